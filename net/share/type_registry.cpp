@@ -1,0 +1,296 @@
+#include "net/share/type_registry.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <mutex>
+#include <numeric>
+#include <shared_mutex>
+#include <unordered_map>
+
+#include "net/share/ndebug.h"
+
+namespace net {
+namespace {
+
+constexpr std::string_view kListName = "System.Collections.Generic.List";
+constexpr std::string_view kDictionaryName = "System.Collections.Generic.Dictionary";
+// Requested names cached beside the entries' own names (the cache `Types`).
+constexpr std::size_t kMaxCachedNames = 8192;
+
+struct StringHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+class Registry {
+public:
+  Registry() {
+    for (int k = static_cast<int>(ValueKind::Boolean); k <= static_cast<int>(ValueKind::Bytes);
+         ++k) {
+      const auto kind = static_cast<ValueKind>(k);
+      auto info = std::make_unique<TypeInfo>();
+      info->name = std::string(KindTypeName(kind));
+      info->valueKind = kind;
+      info->valueType = kind != ValueKind::String && kind != ValueKind::Bytes;
+      info->kind = kind == ValueKind::String  ? TypeKind::String
+                   : kind == ValueKind::Bytes ? TypeKind::Array
+                                              : TypeKind::Primitive;
+      if (kind == ValueKind::Bytes) info->element = primitives_[int(ValueKind::Byte)];
+      primitives_[k] = info.get();
+      known_.emplace(info->name, std::move(info));
+    }
+  }
+
+  const TypeInfo& Primitive(ValueKind kind) const {
+    const auto k = static_cast<std::size_t>(kind);
+    if (k >= primitives_.size() || !primitives_[k])
+      throw ValueError("no primitive entry for this kind");
+    return *primitives_[k];
+  }
+
+  const TypeInfo* FindKnown(std::string_view name) const {
+    std::shared_lock lock(mutex_);
+    auto it = known_.find(name);
+    return it == known_.end() ? nullptr : it->second.get();
+  }
+
+  // Inserts unless the name is present; `limited` entries count against kMaxLearnedTypes and
+  // are refused (nullptr) beyond it.
+  const TypeInfo* Insert(TypeInfo info, bool limited) {
+    std::unique_lock lock(mutex_);
+    auto it = known_.find(std::string_view(info.name));
+    if (it != known_.end()) return it->second.get();
+    if (limited) {
+      if (learned_ >= TypeRegistry::kMaxLearnedTypes) return nullptr;
+      ++learned_;
+    }
+    auto entry = std::make_unique<TypeInfo>(std::move(info));
+    const TypeInfo* result = entry.get();
+    known_.emplace(result->name, std::move(entry));
+    return result;
+  }
+
+  const TypeInfo* FindCpp(std::type_index t) const {
+    std::shared_lock lock(mutex_);
+    auto it = cpp_.find(t);
+    return it == cpp_.end() ? nullptr : it->second;
+  }
+  void BindCpp(std::type_index t, const TypeInfo& type) {
+    std::unique_lock lock(mutex_);
+    cpp_.try_emplace(t, &type);
+  }
+
+  // The cache `Types`: requested name -> entry.
+  const TypeInfo* Cached(std::string_view name) const {
+    std::shared_lock lock(cacheMutex_);
+    auto it = types_.find(name);
+    return it == types_.end() ? nullptr : it->second;
+  }
+  void Cache(std::string_view name, const TypeInfo* type) {
+    std::unique_lock lock(cacheMutex_);
+    if (types_.size() < kMaxCachedNames) types_.try_emplace(std::string(name), type);
+  }
+
+private:
+  mutable std::shared_mutex mutex_;
+  std::unordered_map<std::string, std::unique_ptr<TypeInfo>, StringHash, std::equal_to<>> known_;
+  std::unordered_map<std::type_index, const TypeInfo*> cpp_;
+  std::array<const TypeInfo*, static_cast<std::size_t>(ValueKind::Bytes) + 1> primitives_{};
+  std::size_t learned_ = 0;
+
+  mutable std::shared_mutex cacheMutex_;
+  std::unordered_map<std::string, const TypeInfo*, StringHash, std::equal_to<>> types_;
+};
+
+Registry& State() {
+  static Registry registry;
+  return registry;
+}
+
+TypeInfo MakeArray(const TypeInfo& element) {
+  TypeInfo info;
+  info.name = element.name + "[]";
+  info.kind = TypeKind::Array;
+  info.valueKind = ValueKind::Array;
+  info.element = &element;
+  return info;
+}
+
+TypeInfo MakeList(const TypeInfo& element) {
+  TypeInfo info;
+  info.name = std::string(kListName) + "`1[" + element.name + "]";
+  info.kind = TypeKind::Generic;
+  info.valueKind = ValueKind::List;
+  info.genericName = std::string(kListName);
+  info.arguments = {&element};
+  return info;
+}
+
+TypeInfo MakeDictionary(const TypeInfo& key, const TypeInfo& value) {
+  TypeInfo info;
+  info.name = std::string(kDictionaryName) + "`2[" + key.name + "," + value.name + "]";
+  info.kind = TypeKind::Generic;
+  info.valueKind = ValueKind::Dictionary;
+  info.genericName = std::string(kDictionaryName);
+  info.arguments = {&key, &value};
+  return info;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// Splits "A,B[C,D],E" at the commas outside brackets; false on unbalanced brackets.
+bool SplitArguments(std::string_view s, std::vector<std::string_view>& out) {
+  int depth = 0;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '[') ++depth;
+    else if (s[i] == ']' && --depth < 0) return false;
+    else if (s[i] == ',' && depth == 0) {
+      out.push_back(Trim(s.substr(start, i - start)));
+      start = i + 1;
+    }
+  }
+  if (depth != 0) return false;
+  out.push_back(Trim(s.substr(start)));
+  return true;
+}
+
+// An argument as it appears in a generic name: "T" or, assembly-qualified, "[T, Assembly, ...]".
+std::string_view ArgumentName(std::string_view arg) {
+  if (arg.size() >= 2 && arg.front() == '[' && arg.back() == ']') {
+    arg = arg.substr(1, arg.size() - 2);
+    std::vector<std::string_view> parts;
+    if (SplitArguments(arg, parts) && !parts.empty()) return parts.front();
+  }
+  return arg;
+}
+
+const TypeInfo* Resolve(std::string_view name, int depth);
+
+const TypeInfo* ResolveComposite(std::string_view name, int depth) {
+  Registry& r = State();
+  // Arrays: "T[]".
+  if (name.size() > 2 && name.ends_with("[]")) {
+    const TypeInfo* element = Resolve(name.substr(0, name.size() - 2), depth + 1);
+    if (!element) return nullptr;
+    if (element == &r.Primitive(ValueKind::Byte)) return &r.Primitive(ValueKind::Bytes);
+    return r.Insert(MakeArray(*element), true);
+  }
+  // Generics: "Name`N[A,B]".
+  const std::size_t tick = name.find('`');
+  if (tick == std::string_view::npos) return nullptr;
+  const std::size_t open = name.find('[', tick);
+  if (open == std::string_view::npos || name.back() != ']') return nullptr;
+  const std::string_view generic = name.substr(0, tick);
+  const std::string_view arity = name.substr(tick + 1, open - tick - 1);
+  std::vector<std::string_view> args;
+  if (!SplitArguments(name.substr(open + 1, name.size() - open - 2), args)) return nullptr;
+  if (arity != std::to_string(args.size())) return nullptr;
+  std::vector<const TypeInfo*> types;
+  for (std::string_view a : args) {
+    const TypeInfo* t = Resolve(ArgumentName(a), depth + 1);
+    if (!t) return nullptr;
+    types.push_back(t);
+  }
+  if (generic == kListName && types.size() == 1) return r.Insert(MakeList(*types[0]), true);
+  if (generic == kDictionaryName && types.size() == 2)
+    return r.Insert(MakeDictionary(*types[0], *types[1]), true);
+  return nullptr;
+}
+
+const TypeInfo* Resolve(std::string_view name, int depth) {
+  if (depth > TypeRegistry::kMaxNameDepth || name.empty()) return nullptr;
+  if (const TypeInfo* t = State().FindKnown(name)) return t;
+  if (const TypeInfo* t = ResolveComposite(name, depth)) return t;
+  // By-reference and pointer markers name the same type.
+  if (name.find_first_of("&*") != std::string_view::npos) {
+    std::string plain(name);
+    std::erase(plain, '&');
+    std::erase(plain, '*');
+    return Resolve(plain, depth + 1);
+  }
+  return nullptr;
+}
+
+// The requested name as it goes into a log line: control characters replaced.
+std::string Printable(std::string_view name) {
+  std::string out(name);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return out;
+}
+
+}  // namespace
+
+const TypeInfo* TypeRegistry::Find(std::string_view typeName) {
+  Registry& r = State();
+  if (const TypeInfo* t = r.Cached(typeName)) return t;
+  const TypeInfo* t = Resolve(typeName, 0);
+  if (t) r.Cache(typeName, t);
+  return t;
+}
+
+const TypeInfo* TypeRegistry::GetTypeAll(std::string_view typeName) {
+  const TypeInfo* t = Find(typeName);
+  if (!t)
+    NDebug::LogError("找不到类型:" + Printable(typeName) +
+                     ", 类型太复杂时需要使用 NetConvertOld.AddSerializeType(type) "
+                     "添加类型后再进行系列化!");
+  return t;
+}
+
+const TypeInfo& TypeRegistry::AddSerializeType(TypeInfo info) {
+  if (info.name.empty()) throw ValueError("a registered type needs a name");
+  for (const FieldInfo& f : info.fields)
+    if (!f.type || !f.get || !f.set)
+      throw ValueError("member '" + f.name + "' of " + info.name + " lacks a type or accessor");
+  return *State().Insert(std::move(info), false);
+}
+
+const TypeInfo* TypeRegistry::FindCpp(std::type_index cppType) {
+  return State().FindCpp(cppType);
+}
+
+void TypeRegistry::BindCpp(std::type_index cppType, const TypeInfo& type) {
+  State().BindCpp(cppType, type);
+}
+
+const TypeInfo& TypeRegistry::Primitive(ValueKind kind) { return State().Primitive(kind); }
+
+const TypeInfo& TypeRegistry::ArrayOf(const TypeInfo& element) {
+  if (&element == &Primitive(ValueKind::Byte)) return ByteArray();
+  return *State().Insert(MakeArray(element), false);
+}
+
+const TypeInfo& TypeRegistry::ListOf(const TypeInfo& element) {
+  return *State().Insert(MakeList(element), false);
+}
+
+const TypeInfo& TypeRegistry::DictionaryOf(const TypeInfo& key, const TypeInfo& value) {
+  return *State().Insert(MakeDictionary(key, value), false);
+}
+
+namespace detail {
+
+const TypeInfo& RequireCpp(std::type_index cppType, const char* cppName) {
+  if (const TypeInfo* t = TypeRegistry::FindCpp(cppType)) return *t;
+  throw ValueError(std::string("C++ type ") + cppName + " is not registered");
+}
+
+void NumberContractFields(TypeInfo& info) {
+  std::vector<std::size_t> order(info.fields.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return info.fields[a].name < info.fields[b].name;  // ordinal: byte order of ASCII names
+  });
+  for (std::size_t i = 0; i < order.size(); ++i)
+    info.fields[order[i]].number = static_cast<std::int32_t>(i + 1);
+}
+
+}  // namespace detail
+}  // namespace net
