@@ -80,6 +80,47 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
   return c;
 }
 
+std::vector<std::uint8_t> EncodeUtf16Le(std::string_view utf8) {
+  std::vector<std::uint8_t> out;
+  out.reserve(utf8.size() * 2);
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const char32_t c = NextCodePoint(utf8, i);
+    if (c >= 0x10000) {
+      const char32_t v = c - 0x10000;
+      AppendUtf16(out, static_cast<char16_t>(0xD800 + (v >> 10)));
+      AppendUtf16(out, static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
+    } else {
+      AppendUtf16(out, static_cast<char16_t>(c));
+    }
+  }
+  return out;
+}
+
+// nullopt for an odd byte count; unpaired surrogates become U+FFFD.
+std::optional<std::string> DecodeUtf16Le(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() % 2 != 0) return std::nullopt;
+  std::string out;
+  out.reserve(bytes.size());
+  const std::size_t n = bytes.size() / 2;
+  auto unit = [&](std::size_t k) {
+    return static_cast<char16_t>(bytes[2 * k] | (bytes[2 * k + 1] << 8));
+  };
+  for (std::size_t k = 0; k < n; ++k) {
+    const char16_t u = unit(k);
+    if (u >= 0xD800 && u <= 0xDBFF && k + 1 < n) {
+      const char16_t lo = unit(k + 1);
+      if (lo >= 0xDC00 && lo <= 0xDFFF) {
+        AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (lo - 0xDC00));
+        ++k;
+        continue;
+      }
+    }
+    AppendUtf8(out, (u >= 0xD800 && u <= 0xDFFF) ? 0xFFFD : u);
+  }
+  return out;
+}
+
 }  // namespace
 
 const std::array<std::uint8_t, 256>& CRCCode() { return kCRCCode; }
@@ -223,55 +264,15 @@ std::optional<RTChunkView> ParseRTChunkPayload(std::span<const std::uint8_t> pay
   return v;
 }
 
-std::vector<std::uint8_t> Utf8ToUtf16Le(std::string_view utf8) {
-  std::vector<std::uint8_t> out;
-  out.reserve(utf8.size() * 2);
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const char32_t c = NextCodePoint(utf8, i);
-    if (c >= 0x10000) {
-      const char32_t v = c - 0x10000;
-      AppendUtf16(out, static_cast<char16_t>(0xD800 + (v >> 10)));
-      AppendUtf16(out, static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
-    } else {
-      AppendUtf16(out, static_cast<char16_t>(c));
-    }
-  }
-  return out;
-}
-
-std::optional<std::string> Utf16LeToUtf8(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() % 2 != 0) return std::nullopt;
-  std::string out;
-  out.reserve(bytes.size());
-  const std::size_t n = bytes.size() / 2;
-  auto unit = [&](std::size_t k) {
-    return static_cast<char16_t>(bytes[2 * k] | (bytes[2 * k + 1] << 8));
-  };
-  for (std::size_t k = 0; k < n; ++k) {
-    const char16_t u = unit(k);
-    if (u >= 0xD800 && u <= 0xDBFF && k + 1 < n) {
-      const char16_t lo = unit(k + 1);
-      if (lo >= 0xDC00 && lo <= 0xDFFF) {
-        AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (lo - 0xDC00));
-        ++k;
-        continue;
-      }
-    }
-    AppendUtf8(out, (u >= 0xD800 && u <= 0xDFFF) ? 0xFFFD : u);
-  }
-  return out;
-}
-
 std::vector<std::uint8_t> BuildIdentifyPayload(std::string_view utf8Identifier) {
-  const std::vector<std::uint8_t> text = Utf8ToUtf16Le(utf8Identifier);
+  const std::vector<std::uint8_t> text = EncodeUtf16Le(utf8Identifier);
   return BuildRTChunkPayload(0, 0, static_cast<std::int32_t>(text.size()),
                              {}, text);
 }
 
 std::optional<std::string> ParseIdentifyPayload(std::span<const std::uint8_t> payload) {
   if (payload.size() < static_cast<std::size_t>(kRTHeaderSize)) return std::nullopt;
-  return Utf16LeToUtf8(payload.subspan(kRTHeaderSize));
+  return DecodeUtf16Le(payload.subspan(kRTHeaderSize));
 }
 
 std::vector<std::uint8_t> BuildSwitchPortPayload(std::int32_t port) {

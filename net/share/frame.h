@@ -137,7 +137,8 @@ struct RTChunkView {
 
 // ---- Identify (17) ----
 
-// Sub-header with `pross` 0 followed by the identifier as UTF-16 little-endian text.
+// Sub-header with `pross` 0 followed by the identifier as UTF-16 little-endian text (invalid
+// UTF-8 becomes U+FFFD).
 [[nodiscard]] std::vector<std::uint8_t> BuildIdentifyPayload(std::string_view utf8Identifier);
 // The identifier read as UTF-16 LE from payload offset 13 to the end, as UTF-8 (unpaired
 // surrogates become U+FFFD). nullopt when the payload is shorter than 13 bytes or the text has
@@ -149,12 +150,6 @@ struct RTChunkView {
 [[nodiscard]] std::vector<std::uint8_t> BuildSwitchPortPayload(std::int32_t port);
 // The port in bytes 0 to 3; nullopt when the payload is shorter or the port is not 1..65535.
 [[nodiscard]] std::optional<std::int32_t> ParseSwitchPortPayload(std::span<const std::uint8_t> payload);
-
-// ---- Text conversions shared by the payload shapes ----
-
-[[nodiscard]] std::vector<std::uint8_t> Utf8ToUtf16Le(std::string_view utf8);
-// nullopt for an odd byte count.
-[[nodiscard]] std::optional<std::string> Utf16LeToUtf8(std::span<const std::uint8_t> bytes);
 
 // Little-endian helpers; callers check the bounds.
 [[nodiscard]] std::int32_t ReadInt32Le(const std::uint8_t* p);

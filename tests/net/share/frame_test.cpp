@@ -176,9 +176,11 @@ TEST(Identify, ReadsUtf16LittleEndianFromOffsetThirteen) {
 }
 
 TEST(Identify, UnpairedSurrogatesBecomeReplacementCharacters) {
-  const Bytes lone = {0x00, 0xD8, 0x41, 0x00};
-  EXPECT_EQ(Utf16LeToUtf8(lone), "\xEF\xBF\xBD" "A");
-  EXPECT_EQ(Utf8ToUtf16Le("\xFF"), (Bytes{0xFD, 0xFF}));
+  Bytes lone(13, 0);
+  lone.insert(lone.end(), {0x00, 0xD8, 0x41, 0x00});
+  EXPECT_EQ(ParseIdentifyPayload(lone), "\xEF\xBF\xBD" "A");
+  const Bytes invalid = BuildIdentifyPayload("\xFF");
+  EXPECT_EQ(Bytes(invalid.begin() + 13, invalid.end()), (Bytes{0xFD, 0xFF}));
 }
 
 TEST(SwitchPort, ReadsTheFirstFourBytesAndRejectsImpossiblePorts) {
