@@ -19,7 +19,8 @@ class IPainter {
   virtual ~IPainter() = default;
   [[nodiscard]] virtual const IFontMetrics& Metrics() const = 0;
   virtual void FillRect(const Rect& rect, Color color) = 0;
-  // A convex polygon given counter-clockwise or clockwise.
+  // A polygon drawn as a fan of triangles from its first point: convex, or star-shaped around
+  // that point (a pie).
   virtual void FillPolygon(const std::vector<Vec2>& points, Color color) = 0;
   // The picture at resource path `picture` stretched over `rect`, multiplied by `tint`.
   // Returns false when the picture cannot be loaded (nothing is drawn).
