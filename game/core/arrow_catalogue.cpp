@@ -1,0 +1,84 @@
+#include "game/core/arrow_catalogue.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/debug.h"
+#include "engine/resources/resources.h"
+
+namespace game {
+
+std::optional<std::vector<IdleArrowData>> ArrowCatalogue::Parse(const std::string& text, std::string* error) {
+  auto fail = [error](std::string why) -> std::optional<std::vector<IdleArrowData>> {
+    if (error != nullptr) *error = std::move(why);
+    return std::nullopt;
+  };
+  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded()) return fail("not valid JSON");
+  if (!doc.is_object() || !doc.contains("arrows") || !doc["arrows"].is_array()) return fail("no \"arrows\" list");
+  const auto& list = doc["arrows"];
+  if (list.size() != static_cast<std::size_t>(IdleConfig::ArrowTypesCount)) {
+    return fail("expected " + std::to_string(IdleConfig::ArrowTypesCount) + " arrows, found " +
+                std::to_string(list.size()));
+  }
+  std::vector<IdleArrowData> arrows(IdleConfig::ArrowTypesCount);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const auto& item = list[i];
+    const std::string where = "arrow " + std::to_string(i) + ": ";
+    if (!item.is_object()) return fail(where + "not an object");
+    for (const char* key : {"name", "icon", "description", "unlock"}) {
+      if (!item.contains(key) || !item[key].is_string()) return fail(where + "\"" + key + "\" must be text");
+    }
+    for (const char* key : {"type", "crit_rate", "crit_damage", "cool_down"}) {
+      if (!item.contains(key) || !item[key].is_number()) return fail(where + "\"" + key + "\" must be a number");
+    }
+    if (item["type"].get<double>() != static_cast<double>(i)) return fail(where + "\"type\" must equal its position");
+    IdleArrowData& a = arrows[i];
+    a.m_type = static_cast<ArrowType>(i);
+    a.m_name = item["name"].get<std::string>();
+    a.m_icon = item["icon"].get<std::string>();
+    a.m_des = item["description"].get<std::string>();
+    a.unlockDes = item["unlock"].get<std::string>();
+    a.m_bjL = item["crit_rate"].get<double>();
+    a.m_bjSh = item["crit_damage"].get<double>();
+    a.m_cd = item["cool_down"].get<double>();
+    if (item.contains("atk_rate")) {
+      if (!item["atk_rate"].is_number()) return fail(where + "\"atk_rate\" must be a number");
+      a.m_AtkRate = item["atk_rate"].get<double>();
+    }
+    if (a.m_bjL < 0 || a.m_bjL > 100) return fail(where + "\"crit_rate\" must be 0 to 100");
+    if (a.m_bjSh < 0) return fail(where + "\"crit_damage\" must not be negative");
+    if (!(a.m_cd > 0)) return fail(where + "\"cool_down\" must be positive");
+  }
+  return arrows;
+}
+
+bool ArrowCatalogue::ApplyTo(std::vector<IdleArrowData>& arrows) {
+  const auto text = engine::Resources::LoadText(kResource);
+  if (!text) {
+    engine::Debug::LogError(std::string("content error: catalogue \"") + kResource + "\" is missing");
+    return false;
+  }
+  std::string error;
+  const auto parsed = Parse(*text, &error);
+  if (!parsed) {
+    engine::Debug::LogError(std::string("content error: catalogue \"") + kResource + "\": " + error);
+    return false;
+  }
+  arrows.resize(IdleConfig::ArrowTypesCount);
+  for (int i = 0; i < IdleConfig::ArrowTypesCount; ++i) {
+    const IdleArrowData& from = (*parsed)[i];
+    IdleArrowData& to = arrows[i];
+    to.m_type = from.m_type;
+    to.m_name = from.m_name;
+    to.m_icon = from.m_icon;
+    to.m_des = from.m_des;
+    to.unlockDes = from.unlockDes;
+    to.m_bjL = from.m_bjL;
+    to.m_bjSh = from.m_bjSh;
+    to.m_cd = from.m_cd;
+    to.m_AtkRate = from.m_AtkRate;
+  }
+  return true;
+}
+
+}  // namespace game

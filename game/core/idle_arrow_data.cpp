@@ -1,0 +1,226 @@
+#include "game/core/idle_arrow_data.h"
+
+#include <cmath>
+
+#include "game/core/battle_random.h"
+#include "game/core/idle_color.h"
+#include "game/core/idle_manager.h"
+#include "game/core/idle_math.h"
+#include "game/core/idle_res_manager.h"
+#include "game/progression/idle_fw_manager.h"
+#include "game/progression/idle_weapon_manager.h"
+
+namespace game {
+namespace {
+
+constexpr std::int32_t kResetOneBase = 25;
+constexpr std::int32_t kResetOnePerLock = 35;
+
+void Refuse(const char* text) { IdleManager::GetInstance().ShowMsg(text, IdleColor::Red()); }
+
+}  // namespace
+
+void IdleArrowData::Tick(float frameTime) {
+  if (IsCanUse) return;
+  m_timer += frameTime;
+  if (m_timer >= GetCD()) {
+    m_timer = 0.0;
+    IsCanUse = true;
+  }
+}
+
+double IdleArrowData::CoolDown(double baseCd, double slotCd, float weaponCd) {
+  const float weaponShare = weaponCd / 100.0f;
+  return baseCd - baseCd * (slotCd + static_cast<double>(weaponShare));
+}
+
+double IdleArrowData::GetCD() const { return CoolDown(m_cd, GetBuffCd(), Weapon(insType::CD, 0)); }
+
+float IdleArrowData::GetCDValue() const { return 1.0f - static_cast<float>(m_timer / GetCD()); }
+
+std::string IdleArrowData::GetCdStr() const { return std::to_string(TruncToInt32(GetCD() - m_timer)); }
+
+void IdleArrowData::UseSkill() {
+  m_timer = 0.0;
+  IsCanUse = false;
+}
+
+Buff* IdleArrowData::GetBuff(int index) {
+  if (index < 0 || index >= static_cast<int>(m_buff.size())) return nullptr;
+  return &m_buff[index];
+}
+
+const Buff* IdleArrowData::GetBuff(int index) const {
+  if (index < 0 || index >= static_cast<int>(m_buff.size())) return nullptr;
+  return &m_buff[index];
+}
+
+bool IdleArrowData::IsBuffUnlocked(int index) const {
+  return IsUnlock && index >= 0 && index < static_cast<int>(m_buff.size()) && Lev >= 20 * index;
+}
+
+double IdleArrowData::SumOpen(insType type) const {
+  double sum = 0.0;
+  for (int i = 0; i < static_cast<int>(m_buff.size()); ++i) {
+    if (IsBuffUnlocked(i) && m_buff[i].type == static_cast<std::int32_t>(type)) sum += m_buff[i].value;
+  }
+  return sum;
+}
+
+double IdleArrowData::GetBuffAtk(double value) const {
+  double sum = 0.0;
+  for (int i = 0; i < static_cast<int>(m_buff.size()); ++i) {
+    if (IsBuffUnlocked(i) && m_buff[i].type == static_cast<std::int32_t>(insType::Atk)) {
+      const float share = static_cast<float>(m_buff[i].value) / 100.0f;
+      sum += static_cast<double>(share) * value;
+    }
+  }
+  return sum;
+}
+
+double IdleArrowData::GetMainMoney(double value) const {
+  double sum = 0.0;
+  for (int i = 0; i < static_cast<int>(m_buff.size()); ++i) {
+    if (IsBuffUnlocked(i) && m_buff[i].type == static_cast<std::int32_t>(insType::Money)) {
+      const float share = static_cast<float>(m_buff[i].value) / 100.0f;
+      sum += static_cast<double>(share) * value;
+    }
+  }
+  return sum;
+}
+
+double IdleArrowData::GetBuffBjRate() const { return SumOpen(insType::Bj); }
+double IdleArrowData::GetBuffBjValue() const { return SumOpen(insType::BjVal); }
+double IdleArrowData::GetBuffCd() const { return SumOpen(insType::CD); }
+
+double IdleArrowData::GetMainDamage() const {
+  double last = 0.0;
+  for (int i = 0; i < static_cast<int>(m_buff.size()); ++i) {
+    if (IsBuffUnlocked(i) && m_buff[i].type == static_cast<std::int32_t>(insType::FinAtk)) last = m_buff[i].value;
+  }
+  return last;
+}
+
+float IdleArrowData::Weapon(insType type, std::int32_t value) const {
+  return IdleWeaponManager::GetInstance().GetBuffValue(type, value);
+}
+
+float IdleArrowData::Rune(insType type, std::int32_t value) const {
+  return IdleFwManager::GetInstance().GetBuffValue(static_cast<std::int32_t>(m_type), type, value);
+}
+
+std::int32_t IdleArrowData::GetRealAtk(std::int32_t id) const {
+  const std::int32_t a = IdleManager::GetInstance().GetSpendData(id, Lev).m_atk;
+  const std::int32_t strengthening =
+      TruncToInt32(std::pow(static_cast<float>(m_qhLv), 2.2f));
+  const double damageArrow = m_type == ArrowType::伤害箭 ? static_cast<double>(static_cast<float>(a) * 0.2f) : 0.0;
+  const double result = GetBuffAtk(a) + (static_cast<double>(a) + strengthening) + damageArrow +
+                        Weapon(insType::Atk, a) + Rune(insType::Atk, a);
+  return TruncToInt32(result);
+}
+
+std::int32_t IdleArrowData::GetRealBj() const {
+  const double result = m_bjL + GetBuffBjRate() + (m_type == ArrowType::无尽刃 ? 10.0 : 0.0) +
+                        Weapon(insType::Bj, 0) + Rune(insType::Bj, 0);
+  return TruncToInt32(result);
+}
+
+std::int32_t IdleArrowData::GetRealBjValue() const {
+  const double result = m_bjSh + GetBuffBjValue() + (m_type == ArrowType::无尽刃 ? 50.0 : 0.0) +
+                        Weapon(insType::BjVal, 0) + Rune(insType::BjVal, 0);
+  return TruncToInt32(result);
+}
+
+std::int32_t IdleArrowData::GetRealOtherDamge() const {
+  return TruncToInt32(GetMainDamage() + Rune(insType::FinAtk, 0));
+}
+
+double IdleArrowData::GetDamage(std::int32_t atk) const {
+  const float q = static_cast<float>(m_qhLv);
+  const std::int32_t strengthening = TruncToInt32(q * q);
+  const double damageArrow =
+      m_type == ArrowType::伤害箭 ? static_cast<double>(static_cast<float>(atk) * 0.2f) : 0.0;
+  double base = GetBuffAtk(atk) + (static_cast<double>(atk) + strengthening) + damageArrow +
+                Weapon(insType::Atk, atk) + Rune(insType::Atk, atk);
+  const int r = RandomRange(0, 100);
+  if (r < GetRealBj()) base = base * (GetRealBjValue() / -100.0);
+  if (m_type == ArrowType::幸运箭) {
+    const int r2 = RandomRange(0, 100);
+    if (r2 < 30) base = 2.0 * base;
+  }
+  const float finalShare = static_cast<float>(GetRealOtherDamge()) / 100.0f;
+  return base + base * static_cast<double>(finalShare);
+}
+
+std::int32_t IdleArrowData::GetResetOneMoney() const {
+  std::int32_t locked = 0;
+  for (int i = 0; i < static_cast<int>(m_buff.size()); ++i) {
+    if (IsBuffUnlocked(i) && !m_buff[i].IsUnLockReset) ++locked;
+  }
+  return kResetOneBase + kResetOnePerLock * locked;
+}
+
+bool IdleArrowData::IsResetLocked(int index) const {
+  const Buff* buff = GetBuff(index);
+  return buff == nullptr || !buff->IsUnLockReset;
+}
+
+void IdleArrowData::ChangeResetLock(int index) {
+  if (Buff* buff = GetBuff(index)) buff->IsUnLockReset = !buff->IsUnLockReset;
+}
+
+void IdleArrowData::UnlockAllResetLock() {
+  for (int i = 0; i < static_cast<int>(m_buff.size()); ++i) {
+    if (IsBuffUnlocked(i)) m_buff[i].IsUnLockReset = true;
+  }
+}
+
+std::vector<std::int32_t> IdleArrowData::GetUnlockBuff() const {
+  std::vector<std::int32_t> open;
+  for (int i = 0; i < static_cast<int>(m_buff.size()); ++i) {
+    if (IsBuffUnlocked(i) && m_buff[i].IsUnLockReset) open.push_back(i);
+  }
+  return open;
+}
+
+bool IdleArrowData::CanResetOne(bool needLog) const {
+  if (!IdleResManager::GetInstance().HasEncough(IdleResType::Diamon, GetResetOneMoney())) {
+    if (needLog) Refuse("货币不足");
+    return false;
+  }
+  if (!GetUnlockBuff().empty()) return true;
+  if (needLog) Refuse("无可用条目");
+  return false;
+}
+
+bool IdleArrowData::CanResetAll(bool needLog) const {
+  if (!IdleResManager::GetInstance().HasEncough(IdleResType::Diamon, kResetAllPrice)) {
+    if (needLog) Refuse("货币不足");
+    return false;
+  }
+  for (int i = 0; i < static_cast<int>(m_buff.size()); ++i) {
+    if (IsBuffUnlocked(i) && !m_buff[i].IsUnLockReset) {
+      if (needLog) Refuse("有锁定的条目");
+      return false;
+    }
+  }
+  return true;
+}
+
+void IdleArrowData::ResetOne() {
+  if (!CanResetOne(true)) return;
+  IdleResManager::GetInstance().SpendCostItem(IdleResType::Diamon, GetResetOneMoney());
+  const std::vector<std::int32_t> open = GetUnlockBuff();
+  const int pick = RandomRange(0, static_cast<int>(open.size()));
+  m_buff[open[pick]].Reset();
+}
+
+void IdleArrowData::ResetAll() {
+  if (!CanResetAll(true)) return;
+  IdleResManager::GetInstance().SpendCostItem(IdleResType::Diamon, kResetAllPrice);
+  for (Buff& buff : m_buff) {
+    if (buff.IsUnLockReset) buff.Reset();
+  }
+}
+
+}  // namespace game

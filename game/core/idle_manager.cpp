@@ -1,0 +1,184 @@
+#include "game/core/idle_manager.h"
+
+#include <utility>
+
+#include "engine/core/debug.h"
+#include "engine/resources/resources.h"
+#include "game/core/arrow_catalogue.h"
+#include "game/core/idle_math.h"
+#include "game/core/idle_res_manager.h"
+#include "game/data/arrow_spend_lookup.h"
+#include "game/data/save_file.h"
+#include "game/progression/idle_cj_manager.h"
+#include "game/progression/idle_fw_manager.h"
+#include "game/progression/idle_pet_manager.h"
+#include "game/progression/idle_shop_manager.h"
+#include "game/progression/idle_weapon_manager.h"
+
+namespace game {
+
+IdleManager& IdleManager::GetInstance() {
+  static IdleManager instance;
+  return instance;
+}
+
+IdleManager::IdleManager() : m_arrowData(IdleConfig::ArrowTypesCount) {
+  for (int i = 0; i < IdleConfig::ArrowTypesCount; ++i) m_arrowData[i].m_type = static_cast<ArrowType>(i);
+}
+
+void IdleManager::Create() {
+  path = engine::Resources::PersistentDataPath() + kSaveFileName;
+  ArrowCatalogue::ApplyTo(m_arrowData);
+  m_bowSpeed = kStartBowSpeed;
+  LoadData();
+  m_arrowRotate = 10.0f;
+}
+
+void IdleManager::Init() {
+  m_GqId = 1;
+  for (int i = 0; i < IdleConfig::ArrowTypesCount; ++i) {
+    IdleArrowData& arrow = m_arrowData[i];
+    arrow.IsUnlock = i == 0;
+    arrow.Lev = 1;
+    arrow.m_qhLv = 1;
+    arrow.m_buff.clear();
+    for (int s = 0; s < IdleArrowData::kBuffCount; ++s) {
+      Buff buff;
+      buff.Reset();
+      arrow.m_buff.push_back(buff);
+    }
+  }
+  IdleWeaponManager::GetInstance().Init();
+  IdleResManager::GetInstance().Init();
+  IdleShopManager::GetInstance().Init();
+  IdlePetManager::GetInstance().Init();
+  IdleFwManager::GetInstance().Init();
+  IdleCjManager::GetInstance().Init();
+}
+
+void IdleManager::FrameStep(float frameTime) {
+  m_saveTimer += frameTime;
+  if (m_saveTimer > kSaveInterval) {
+    m_saveTimer = 0.0f;
+    SaveByBin();
+  }
+  float speed = IdleWeaponManager::GetInstance().GetBuffValue(insType::Speed, 0) + kBowSpeed;
+  if (IdleResManager::GetInstance().m_isSpeed) speed += kSpeedBoost;
+  m_bowSpeed = speed;
+  if (m_clickTimer > 0.0f) m_clickTimer -= frameTime;
+  for (IdleArrowData& arrow : m_arrowData) arrow.Tick(frameTime);
+}
+
+void IdleManager::Playe() {
+  if (m_clickTimer > 0.0f) return;
+  m_clickTimer = kClickInterval;
+  IdleCjManager::GetInstance().AddCjNum(IdleCjType::点击次数, 1);
+  ExcuteAtk();
+}
+
+void IdleManager::ExcuteAtk() {
+  m_skillidx = SaturatingAdd(m_skillidx, 1);
+  ++m_volleys;
+  if (m_volleyAction) m_volleyAction();
+}
+
+IdleArrowData& IdleManager::GetArrowByIdx(std::int32_t id) { return m_arrowData.at(id); }
+const IdleArrowData& IdleManager::GetArrowByIdx(std::int32_t id) const { return m_arrowData.at(id); }
+
+std::vector<std::int32_t> IdleManager::GetCanUseArrow() const {
+  std::vector<std::int32_t> unlocked;
+  for (int i = 0; i < static_cast<int>(m_arrowData.size()); ++i) {
+    if (m_arrowData[i].IsUnlock) unlocked.push_back(i);
+  }
+  return unlocked;
+}
+
+ArrowConfigData IdleManager::GetSpendData(std::int32_t arrowid, std::int32_t curlev) const {
+  ArrowConfigData data;
+  if (arrowid < 0 || arrowid >= IdleConfig::ArrowTypesCount) return data;
+  const ArrowSpendCell cell = LookupArrowSpend(curlev, arrowid);
+  data.m_type = cell.type;
+  data.m_num = cell.num;
+  data.m_atk = cell.atk;
+  return data;
+}
+
+std::int32_t IdleManager::ApplyDoubleDamage(std::int32_t damage) {
+  return TruncToInt32(static_cast<float>(damage) * 1.5f);
+}
+
+std::int32_t IdleManager::GetMainDamage(std::int32_t arrowid) const {
+  if (arrowid < 0 || arrowid >= static_cast<std::int32_t>(m_arrowData.size())) {
+    engine::Debug::LogError("GetMainDamage: no arrow " + std::to_string(arrowid));
+    return 0;
+  }
+  const IdleArrowData& arrow = m_arrowData[arrowid];
+  const std::int32_t atk = GetSpendData(arrowid, arrow.Lev).m_atk;
+  std::int32_t d = TruncToInt32(arrow.GetDamage(atk));
+  if (IdleResManager::GetInstance().m_isDoubleDamage) d = ApplyDoubleDamage(d);
+  return d;
+}
+
+void IdleManager::UpSkill(std::int32_t idx) {
+  if (idx < 0 || idx >= static_cast<std::int32_t>(m_arrowData.size())) return;
+  IdleArrowData& arrow = m_arrowData[idx];
+  if (arrow.IsMaxLv()) {
+    ShowMsg("已达到最高级！", IdleColor::Red());
+    return;
+  }
+  const ArrowConfigData price = GetSpendData(static_cast<std::int32_t>(arrow.m_type), arrow.Lev);
+  IdleResManager& wallet = IdleResManager::GetInstance();
+  const auto type = static_cast<IdleResType>(price.m_type);
+  if (!wallet.HasEncough(type, price.m_num)) {
+    ShowMsg("货币不足！", IdleColor::Red());
+    return;
+  }
+  wallet.SpendCostItem(type, price.m_num);
+  ++arrow.Lev;
+  arrow.UnlockAllResetLock();
+}
+
+bool IdleManager::IsCanLvUp(std::int32_t idx) const {
+  if (idx < 0 || idx >= static_cast<std::int32_t>(m_arrowData.size())) return false;
+  const IdleArrowData& arrow = m_arrowData[idx];
+  const ArrowConfigData price = GetSpendData(static_cast<std::int32_t>(arrow.m_type), arrow.Lev);
+  return IdleResManager::GetInstance().HasEncough(static_cast<IdleResType>(price.m_type), price.m_num);
+}
+
+void IdleManager::ResetOneSkill(std::int32_t idx) {
+  if (idx >= 0 && idx < static_cast<std::int32_t>(m_arrowData.size())) m_arrowData[idx].ResetOne();
+}
+
+void IdleManager::ResetAllSkill(std::int32_t idx) {
+  if (idx >= 0 && idx < static_cast<std::int32_t>(m_arrowData.size())) m_arrowData[idx].ResetAll();
+}
+
+void IdleManager::UnlockArrow(ArrowType type) {
+  for (IdleArrowData& arrow : m_arrowData) {
+    if (arrow.m_type == type) arrow.IsUnlock = true;
+  }
+}
+
+std::int32_t IdleManager::GetSkillId() {
+  const std::int32_t count = static_cast<std::int32_t>(m_arrowData.size());
+  if (m_skillidx >= count) m_skillidx = 1;
+  auto ready = [this](std::int32_t i) { return m_arrowData[i].IsCanUse && m_arrowData[i].IsUnlock; };
+  for (std::int32_t i = m_skillidx; i < count; ++i) {
+    if (ready(i)) return i;
+  }
+  for (std::int32_t i = 1; i < m_skillidx; ++i) {
+    if (ready(i)) return i;
+  }
+  return 0;
+}
+
+void IdleManager::ShowMsg(const std::string& str, IdleColor c) {
+  m_messages.push_back(ToastMessage{str, c});
+  while (m_messages.size() > kToastHistory) m_messages.pop_front();
+}
+
+bool IdleManager::SaveByBin() { return SaveFile::Write(*this); }
+
+void IdleManager::LoadData() { SaveFile::Load(*this); }
+
+}  // namespace game

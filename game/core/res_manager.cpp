@@ -1,0 +1,20 @@
+#include "game/core/res_manager.h"
+
+#include "game/core/idle_math.h"
+
+namespace game {
+
+ResManager& ResManager::GetInstance() {
+  static ResManager instance;
+  return instance;
+}
+
+void ResManager::AddRes(ResType type, std::int32_t num) {
+  if (type == ResType::Money) {
+    m_curMoney = SaturatingAdd(m_curMoney, num);
+  } else {
+    m_curWood = SaturatingAdd(m_curWood, num);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,14 @@
+#include "game/progression/idle_cj_manager.h"
+
+namespace game {
+
+IdleCjManager& IdleCjManager::GetInstance() {
+  static IdleCjManager instance;
+  return instance;
+}
+
+void IdleCjManager::Init() {}
+
+void IdleCjManager::AddCjNum(IdleCjType /*type*/, std::int32_t /*num*/) {}
+
+}  // namespace game

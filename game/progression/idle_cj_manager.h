@@ -1,0 +1,20 @@
+#pragma once
+// Achievements (cheng jiu) and the daily gift: counters that advance with play and pay rewards.
+// Per-scene singleton; main thread. This first form has no achievements: counting does nothing.
+
+#include <cstdint>
+
+#include "game/core/idle_types.h"
+
+namespace game {
+
+class IdleCjManager {
+ public:
+  static IdleCjManager& GetInstance();
+
+  void Init();
+  // Adds `num` to every achievement counting `type`.
+  void AddCjNum(IdleCjType type, std::int32_t num);
+};
+
+}  // namespace game

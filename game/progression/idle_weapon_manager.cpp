@@ -1,0 +1,14 @@
+#include "game/progression/idle_weapon_manager.h"
+
+namespace game {
+
+IdleWeaponManager& IdleWeaponManager::GetInstance() {
+  static IdleWeaponManager instance;
+  return instance;
+}
+
+void IdleWeaponManager::Init() {}
+
+float IdleWeaponManager::GetBuffValue(insType /*type*/, std::int32_t /*value*/) const { return 0.0f; }
+
+}  // namespace game

@@ -1,0 +1,22 @@
+#pragma once
+// The weapons (artifacts): their levels and the bonuses they add to the arrows' attributes.
+// Per-scene singleton; main thread. This first form owns no weapons: every bonus is 0.
+
+#include <cstdint>
+
+#include "game/core/idle_types.h"
+
+namespace game {
+
+class IdleWeaponManager {
+ public:
+  static IdleWeaponManager& GetInstance();
+
+  // New-game state.
+  void Init();
+  // The weapons' contribution to attribute `type`; `value` is the base that percentage kinds
+  // apply to (0 for crit rate, crit damage, cool-down and attack speed).
+  [[nodiscard]] float GetBuffValue(insType type, std::int32_t value) const;
+};
+
+}  // namespace game
