@@ -1,0 +1,61 @@
+#pragma once
+// Tweens: move (local or world position) or scale an object to a target over a duration,
+// with an easing curve and a completion callback. Run by the world after routines each frame;
+// killed with their object. Main thread only.
+//
+//   Tween::LocalMoveY(text, 2.0f, 0.35f);
+//   Tween::Scale(text, Vector3::one(), 0.35f).OnComplete([t = Ref(text)] { Object::Destroy(t.get()); });
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class GameObject;
+
+enum class Ease : std::uint8_t { Linear, InQuad, OutQuad, InOutQuad, InOutSine };
+
+// Value of the easing curve at t in [0, 1].
+[[nodiscard]] float Evaluate(Ease ease, float t);
+
+namespace detail {
+struct TweenState;
+}
+
+// Handle to a running tween; chain settings right after creating it. Calls on a handle whose
+// tween is finished or killed do nothing.
+class TweenHandle {
+ public:
+  TweenHandle() = default;
+  // Default is Ease::OutQuad (the usual tween library's default).
+  TweenHandle& SetEase(Ease ease);
+  // Real time instead of game time.
+  TweenHandle& SetUnscaled(bool unscaled = true);
+  // Runs once, after the final value is set. Not run when the tween is killed.
+  TweenHandle& OnComplete(std::function<void()> fn);
+  void Kill();
+  [[nodiscard]] bool active() const;
+
+ private:
+  friend class Tween;
+  explicit TweenHandle(std::shared_ptr<detail::TweenState> s) : state_(std::move(s)) {}
+  std::weak_ptr<detail::TweenState> state_;
+};
+
+class Tween {
+ public:
+  // The start value is read now; the end value is reached exactly when `duration` has passed
+  // (a duration of 0 or less finishes in the next tween phase).
+  static TweenHandle LocalMove(GameObject& obj, Vector3 target, float duration);
+  static TweenHandle LocalMoveY(GameObject& obj, float targetY, float duration);
+  static TweenHandle Move(GameObject& obj, Vector3 worldTarget, float duration);
+  static TweenHandle Scale(GameObject& obj, Vector3 targetLocalScale, float duration);
+  // Kills every tween of the object (no completion callbacks). Returns how many.
+  static int Kill(GameObject& obj);
+  [[nodiscard]] static int ActiveCount();
+};
+
+}  // namespace engine
