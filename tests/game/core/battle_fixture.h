@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/resources/resources.h"
 #include "game/core/battle_random.h"
 #include "game/core/idle_manager.h"

@@ -1,0 +1,55 @@
+#include "game/core/arrow_catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/resources/resources.h"
+
+namespace game {
+namespace {
+
+TEST(ArrowCatalogue, ShippedCatalogueHasSevenValidArrows) {
+  engine::Resources::SetAssetsRoot(IDLE_TEST_ASSETS_DIR);
+  const auto text = engine::Resources::LoadText(ArrowCatalogue::kResource);
+  ASSERT_TRUE(text.has_value());
+  std::string error;
+  const auto arrows = ArrowCatalogue::Parse(*text, &error);
+  ASSERT_TRUE(arrows.has_value()) << error;
+  ASSERT_EQ(arrows->size(), 7u);
+  EXPECT_EQ((*arrows)[3].m_name, "无尽刃");
+  for (const IdleArrowData& a : *arrows) {
+    EXPECT_FALSE(a.m_des.empty());
+    EXPECT_FALSE(a.unlockDes.empty());
+    EXPECT_EQ(a.Lev, 1);
+    EXPECT_FALSE(a.IsUnlock);
+  }
+}
+
+TEST(ArrowCatalogue, RejectsBrokenContentWithTheFault) {
+  const struct {
+    const char* text;
+    const char* fault;
+  } cases[] = {
+      {"{", "not valid JSON"},
+      {"{\"arrows\": 3}", "no \"arrows\" list"},
+      {"{\"arrows\": []}", "expected 7 arrows, found 0"},
+      {"{\"arrows\": [1,2,3,4,5,6,7]}", "arrow 0: not an object"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ArrowCatalogue::Parse(c.text, &error).has_value());
+    EXPECT_EQ(error, c.fault);
+  }
+  std::string seven = "{\"arrows\": [";
+  for (int i = 0; i < 7; ++i) {
+    seven += std::string(i ? "," : "") + "{\"type\":" + std::to_string(i) +
+             ",\"name\":\"n\",\"icon\":\"i\",\"description\":\"d\",\"unlock\":\"u\",\"crit_rate\":5,"
+             "\"crit_damage\":150,\"cool_down\":" + (i == 4 ? "0" : "3") + "}";
+  }
+  seven += "]}";
+  std::string error;
+  EXPECT_FALSE(ArrowCatalogue::Parse(seven, &error).has_value());
+  EXPECT_EQ(error, "arrow 4: \"cool_down\" must be positive");
+}
+
+}  // namespace
+}  // namespace game

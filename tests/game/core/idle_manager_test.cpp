@@ -1,0 +1,306 @@
+#include "game/core/idle_manager.h"
+
+#include <fstream>
+
+#include "battle_fixture.h"
+#include "engine/core/debug.h"
+#include "game/data/save_file.h"
+
+namespace game {
+namespace {
+
+using testing::BattleTest;
+
+class IdleManagerTest : public BattleTest {
+ protected:
+  // Creation with ten unscripted slot rolls per arrow on a new game.
+  void CreateNewGame() {
+    AllowUnscripted();
+    manager().Create();
+  }
+};
+
+TEST_F(IdleManagerTest, NewGameState) {
+  engine::LogCapture log;
+  CreateNewGame();
+  EXPECT_TRUE(log.Contains("初始化"));
+  const IdleManager& m = manager();
+  EXPECT_EQ(m.path, Dir().string() + "/" + "zhuwenjian.dat");
+  EXPECT_EQ(m.m_GqId, 1);
+  EXPECT_EQ(m.m_arrowRotate, 10.0f);
+  ASSERT_EQ(m.m_arrowData.size(), 7u);
+  for (int i = 0; i < 7; ++i) {
+    const IdleArrowData& a = m.m_arrowData[i];
+    EXPECT_EQ(a.IsUnlock, i == 0) << i;
+    EXPECT_EQ(a.Lev, 1);
+    EXPECT_EQ(a.m_qhLv, 1);
+    EXPECT_EQ(a.m_type, static_cast<ArrowType>(i));
+    EXPECT_EQ(a.m_buff.size(), 10u);
+    EXPECT_FALSE(a.m_name.empty());  // the catalogue's content
+    EXPECT_GT(a.m_cd, 0.0);
+  }
+  EXPECT_EQ(wallet().m_diamod, 1300);
+  EXPECT_EQ(wallet().m_money, 0.0);
+  EXPECT_EQ(m.GetCanUseArrow(), (std::vector<std::int32_t>{0}));
+  EXPECT_EQ(m.GetVersion(), 2);
+}
+
+TEST_F(IdleManagerTest, NewGameRollsEverySlot) {
+  std::initializer_list<int> rolls = {1, 95};
+  for (int i = 0; i < 70; ++i) Script(rolls);
+  manager().Init();
+  for (const IdleArrowData& a : manager().m_arrowData) {
+    for (const Buff& b : a.m_buff) {
+      EXPECT_EQ(b.type, 1);
+      EXPECT_EQ(b.value, 8);
+      EXPECT_FALSE(b.IsUnLockReset);
+    }
+  }
+}
+
+TEST_F(IdleManagerTest, SaveTimerRestartsFromZero) {
+  CreateNewGame();
+  manager().FrameStep(7.0f);
+  manager().FrameStep(7.0f);
+  manager().FrameStep(6.0f);  // exactly 20: not yet
+  EXPECT_FALSE(std::filesystem::exists(SavePath()));
+  manager().FrameStep(1.0f);
+  EXPECT_TRUE(std::filesystem::exists(SavePath()));
+  EXPECT_EQ(manager().m_saveTimer, 0.0f);  // not the 1 s excess
+  std::filesystem::remove(SavePath());
+  manager().FrameStep(20.0f);
+  EXPECT_FALSE(std::filesystem::exists(SavePath()));
+  manager().FrameStep(0.5f);
+  EXPECT_TRUE(std::filesystem::exists(SavePath()));
+}
+
+TEST_F(IdleManagerTest, BowSpeedIsThreeFiveOrTen) {
+  CreateNewGame();
+  EXPECT_EQ(manager().BowSpeed(), 3.0f);
+  manager().FrameStep(0.016f);
+  EXPECT_EQ(manager().BowSpeed(), 5.0f);
+  wallet().m_isSpeed = true;
+  manager().FrameStep(0.016f);
+  EXPECT_EQ(manager().BowSpeed(), 10.0f);
+}
+
+TEST_F(IdleManagerTest, ManualShotsAtMostEvery033Seconds) {
+  CreateNewGame();
+  int volleys = 0;
+  manager().SetVolleyAction([&volleys] { ++volleys; });
+  manager().Playe();
+  manager().FrameStep(0.2f);
+  manager().Playe();
+  EXPECT_EQ(volleys, 1);
+  manager().FrameStep(0.14f);  // 0.34 s after the first tap
+  manager().Playe();
+  EXPECT_EQ(volleys, 2);
+  EXPECT_EQ(manager().m_skillidx, 2);
+  manager().ActivateEffect1();  // the bow's own shots are not limited
+  manager().ActivateEffect1();
+  EXPECT_EQ(volleys, 4);
+  EXPECT_EQ(manager().VolleyCount(), 4);
+}
+
+TEST_F(IdleManagerTest, FrameStepTicksEveryArrow) {
+  CreateNewGame();
+  for (IdleArrowData& a : manager().m_arrowData) a.m_cd = 1.0;
+  manager().m_arrowData[0].m_buff = testing::Slots(insType::Atk, 2);
+  manager().FrameStep(0.5f);
+  manager().FrameStep(0.5f);
+  for (const IdleArrowData& a : manager().m_arrowData) EXPECT_TRUE(a.IsCanUse);
+}
+
+TEST_F(IdleManagerTest, DoubleDamageBoostMultipliesByOneAndAHalf) {
+  const struct {
+    std::int32_t in, out;
+  } cases[] = {{-101, -151}, {7, 10}, {0, 0}, {1, 1}, {-1, -1}, {2, 3}, {2000000000, 2147483647}};
+  for (const auto& c : cases) EXPECT_EQ(IdleManager::ApplyDoubleDamage(c.in), c.out) << c.in;
+}
+
+TEST_F(IdleManagerTest, MainDamageUsesTheCostTableAttackAndTheBoost) {
+  CreateNewGame();
+  IdleArrowData& a = manager().m_arrowData[0];
+  a.m_buff = testing::Slots(insType::Money, 2);
+  a.m_bjL = 0;
+  const std::int32_t atk = manager().GetSpendData(0, a.Lev).m_atk;
+  Script({99});
+  const std::int32_t plain = manager().GetMainDamage(0);
+  EXPECT_EQ(plain, atk + 1);
+  wallet().m_isDoubleDamage = true;
+  Script({99});
+  EXPECT_EQ(manager().GetMainDamage(0), IdleManager::ApplyDoubleDamage(plain));
+  EXPECT_EQ(manager().GetMainDamage(7), 0);
+  EXPECT_EQ(manager().GetMainDamage(-1), 0);
+}
+
+TEST_F(IdleManagerTest, SpendDataOutsideTheSevenKindsIsZero) {
+  CreateNewGame();
+  for (std::int32_t id : {-1, 7, 100}) {
+    const ArrowConfigData d = manager().GetSpendData(id, 1);
+    EXPECT_EQ(d.m_atk, 0);
+    EXPECT_EQ(d.m_num, 0);
+    EXPECT_EQ(d.m_type, 0);
+  }
+}
+
+TEST_F(IdleManagerTest, UpSkillStopsAtLevel999) {
+  CreateNewGame();
+  IdleArrowData& a = manager().m_arrowData[0];
+  a.Lev = 999;
+  wallet().m_money = 1e18;
+  const double before = wallet().m_money;
+  manager().UpSkill(0);
+  EXPECT_EQ(LastText(), "已达到最高级！");
+  EXPECT_EQ(manager().RecentMessages().back().color, IdleColor::Red());
+  EXPECT_EQ(a.Lev, 999);
+  EXPECT_EQ(wallet().m_money, before);
+}
+
+TEST_F(IdleManagerTest, UpSkillFrom998ChargesTheTablePrice) {
+  CreateNewGame();
+  IdleArrowData& a = manager().m_arrowData[0];
+  a.Lev = 998;
+  const ArrowConfigData price = manager().GetSpendData(0, 998);
+  if (price.m_num <= 0) GTEST_SKIP() << "no arrow cost table with level 998 yet";
+  const auto type = static_cast<IdleResType>(price.m_type);
+  wallet().m_money = 1e18;
+  for (auto* f : {&wallet().m_diamod, &wallet().m_killNum, &wallet().m_kaHun}) *f = 2000000000;
+  const double held = wallet().GetCostNum(type);
+  const auto openBefore = a.GetUnlockBuff().size() + 0;
+  EXPECT_TRUE(manager().IsCanLvUp(0));
+  manager().UpSkill(0);
+  EXPECT_EQ(a.Lev, 999);
+  EXPECT_EQ(wallet().GetCostNum(type), held - price.m_num);
+  EXPECT_EQ(openBefore, 0u);
+  EXPECT_EQ(a.GetUnlockBuff().size(), 10u);  // every open slot freed for rerolls, none new
+  EXPECT_TRUE(manager().RecentMessages().empty());
+}
+
+TEST_F(IdleManagerTest, UpSkillRefusedWhenUnaffordable) {
+  CreateNewGame();
+  IdleArrowData& a = manager().m_arrowData[0];
+  const ArrowConfigData price = manager().GetSpendData(0, 1);
+  if (price.m_num <= 0) GTEST_SKIP() << "no arrow cost table with level 1 yet";
+  wallet().m_money = price.m_num - 1;
+  wallet().m_diamod = price.m_num - 1;
+  wallet().m_killNum = price.m_num - 1;
+  EXPECT_FALSE(manager().IsCanLvUp(0));
+  manager().UpSkill(0);
+  EXPECT_EQ(LastText(), "货币不足！");
+  EXPECT_EQ(a.Lev, 1);
+  EXPECT_EQ(wallet().m_money, price.m_num - 1.0);
+}
+
+TEST_F(IdleManagerTest, GetSkillIdRotatesFromTheShotCounter) {
+  CreateNewGame();
+  auto& arrows = manager().m_arrowData;
+  arrows[0].IsCanUse = true;
+  EXPECT_EQ(manager().GetSkillId(), 0);  // only arrow 0: not found
+  arrows[3].IsUnlock = true;
+  arrows[3].IsCanUse = true;
+  manager().m_skillidx = 5;
+  EXPECT_EQ(manager().GetSkillId(), 3);
+  EXPECT_EQ(manager().m_skillidx, 5);
+  manager().m_skillidx = 2;
+  EXPECT_EQ(manager().GetSkillId(), 3);
+  manager().m_skillidx = 7;  // wraps to 1
+  EXPECT_EQ(manager().GetSkillId(), 3);
+  EXPECT_EQ(manager().m_skillidx, 1);
+  arrows[5].IsUnlock = true;
+  arrows[5].IsCanUse = true;
+  manager().m_skillidx = 4;
+  EXPECT_EQ(manager().GetSkillId(), 5);
+  arrows[3].IsCanUse = false;
+  arrows[5].IsUnlock = false;
+  EXPECT_EQ(manager().GetSkillId(), 0);
+}
+
+TEST_F(IdleManagerTest, UnlockArrowAndUsableList) {
+  CreateNewGame();
+  manager().UnlockArrow(ArrowType::无尽刃);
+  manager().UnlockArrow(ArrowType::无尽刃);
+  manager().UnlockArrow(ArrowType::NONE);
+  EXPECT_EQ(manager().GetCanUseArrow(), (std::vector<std::int32_t>{0, 3}));
+}
+
+TEST_F(IdleManagerTest, ToastsKeepTextAndColour) {
+  manager().ShowMsg("挑战成功！", IdleColor::Red());
+  manager().ShowMsg("hello", IdleColor::Green());
+  ASSERT_EQ(manager().RecentMessages().size(), 2u);
+  EXPECT_EQ(manager().RecentMessages()[0].text, "挑战成功！");
+  EXPECT_EQ(manager().RecentMessages()[1].color, IdleColor::Green());
+  for (int i = 0; i < 100; ++i) manager().ShowMsg(std::to_string(i), IdleColor::Red());
+  EXPECT_EQ(manager().RecentMessages().size(), IdleManager::kToastHistory);
+  EXPECT_EQ(LastText(), "99");
+}
+
+TEST_F(IdleManagerTest, SaveRoundTripKeepsProgressAndLocksSlots) {
+  CreateNewGame();
+  manager().m_GqId = 57;
+  manager().m_arrowData[2].IsUnlock = true;
+  manager().m_arrowData[2].Lev = 45;
+  manager().m_arrowData[2].m_qhLv = 4;
+  manager().m_arrowData[2].m_buff = testing::Slots(insType::BjVal, 6, true);
+  manager().m_arrowData[2].m_buff[9].isUnlock = true;
+  wallet().m_money = 4321.25;
+  ASSERT_TRUE(manager().SaveByBin());
+  EXPECT_EQ(std::filesystem::file_size(SavePath()), SaveFile::kHeaderAndArrowsSize + 87);
+
+  IdleManager::GetInstance() = IdleManager{};
+  IdleResManager::GetInstance() = IdleResManager{};
+  engine::LogCapture log;
+  manager().Create();
+  EXPECT_TRUE(log.Contains("有存档"));
+  EXPECT_EQ(manager().m_GqId, 57);
+  const IdleArrowData& a = manager().m_arrowData[2];
+  EXPECT_TRUE(a.IsUnlock);
+  EXPECT_EQ(a.Lev, 45);
+  EXPECT_EQ(a.m_qhLv, 4);
+  EXPECT_EQ(a.m_buff[9].isUnlock, true);
+  EXPECT_EQ(a.m_buff[4].value, 6);
+  for (const Buff& b : a.m_buff) EXPECT_FALSE(b.IsUnLockReset);
+  EXPECT_EQ(wallet().m_money, 4321.25);
+  EXPECT_FALSE(a.CanResetAll(true));
+  EXPECT_EQ(LastText(), "有锁定的条目");
+}
+
+TEST_F(IdleManagerTest, UnreadableSaveIsKeptAsideAndNotOverwritten) {
+  {
+    std::ofstream out(SavePath(), std::ios::binary);
+    out << "short";
+  }
+  CreateNewGame();
+  EXPECT_EQ(manager().m_GqId, 1);
+  std::filesystem::path aside = SavePath();
+  aside += ".bad";
+  ASSERT_TRUE(std::filesystem::exists(aside));
+  EXPECT_EQ(std::filesystem::file_size(aside), 5u);
+  manager().SaveByBin();
+  EXPECT_EQ(std::filesystem::file_size(aside), 5u);
+}
+
+TEST_F(IdleManagerTest, DamagedSaveFallsBackToTheBackup) {
+  CreateNewGame();
+  manager().m_GqId = 12;
+  manager().SaveByBin();
+  manager().m_GqId = 13;
+  manager().SaveByBin();  // the file of stage 12 is now the backup
+  std::filesystem::resize_file(SavePath(), 100);
+  IdleManager::GetInstance() = IdleManager{};
+  manager().Create();
+  EXPECT_EQ(manager().m_GqId, 12);
+}
+
+TEST_F(IdleManagerTest, TimeAwayOverTenMinutesIsCounted) {
+  CreateNewGame();
+  clock().m_ServerTime = 1.7e9 - 11.5 * 60;
+  manager().SaveByBin();
+  clock().m_ServerTime = 1.7e9;
+  IdleManager::GetInstance() = IdleManager{};
+  manager().Create();
+  EXPECT_EQ(manager().m_minutes, 11);
+}
+
+}  // namespace
+}  // namespace game
