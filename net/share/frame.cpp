@@ -175,6 +175,29 @@ std::vector<std::uint8_t> BuildServerFrame(std::uint8_t cmd, std::span<const std
   return out;
 }
 
+std::vector<std::uint8_t> BuildQuitFrame() { return BuildFrame(NetCmd::QuitGame, {}, 0); }
+
+FrameRoute ClientRouteOf(std::uint8_t cmd) {
+  switch (cmd) {
+    case NetCmd::CallRpc:
+    case NetCmd::LocalCmd:
+    case NetCmd::SceneCmd:
+    case NetCmd::AllCmd: return FrameRoute::Call;
+    case NetCmd::ThreadRpc: return FrameRoute::ThreadCall;
+    case NetCmd::SendHeartbeat: return FrameRoute::HeartbeatRequest;
+    case NetCmd::RevdHeartbeat: return FrameRoute::HeartbeatAnswer;
+    case NetCmd::ExceededNumber: return FrameRoute::ExceededNumber;
+    case NetCmd::BlockConnection: return FrameRoute::BlockConnection;
+    case NetCmd::ReliableTransport:
+    case NetCmd::EntityReliableTransport: return FrameRoute::ReliableChunk;
+    case NetCmd::ReliableCallback: return FrameRoute::ReliableAck;
+    case NetCmd::SwitchPort: return FrameRoute::SwitchPort;
+    case NetCmd::Identify: return FrameRoute::Identify;
+    case NetCmd::OperationSync: return FrameRoute::OperationSync;
+    default: return FrameRoute::Raw;
+  }
+}
+
 std::string_view FrameErrorText(FrameError error) {
   switch (error) {
     case FrameError::None: return "ok";

@@ -54,6 +54,23 @@ inline constexpr std::int32_t kRTChunkSize = 50000;
   return (cmd >= NetCmd::CallRpc && cmd <= NetCmd::AllCmd) || cmd == NetCmd::ThreadRpc;
 }
 
+// What the client does with a received frame of a command.
+enum class FrameRoute : std::uint8_t {
+  Raw = 0,              // 0, 8, 9, 10 and every code above 18: the custom-buffer handler
+  Call = 1,             // 1 to 4: decoded and queued for the main thread
+  ThreadCall = 2,       // 7: decoded and run on the receiving thread
+  HeartbeatRequest = 3, // 5: answered with an empty RevdHeartbeat frame
+  HeartbeatAnswer = 4,  // 6
+  ExceededNumber = 5,   // 11
+  BlockConnection = 6,  // 12
+  ReliableChunk = 7,    // 13, 15
+  ReliableAck = 8,      // 14
+  SwitchPort = 9,       // 16
+  Identify = 10,        // 17
+  OperationSync = 11,   // 18
+};
+[[nodiscard]] FrameRoute ClientRouteOf(std::uint8_t cmd);
+
 // Appends one frame to `out` with the given check index and its table entry. Returns false,
 // leaving `out` unchanged, when the payload does not fit a signed 32-bit length.
 bool AppendFrame(std::vector<std::uint8_t>& out, std::uint8_t cmd,
@@ -65,6 +82,8 @@ bool AppendFrame(std::vector<std::uint8_t>& out, std::uint8_t cmd,
 // A client frame: a fresh check index from Random.Range(0, 256).
 [[nodiscard]] std::vector<std::uint8_t> BuildClientFrame(std::uint8_t cmd,
                                                          std::span<const std::uint8_t> payload);
+// The close frame: QuitGame, empty, check index 0 with the table's entry 0.
+[[nodiscard]] std::vector<std::uint8_t> BuildQuitFrame();
 // A server frame: 0 in both check bytes.
 [[nodiscard]] std::vector<std::uint8_t> BuildServerFrame(std::uint8_t cmd,
                                                          std::span<const std::uint8_t> payload);

@@ -127,6 +127,25 @@ TEST(Frame, CallCommandsAreOneToFourAndSeven) {
   EXPECT_EQ(calls, (std::set<int>{1, 2, 3, 4, 7}));
 }
 
+TEST(Frame, RawCommandsReachTheCustomBufferHandlerOnly) {
+  for (int cmd : {0, 8, 9, 10, 19, 100, 255})
+    EXPECT_EQ(ClientRouteOf(static_cast<std::uint8_t>(cmd)), FrameRoute::Raw) << cmd;
+  for (int cmd = 1; cmd <= 4; ++cmd)
+    EXPECT_EQ(ClientRouteOf(static_cast<std::uint8_t>(cmd)), FrameRoute::Call);
+  EXPECT_EQ(ClientRouteOf(NetCmd::ThreadRpc), FrameRoute::ThreadCall);
+  EXPECT_EQ(ClientRouteOf(NetCmd::ReliableTransport), FrameRoute::ReliableChunk);
+  EXPECT_EQ(ClientRouteOf(NetCmd::EntityReliableTransport), FrameRoute::ReliableChunk);
+  EXPECT_EQ(ClientRouteOf(NetCmd::OperationSync), FrameRoute::OperationSync);
+}
+
+TEST(Frame, QuitFrameUsesCheckIndexZero) {
+  const Bytes f = BuildQuitFrame();
+  ASSERT_EQ(f.size(), 7u);
+  EXPECT_EQ(f[0], NetCmd::QuitGame);
+  EXPECT_EQ(f[5], 0);
+  EXPECT_EQ(f[6], CRCCode()[0]);
+}
+
 TEST(RTChunk, RoundTripsHeaderProgressAndChunk) {
   const Bytes progress = {1, 2, 3};
   const Bytes chunk = {9, 9, 9, 9};
