@@ -336,6 +336,7 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 }
 
 TEST(RpcNameTable, RefusesASecondHandlerForOneName) {
+  ASSERT_TRUE(NDebug::Flush());  // nothing from earlier tests
   Capture errors(NDebug::LogErrorHandle());
   RpcNameTable table;
   EXPECT_TRUE(table.AddRpcHandle(std::make_shared<Panel>()));
@@ -355,6 +356,7 @@ TEST(RpcNameTable, RefusesASecondHandlerForOneName) {
 }
 
 TEST(RpcNameTable, CopySkipsTakenNamesWithAWarning) {
+  ASSERT_TRUE(NDebug::Flush());
   Capture warnings(NDebug::LogWarningHandle());
   RpcNameTable scene, player;
   auto panel = std::make_shared<Panel>();
