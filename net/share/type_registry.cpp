@@ -11,6 +11,9 @@
 #include "net/share/ndebug.h"
 
 namespace net {
+namespace detail {
+void RegisterBuiltinTypes();  // builtin_types.cpp
+}  // namespace detail
 namespace {
 
 constexpr std::string_view kListName = "System.Collections.Generic.List";
@@ -225,9 +228,30 @@ std::string Printable(std::string_view name) {
   return out;
 }
 
+// The framework's own entries go in on first use of the registry. The registering thread itself
+// passes straight through (its builders look up member types); others wait until it is done.
+void EnsureBuiltins() {
+  static std::once_flag once;
+  thread_local bool registering = false;
+  if (registering) return;
+  std::call_once(once, [] {
+    registering = true;
+    try {
+      detail::RegisterBuiltinTypes();
+    } catch (...) {
+      registering = false;
+      throw;
+    }
+    registering = false;
+  });
+}
+
 }  // namespace
 
+void TypeRegistry::Prepare() { EnsureBuiltins(); }
+
 const TypeInfo* TypeRegistry::Find(std::string_view typeName) {
+  EnsureBuiltins();
   Registry& r = State();
   if (const TypeInfo* t = r.Cached(typeName)) return t;
   const TypeInfo* t = Resolve(typeName, 0);
@@ -245,6 +269,7 @@ const TypeInfo* TypeRegistry::GetTypeAll(std::string_view typeName) {
 }
 
 const TypeInfo& TypeRegistry::AddSerializeType(TypeInfo info) {
+  EnsureBuiltins();
   if (info.name.empty()) throw ValueError("a registered type needs a name");
   for (const FieldInfo& f : info.fields)
     if (!f.type || !f.get || !f.set)
@@ -253,6 +278,7 @@ const TypeInfo& TypeRegistry::AddSerializeType(TypeInfo info) {
 }
 
 const TypeInfo* TypeRegistry::FindCpp(std::type_index cppType) {
+  EnsureBuiltins();
   return State().FindCpp(cppType);
 }
 

@@ -42,6 +42,10 @@ public:
   // Links a C++ type to an entry (done by RecordBuilder and AddEnum).
   static void BindCpp(std::type_index cppType, const TypeInfo& type);
 
+  // Enters the framework's own types (maths, operations, call records) unless done already.
+  // Every lookup does this first; cached lookups call it before caching.
+  static void Prepare();
+
   // Built-in entries.
   [[nodiscard]] static const TypeInfo& Primitive(ValueKind kind);  // Boolean .. Char, String, Bytes
   [[nodiscard]] static const TypeInfo& String() { return Primitive(ValueKind::String); }
@@ -202,6 +206,7 @@ bool ItemsFromValue(const Value& v, const TypeInfo& type, Container& out) {
 template <class E>
 struct ValueTraits<std::vector<E>, std::enable_if_t<!std::is_same_v<E, std::uint8_t>>> {
   static const TypeInfo& Type() {
+    TypeRegistry::Prepare();
     static const TypeInfo& type = TypeRegistry::ArrayOf(ValueTraits<E>::Type());
     return type;
   }
@@ -219,6 +224,7 @@ struct ValueTraits<std::vector<E>, std::enable_if_t<!std::is_same_v<E, std::uint
 template <class E>
 struct ValueTraits<List<E>> {
   static const TypeInfo& Type() {
+    TypeRegistry::Prepare();
     static const TypeInfo& type = TypeRegistry::ListOf(ValueTraits<E>::Type());
     return type;
   }
@@ -236,6 +242,7 @@ struct ValueTraits<List<E>> {
 template <class K, class V>
 struct ValueTraits<std::map<K, V>> {
   static const TypeInfo& Type() {
+    TypeRegistry::Prepare();
     static const TypeInfo& type =
         TypeRegistry::DictionaryOf(ValueTraits<K>::Type(), ValueTraits<V>::Type());
     return type;
