@@ -114,9 +114,15 @@ class GameObject final : public Object {
   friend class World;
   friend class Transform;
   friend class Component;
+  friend class Object;
   GameObject(std::string name, World& world);
 
-  void Attach(std::unique_ptr<Component> component);
+  // Attaches; with `activate`, Awake/OnEnable run at once when the object is active.
+  void Attach(std::unique_ptr<Component> component, bool activate = true);
+  static GameObject& InstantiateImpl(const GameObject& original, Transform* parent, const Vector3* position,
+                                     const Quaternion* rotation);
+  // Copies a subtree without waking it.
+  static GameObject& CopyShell(World& w, const GameObject& src, Transform* parent);
   bool VisitSubtreeImpl(bool includeInactive, const std::function<bool(Component&)>& visit) const;
 
   World* world_;

@@ -23,6 +23,7 @@ enum class Ease : std::uint8_t { Linear, InQuad, OutQuad, InOutQuad, InOutSine }
 
 namespace detail {
 struct TweenState;
+enum class TweenKind : std::uint8_t;
 }
 
 // Handle to a running tween; chain settings right after creating it. Calls on a handle whose
@@ -56,6 +57,9 @@ class Tween {
   // Kills every tween of the object (no completion callbacks). Returns how many.
   static int Kill(GameObject& obj);
   [[nodiscard]] static int ActiveCount();
+
+ private:
+  static TweenHandle Start(GameObject& obj, detail::TweenKind kind, Vector3 from, Vector3 to, float duration);
 };
 
 }  // namespace engine

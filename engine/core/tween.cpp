@@ -1,0 +1,97 @@
+#include "engine/core/tween.h"
+
+#include "engine/core/detail/tasks.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+float Evaluate(Ease ease, float t) {
+  t = math::Clamp01(t);
+  switch (ease) {
+    case Ease::Linear: return t;
+    case Ease::InQuad: return t * t;
+    case Ease::OutQuad: return t * (2.0f - t);
+    case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
+    case Ease::InOutSine: return 0.5f * (1.0f - std::cos(math::kPi * t));
+  }
+  return t;
+}
+
+TweenHandle& TweenHandle::SetEase(Ease ease) {
+  if (auto s = state_.lock()) s->ease = ease;
+  return *this;
+}
+
+TweenHandle& TweenHandle::SetUnscaled(bool unscaled) {
+  if (auto s = state_.lock()) s->unscaled = unscaled;
+  return *this;
+}
+
+TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) {
+  if (auto s = state_.lock(); s && !s->finished) s->onComplete = std::move(fn);
+  return *this;
+}
+
+void TweenHandle::Kill() {
+  if (auto s = state_.lock()) {
+    s->finished = true;
+    s->onComplete = nullptr;
+  }
+}
+
+bool TweenHandle::active() const {
+  auto s = state_.lock();
+  return s && !s->finished && s->target;
+}
+
+TweenHandle Tween::LocalMove(GameObject& obj, Vector3 target, float duration) {
+  return Start(obj, detail::TweenKind::LocalMove, obj.transform().localPosition(), target, duration);
+}
+
+TweenHandle Tween::LocalMoveY(GameObject& obj, float targetY, float duration) {
+  Vector3 from = obj.transform().localPosition();
+  Vector3 to = from;
+  to.y = targetY;
+  return Start(obj, detail::TweenKind::LocalMoveY, from, to, duration);
+}
+
+TweenHandle Tween::Move(GameObject& obj, Vector3 worldTarget, float duration) {
+  return Start(obj, detail::TweenKind::Move, obj.transform().position(), worldTarget, duration);
+}
+
+TweenHandle Tween::Scale(GameObject& obj, Vector3 targetLocalScale, float duration) {
+  return Start(obj, detail::TweenKind::Scale, obj.transform().localScale(), targetLocalScale, duration);
+}
+
+int Tween::Kill(GameObject& obj) {
+  int n = 0;
+  for (auto& s : World::Current().tweens_) {
+    if (s->targetRaw == &obj && !s->finished) {
+      s->finished = true;
+      s->onComplete = nullptr;
+      ++n;
+    }
+  }
+  return n;
+}
+
+int Tween::ActiveCount() {
+  int n = 0;
+  for (auto& s : World::Current().tweens_)
+    if (!s->finished && s->target) ++n;
+  return n;
+}
+
+TweenHandle Tween::Start(GameObject& obj, detail::TweenKind kind, Vector3 from, Vector3 to, float duration) {
+  auto s = std::make_shared<detail::TweenState>();
+  s->target.Reset(&obj);
+  s->targetRaw = &obj;
+  s->kind = kind;
+  s->from = from;
+  s->to = to;
+  s->duration = duration;
+  World::Current().tweens_.push_back(s);
+  return TweenHandle(s);
+}
+
+}  // namespace engine

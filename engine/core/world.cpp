@@ -1,0 +1,467 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/core/debug.h"
+#include "engine/core/detail/tasks.h"
+
+namespace engine {
+
+namespace {
+World* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-9;
+}  // namespace
+
+World::World()
+    : previousCurrent_(g_current),
+      active_(new Scene("Untitled")),
+      kept_(new Scene("DontDestroyOnLoad")) {
+  g_current = this;
+}
+
+World::~World() {
+  World* outer = g_current;
+  g_current = this;
+  // Everything gets its OnDisable/OnDestroy, as at application end.
+  for (Scene* scene : {active_.get(), kept_.get()}) {
+    while (!scene->roots_.empty()) DestroyObjectTree(*scene->roots_.back());
+  }
+  while (!templates_.empty()) DestroyObjectTree(*templates_.back());
+  while (!objects_.empty()) DestroyObjectTree(*objects_.back());
+  routines_.clear();
+  timers_.clear();
+  tweens_.clear();
+  serviceOrder_.clear();
+  services_.clear();
+  g_current = (outer == this) ? previousCurrent_ : outer;
+}
+
+World& World::Current() {
+  if (!g_current) {
+    Debug::LogError("engine: no World exists (create one, or a backend loop, first)");
+    std::abort();
+  }
+  return *g_current;
+}
+
+World* World::CurrentOrNull() { return g_current; }
+
+void World::MakeCurrent() { g_current = this; }
+
+GameObject* World::FindTemplate(std::string_view name) const {
+  for (GameObject* t : templates_)
+    if (t->name() == name) return t;
+  return nullptr;
+}
+
+void World::VisitLoadedComponents(bool includeInactive, const std::function<bool(Component&)>& visit) const {
+  for (const Scene* scene : {active_.get(), kept_.get()}) {
+    for (std::size_t i = 0; i < scene->roots_.size(); ++i) {
+      if (!scene->roots_[i]->VisitSubtreeImpl(includeInactive, visit)) return;
+    }
+  }
+}
+
+namespace detail {
+void VisitLoadedComponents(bool includeInactive, const std::function<bool(Component&)>& visit) {
+  World::Current().VisitLoadedComponents(includeInactive, visit);
+}
+}  // namespace detail
+
+// ---------------------------------------------------------------- objects
+
+GameObject& World::NewObject(std::string name, Transform* parent, bool asTemplate) {
+  std::unique_ptr<GameObject> owned(new GameObject(std::move(name), *this));
+  GameObject& go = *owned;
+  go.worldIndex_ = objects_.size();
+  objects_.push_back(std::move(owned));
+  if (parent) {
+    GameObject& p = parent->gameObject();
+    go.isTemplate_ = p.isTemplate_;
+    go.scene_ = p.scene_;
+    go.transform_.parent_ = parent;
+    parent->children_.push_back(&go.transform_);
+  } else if (asTemplate) {
+    go.isTemplate_ = true;
+    templates_.push_back(&go);
+  } else {
+    AddRoot(*active_, go);
+  }
+  return go;
+}
+
+void World::AddRoot(Scene& scene, GameObject& go) {
+  go.scene_ = &scene;
+  scene.roots_.push_back(&go);
+}
+
+void World::RemoveRoot(GameObject& go) {
+  if (go.isTemplate_) {
+    std::erase(templates_, &go);
+    return;
+  }
+  if (go.scene_) std::erase(go.scene_->roots_, &go);
+}
+
+void World::RegisterComponent(Component& c) {
+  c.worldIndex_ = components_.size();
+  components_.push_back(&c);
+  pendingStart_.emplace_back(&c);
+}
+
+void World::RefreshComponent(Component& c) {
+  const GameObject* go = c.owner_;
+  const bool should = go && !go->isTemplate_ && !go->destroying_ && !c.destroying_ && c.awoken_ &&
+                      c.enabled_ && go->activeInHierarchy();
+  if (should && !c.callbacksEnabled_) {
+    c.callbacksEnabled_ = true;
+    c.OnEnable();
+  } else if (!should && c.callbacksEnabled_) {
+    c.callbacksEnabled_ = false;
+    c.OnDisable();
+    EndComponentTasks(c);
+  }
+}
+
+void World::ActivateSubtree(GameObject& go) {
+  if (go.isTemplate_ || go.destroying_) return;
+  const bool active = go.activeInHierarchy();
+  Ref<GameObject> alive(&go);
+  for (std::size_t i = 0; i < go.components_.size() && alive; ++i) {
+    Component& c = *go.components_[i];
+    if (c.destroying_) continue;
+    if (active && !c.awoken_) {
+      c.awoken_ = true;
+      c.Awake();
+      if (!alive) return;
+    }
+    RefreshComponent(c);
+  }
+  if (!alive) return;
+  for (std::size_t i = 0; i < go.transform_.children_.size(); ++i)
+    ActivateSubtree(go.transform_.children_[i]->gameObject());
+}
+
+void World::RefreshActive(GameObject& go) { ActivateSubtree(go); }
+
+void World::RequestDestroy(Object* obj, float delay) {
+  if (!obj) return;
+  if (delay > 0.0f) {
+    delayedDestroys_.push_back({Ref<Object>(obj), clock_.time + delay});
+  } else {
+    destroyQueue_.emplace_back(obj);
+  }
+}
+
+void World::DestroyNow(Object* obj) {
+  if (!obj) return;
+  if (auto* go = dynamic_cast<GameObject*>(obj)) {
+    DestroyObjectTree(*go);
+  } else if (auto* c = dynamic_cast<Component*>(obj)) {
+    DestroyComponentNow(*c);
+  }
+}
+
+void World::EndComponentTasks(Component& c) {
+  for (auto& t : timers_)
+    if (t->ownerRaw == &c) t->cancelled = true;
+  for (auto& r : routines_)
+    if (r->ownerRaw == &c) r->stopped = true;
+}
+
+namespace {
+void CollectPreOrder(GameObject& go, std::vector<GameObject*>& out) {
+  out.push_back(&go);
+  for (std::size_t i = 0; i < go.transform().childCount(); ++i)
+    CollectPreOrder(go.transform().GetChild(i)->gameObject(), out);
+}
+}  // namespace
+
+void World::DestroyObjectTree(GameObject& root) {
+  if (root.destroying_) return;
+  std::vector<GameObject*> tree;
+  CollectPreOrder(root, tree);
+  for (GameObject* go : tree) go->destroying_ = true;
+  std::vector<Ref<GameObject>> refs(tree.begin(), tree.end());
+  for (auto& ref : refs) {
+    GameObject* go = ref.get();
+    if (!go) continue;
+    for (std::size_t i = 0; i < go->components_.size(); ++i) {
+      Component& c = *go->components_[i];
+      if (c.destroying_) continue;
+      c.destroying_ = true;
+      RefreshComponent(c);
+      EndComponentTasks(c);
+      if (c.awoken_) c.OnDestroy();
+    }
+  }
+  for (auto& t : tweens_) {
+    for (GameObject* go : tree)
+      if (t->targetRaw == go) t->finished = true;
+  }
+  // Detach the root from its parent or scene, then free children before parents.
+  if (Transform* p = root.transform_.parent_) {
+    std::erase(p->children_, &root.transform_);
+    root.transform_.parent_ = nullptr;
+  } else {
+    RemoveRoot(root);
+  }
+  for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
+    if (GameObject* go = it->get()) FreeObject(*go);
+  }
+}
+
+void World::FreeObject(GameObject& go) {
+  for (auto& c : go.components_) {
+    if (c->worldIndex_ < components_.size() && components_[c->worldIndex_] == c.get()) {
+      components_[c->worldIndex_] = nullptr;
+      ++removedComponents_;
+    }
+  }
+  go.transform_.children_.clear();
+  const std::size_t index = go.worldIndex_;
+  if (index >= objects_.size() || objects_[index].get() != &go) return;
+  std::unique_ptr<GameObject> owned = std::move(objects_[index]);
+  if (index + 1 != objects_.size()) {
+    objects_[index] = std::move(objects_.back());
+    objects_[index]->worldIndex_ = index;
+  }
+  objects_.pop_back();
+  owned.reset();
+}
+
+void World::DestroyComponentNow(Component& c) {
+  if (c.destroying_ || !c.owner_) return;
+  GameObject& go = *c.owner_;
+  c.destroying_ = true;
+  RefreshComponent(c);
+  EndComponentTasks(c);
+  if (c.awoken_) c.OnDestroy();
+  if (c.worldIndex_ < components_.size() && components_[c.worldIndex_] == &c) {
+    components_[c.worldIndex_] = nullptr;
+    ++removedComponents_;
+  }
+  auto it = std::find_if(go.components_.begin(), go.components_.end(),
+                         [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+  if (it != go.components_.end()) go.components_.erase(it);
+}
+
+void World::FlushDestroys() {
+  for (auto& d : delayedDestroys_) {
+    if (d.target && clock_.time + kTimeEpsilon >= d.due) {
+      destroyQueue_.push_back(d.target);
+      d.target.Reset();
+    }
+  }
+  std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.target; });
+  // OnDestroy may ask for more destroys; they are handled in this same pass.
+  while (!destroyQueue_.empty()) {
+    std::vector<Ref<Object>> batch;
+    batch.swap(destroyQueue_);
+    for (auto& ref : batch) DestroyNow(ref.get());
+  }
+}
+
+void World::CompactComponents() {
+  if (removedComponents_ == 0) return;
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    if (Component* c = components_[i]) {
+      c->worldIndex_ = out;
+      components_[out++] = c;
+    }
+  }
+  components_.resize(out);
+  removedComponents_ = 0;
+}
+
+// ---------------------------------------------------------------- frame
+
+void World::Tick(float unscaledSeconds) {
+  World* outer = g_current;
+  g_current = this;
+  if (!(unscaledSeconds > 0.0f)) unscaledSeconds = 0.0f;  // also NaN
+  inTick_ = true;
+  struct Restore {
+    World* self;
+    World* outer;
+    ~Restore() {
+      self->inTick_ = false;
+      g_current = outer ? outer : self;
+    }
+  } restore{this, outer};
+
+  clock_.frameCount += 1;
+  clock_.unscaledDeltaTime = unscaledSeconds;
+  clock_.deltaTime = unscaledSeconds * clock_.timeScale;
+  clock_.time += clock_.deltaTime;
+  clock_.unscaledTime += unscaledSeconds;
+
+  for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->BeginFrame();
+  ProcessSceneLoad();
+  RunStarts();
+  RunFixedSteps();
+  RunUpdates(&Component::Update);
+  RunTimers();
+  RunRoutines();
+  RunTweens();
+  for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->AnimationStep();
+  RunUpdates(&Component::LateUpdate);
+  FlushDestroys();
+  ProcessSceneLoad();
+  FlushDestroys();
+  CompactComponents();
+  for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->EndFrame();
+}
+
+void World::RunStarts() {
+  std::vector<Ref<Component>> batch;
+  batch.swap(pendingStart_);
+  std::vector<Ref<Component>> waiting;
+  for (auto& ref : batch) {
+    Component* c = ref.get();
+    if (!c || c->started_ || c->destroying_) continue;
+    if (!c->callbacksEnabled_) {
+      waiting.push_back(ref);
+      continue;
+    }
+    c->started_ = true;
+    c->Start();
+  }
+  // Components made during these Starts wait for the next frame, after the ones still waiting.
+  waiting.insert(waiting.end(), pendingStart_.begin(), pendingStart_.end());
+  pendingStart_.swap(waiting);
+}
+
+void World::RunUpdates(void (Component::*callback)()) {
+  const std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->callbacksEnabled_) (c->*callback)();
+  }
+}
+
+void World::RunFixedSteps() {
+  const double step = clock_.fixedDeltaTime;
+  fixedStepsLastFrame_ = 0;
+  if (step <= 0.0) return;
+  clock_.accumulator += clock_.deltaTime;
+  while (clock_.accumulator + 1e-7 >= step && fixedStepsLastFrame_ < kMaxFixedStepsPerFrame) {
+    clock_.accumulator -= step;
+    if (clock_.accumulator < 0.0) clock_.accumulator = 0.0;
+    ++fixedStepsLastFrame_;
+    clock_.fixedTime += step;
+    clock_.inFixedStep = true;
+    struct Leave {
+      Clock& c;
+      ~Leave() { c.inFixedStep = false; }
+    } leave{clock_};
+    RunUpdates(&Component::FixedUpdate);
+    for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->FixedStep();
+  }
+  if (clock_.accumulator + 1e-7 >= step) clock_.accumulator = std::fmod(clock_.accumulator, step);
+}
+
+void World::RunTimers() {
+  const std::size_t n = timers_.size();
+  for (std::size_t i = 0; i < n && i < timers_.size(); ++i) {
+    detail::Timer* t = timers_[i].get();
+    int calls = 0;
+    while (!t->cancelled) {
+      if (!t->owner) {
+        t->cancelled = true;
+        break;
+      }
+      if (clock_.time + kTimeEpsilon < t->due) break;
+      if (t->repeat) {
+        t->due += t->interval;
+      } else {
+        t->cancelled = true;
+      }
+      auto fn = t->fn;  // the callback may cancel (and so release) its own timer
+      fn();
+      if (++calls >= 10000) {
+        Debug::LogWarning("engine: a repeating timer fell far behind; skipping missed calls");
+        while (clock_.time + kTimeEpsilon >= t->due) t->due += t->interval;
+      }
+    }
+  }
+  std::erase_if(timers_, [](const std::unique_ptr<detail::Timer>& t) { return t->cancelled; });
+}
+
+void World::RunRoutines() {
+  const std::size_t n = routines_.size();
+  for (std::size_t i = 0; i < n && i < routines_.size(); ++i) {
+    detail::RoutineEntry* e = routines_[i].get();
+    if (e->stopped || e->routine.done()) continue;
+    if (!e->owner) {
+      e->stopped = true;
+      continue;
+    }
+    if (!e->routine.Ready(clock_.time, clock_.unscaledTime, clock_.frameCount)) continue;
+    e->running = true;
+    struct Leave {
+      detail::RoutineEntry* e;
+      ~Leave() { e->running = false; }
+    } leave{e};
+    e->routine.Resume();
+  }
+  std::erase_if(routines_, [](const std::unique_ptr<detail::RoutineEntry>& e) {
+    return !e->running && (e->stopped || e->routine.done());
+  });
+}
+
+void World::RunTweens() {
+  const std::size_t n = tweens_.size();
+  for (std::size_t i = 0; i < n && i < tweens_.size(); ++i) {
+    std::shared_ptr<detail::TweenState> s = tweens_[i];
+    if (s->finished) continue;
+    GameObject* go = s->target.get();
+    if (!go) {
+      s->finished = true;
+      continue;
+    }
+    s->elapsed += s->unscaled ? clock_.unscaledDeltaTime : clock_.deltaTime;
+    const bool complete = s->duration <= 0.0f || s->elapsed + 1e-6 >= s->duration;
+    const float t = complete ? 1.0f : static_cast<float>(s->elapsed / s->duration);
+    const float k = complete ? 1.0f : Evaluate(s->ease, t);
+    const Vector3 v = Vector3::LerpUnclamped(s->from, s->to, k);
+    Transform& tr = go->transform();
+    switch (s->kind) {
+      case detail::TweenKind::LocalMove: tr.SetLocalPosition(v); break;
+      case detail::TweenKind::LocalMoveY: {
+        Vector3 p = tr.localPosition();
+        p.y = v.y;
+        tr.SetLocalPosition(p);
+        break;
+      }
+      case detail::TweenKind::Move: tr.SetPosition(v); break;
+      case detail::TweenKind::Scale: tr.SetLocalScale(v); break;
+    }
+    if (complete) {
+      s->finished = true;
+      if (auto fn = std::move(s->onComplete)) fn();
+    }
+  }
+  std::erase_if(tweens_, [](const std::shared_ptr<detail::TweenState>& s) { return s->finished; });
+}
+
+void World::ProcessSceneLoad() {
+  if (pendingScene_.empty()) return;
+  const std::string name = std::move(pendingScene_);
+  pendingScene_.clear();
+  auto it = builders_.find(name);
+  if (it == builders_.end()) {
+    Debug::LogError("SceneManager: no scene named \"" + name + "\"");
+    return;
+  }
+  SceneBuilder builder = it->second;
+  while (!active_->roots_.empty()) DestroyObjectTree(*active_->roots_.back());
+  active_->loaded_ = false;
+  active_.reset(new Scene(name));
+  builder(*active_);
+}
+
+}  // namespace engine
