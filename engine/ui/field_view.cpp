@@ -1,0 +1,79 @@
+#include "engine/ui/field_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/painter.h"
+#include "engine/ui/rich_text.h"
+#include "engine/ui/text.h"
+
+namespace engine::ui {
+
+Vec2 FieldCamera::ToCanvas(Vector3 w, Vec2 canvas) const {
+  float upp = unitsPerPixel > 0.0f ? unitsPerPixel : 1.0f;
+  return {canvas.x * 0.5f + (w.x - centre.x) / upp, canvas.y * 0.5f + (w.z - centre.z + w.y * heightFactor) / upp};
+}
+
+Vector3 FieldCamera::ToWorld(Vec2 p, Vec2 canvas) const {
+  float upp = unitsPerPixel > 0.0f ? unitsPerPixel : 1.0f;
+  return {centre.x + (p.x - canvas.x * 0.5f) * upp, 0.0f, centre.z + (p.y - canvas.y * 0.5f) * upp};
+}
+
+void DrawField(World& world, IPainter& painter, const FieldCamera& camera, Vec2 canvas) {
+  struct Item {
+    ShapeRenderer* shape;
+    float height;
+  };
+  std::vector<Item> shapes;
+  std::vector<TextMesh*> texts;
+  world.VisitLoadedComponents(false, [&](Component& c) {
+    if (!c.enabled()) return true;
+    if (auto* s = dynamic_cast<ShapeRenderer*>(&c)) shapes.push_back({s, s->transform().position().y});
+    else if (auto* t = dynamic_cast<TextMesh*>(&c)) texts.push_back(t);
+    return true;
+  });
+  std::stable_sort(shapes.begin(), shapes.end(), [](const Item& a, const Item& b) {
+    if (a.shape->sortingOrder != b.shape->sortingOrder) return a.shape->sortingOrder < b.shape->sortingOrder;
+    return a.height < b.height;
+  });
+  const float upp = camera.unitsPerPixel > 0.0f ? camera.unitsPerPixel : 1.0f;
+  const Rect view{0, 0, canvas.x, canvas.y};
+  for (const Item& item : shapes) {
+    ShapeRenderer& s = *item.shape;
+    Transform& t = s.transform();
+    Vector3 scale = t.lossyScale();
+    float hx = s.size.x * scale.x * 0.5f, hz = s.size.y * scale.z * 0.5f;
+    Vector3 centre = t.position();
+    Vec2 c = camera.ToCanvas(centre, canvas);
+    float reach = std::max(std::abs(hx), std::abs(hz)) / upp;
+    if (c.x + reach < view.x || c.x - reach > view.Right() || c.y + reach < view.y || c.y - reach > view.Top()) continue;
+    // The shape's outline in its own x–z plane, turned with the object, projected.
+    std::vector<Vec2> local = ShapePolygon(s.shape, {-hx, -hz, 2 * hx, 2 * hz}, 28);
+    Quaternion q = t.rotation();
+    std::vector<Vec2> pts;
+    pts.reserve(local.size());
+    for (const Vec2& p : local) {
+      Vector3 w = centre + q * Vector3{p.x, 0.0f, p.y};
+      pts.push_back(camera.ToCanvas(w, canvas));
+    }
+    painter.FillPolygon(pts, s.color);
+  }
+  for (TextMesh* m : texts) {
+    if (m->text.empty()) continue;
+    Transform& t = m->transform();
+    float scale = std::abs(t.lossyScale().x);
+    int size = int(std::lround(float(m->fontSize) * scale));
+    if (size < 2) continue;
+    Vec2 c = camera.ToCanvas(t.position(), canvas);
+    std::vector<TextRun> runs = ParseRichText(m->text, {m->color, size, m->bold});
+    TextLayout layout = LayoutText(runs, 0, false, painter.Metrics());
+    float left = m->anchor == HAlign::Left ? c.x : m->anchor == HAlign::Right ? c.x - layout.width : c.x - layout.width * 0.5f;
+    Rect box{left, c.y - layout.height * 0.5f, layout.width, layout.height};
+    PaintLayout(painter, layout, box, HAlign::Left, VAlign::Middle, Color::White());
+  }
+}
+
+}  // namespace engine::ui
