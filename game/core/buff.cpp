@@ -1,6 +1,6 @@
 #include "game/core/buff.h"
 
-#include "game/core/battle_random.h"
+#include "engine/core/random.h"
 #include "game/core/idle_types.h"
 
 namespace game {
@@ -40,8 +40,8 @@ constexpr std::int32_t kRollValues[5][7] = {
 }  // namespace
 
 void Buff::Reset() {
-  type = RandomRange(1, 6);
-  const int b = RandomRange(1, 100);
+  type = engine::Random::Range(1, 6);
+  const int b = engine::Random::Range(1, 100);
   int band = 0;
   while (band < 6 && b > kBandUpper[band]) ++band;
   value = kRollValues[type - 1][band];

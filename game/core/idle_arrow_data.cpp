@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/core/battle_random.h"
+#include "engine/core/random.h"
 #include "game/core/idle_color.h"
 #include "game/core/idle_manager.h"
 #include "game/core/idle_math.h"
@@ -142,10 +142,10 @@ double IdleArrowData::GetDamage(std::int32_t atk) const {
       m_type == ArrowType::伤害箭 ? static_cast<double>(static_cast<float>(atk) * 0.2f) : 0.0;
   double base = GetBuffAtk(atk) + (static_cast<double>(atk) + strengthening) + damageArrow +
                 Weapon(insType::Atk, atk) + Rune(insType::Atk, atk);
-  const int r = RandomRange(0, 100);
+  const int r = engine::Random::Range(0, 100);
   if (r < GetRealBj()) base = base * (GetRealBjValue() / -100.0);
   if (m_type == ArrowType::幸运箭) {
-    const int r2 = RandomRange(0, 100);
+    const int r2 = engine::Random::Range(0, 100);
     if (r2 < 30) base = 2.0 * base;
   }
   const float finalShare = static_cast<float>(GetRealOtherDamge()) / 100.0f;
@@ -211,7 +211,7 @@ void IdleArrowData::ResetOne() {
   if (!CanResetOne(true)) return;
   IdleResManager::GetInstance().SpendCostItem(IdleResType::Diamon, GetResetOneMoney());
   const std::vector<std::int32_t> open = GetUnlockBuff();
-  const int pick = RandomRange(0, static_cast<int>(open.size()));
+  const int pick = engine::Random::Range(0, static_cast<int>(open.size()));
   m_buff[open[pick]].Reset();
 }
 

@@ -1,6 +1,5 @@
 #include "game/data/save_file.h"
 
-#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <system_error>
 
 #include "engine/core/debug.h"
+#include "engine/core/time.h"
 #include "game/core/idle_manager.h"
 #include "game/core/idle_math.h"
 #include "game/core/idle_res_manager.h"
@@ -21,8 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::int32_t kMaxStage = 4000;
-
-const auto kStartup = std::chrono::steady_clock::now();
 
 struct LoadedArrow {
   std::int32_t lev = 1;
@@ -72,9 +70,7 @@ void KeepAside(const fs::path& file) {
 
 }  // namespace
 
-double SaveFile::SecondsSinceStartup() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - kStartup).count();
-}
+double SaveFile::SecondsSinceStartup() { return engine::Time::unscaledTimeAsDouble(); }
 
 int SaveFile::DayOfMonth(double secondsSinceEpoch) {
   // Calendar day of a proleptic Gregorian date counted from 1970-01-01 (days-from-civil inverse).

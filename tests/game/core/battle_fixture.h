@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "engine/resources/resources.h"
-#include "game/core/battle_random.h"
+#include "engine/core/random.h"
 #include "game/core/idle_manager.h"
 #include "game/core/idle_res_manager.h"
 #include "game/data/timer_check_manager.h"
@@ -39,12 +39,13 @@ class BattleTest : public ::testing::Test {
     clock().m_ServerTime = 1.7e9;
     ads_ = std::make_shared<platform::InstantAdProvider>();
     platform::Ads::SetProvider(ads_);
-    SetRandomSource([this](int min, int max) { return NextRoll(min, max); });
+    random_ = std::make_shared<Rolls>(*this);
+    engine::Random::SetSource(random_);
     manager().path = (dir_ / IdleManager::kSaveFileName).string();
   }
 
   void TearDown() override {
-    SetRandomSource({});
+    engine::Random::SetSource(nullptr);
     platform::Ads::SetProvider(nullptr);
     EXPECT_TRUE(rolls_.empty()) << rolls_.size() << " scripted rolls left over";
     std::filesystem::remove_all(dir_);
@@ -67,6 +68,20 @@ class BattleTest : public ::testing::Test {
   [[nodiscard]] platform::InstantAdProvider& ads() { return *ads_; }
 
  private:
+  // Scripted integer draws; float draws are not used by these rules.
+  class Rolls final : public engine::RandomSource {
+   public:
+    explicit Rolls(BattleTest& test) : test_(test) {}
+    int NextInt(int min, int max) override { return test_.NextRoll(min, max); }
+    float NextFloat(float min, float /*max*/) override {
+      ADD_FAILURE() << "unexpected float draw";
+      return min;
+    }
+
+   private:
+    BattleTest& test_;
+  };
+
   int NextRoll(int min, int max) {
     if (rolls_.empty()) {
       if (!unscripted_) ADD_FAILURE() << "unscripted random draw in [" << min << ", " << max << ")";
@@ -83,6 +98,7 @@ class BattleTest : public ::testing::Test {
   std::deque<int> rolls_;
   bool unscripted_ = false;
   std::shared_ptr<platform::InstantAdProvider> ads_;
+  std::shared_ptr<Rolls> random_;
 };
 
 // Ten slots of the given kind and value with their reset flags set as given.

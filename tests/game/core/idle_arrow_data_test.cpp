@@ -142,6 +142,17 @@ TEST_F(IdleArrowDataTest, KindRulesOfDamageLuckyAndEndlessArrows) {
   EXPECT_EQ(endless.GetDamage(100), 101.0);
 }
 
+TEST_F(IdleArrowDataTest, RollsComeFromTheEngineSource) {
+  IdleArrowData lucky = Arrow(ArrowType::幸运箭, 1, insType::Money, 2);
+  lucky.m_bjL = 10;
+  auto script = std::make_shared<engine::ScriptedRandom>(std::initializer_list<int>{9, 29, 10, 29});
+  engine::ScopedRandomSource scoped(script);
+  EXPECT_EQ(lucky.GetDamage(100), -202.0);  // critical at 100 %, then lucky
+  EXPECT_EQ(lucky.GetDamage(100), 202.0);
+  EXPECT_EQ(script->intDraws(), 4u);
+  EXPECT_THROW((void)lucky.GetDamage(100), engine::ScriptedRandomError);
+}
+
 TEST_F(IdleArrowDataTest, CoolDownWithFullWeaponBonusIsZero) {
   EXPECT_EQ(IdleArrowData::CoolDown(10.0, 0.0, 100.0f), 0.0);
   EXPECT_EQ(IdleArrowData::CoolDown(10.0, 0.0, 50.0f), 5.0);
