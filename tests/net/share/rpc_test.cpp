@@ -8,7 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "net/share/maths/vector.h"
 #include "net/share/ndebug.h"
+#include "net/share/operation.h"
 
 namespace net {
 namespace {
@@ -78,6 +80,19 @@ public:
   void Ping() {}
   [[nodiscard]] bool NetOwnerExists() const { return !destroyed.load(); }
   std::atomic<bool> destroyed{false};
+};
+
+// Framework records as parameters.
+class Mover {
+public:
+  static void NetRpcs(RpcTable<Mover>& t) {
+    NET_RPC(t, Mover, MoveTo);
+    NET_RPC(t, Mover, Apply);
+  }
+  void MoveTo(const Vector3& to) { last = to; }
+  void Apply(Operation op) { names.push_back(op.name.value_or("<absent>")); }
+  Vector3 last;
+  std::vector<std::string> names;
 };
 
 RpcResult Call(const NetDelegate& d, RpcPars pars) { return d.Invoke(pars); }
@@ -234,6 +249,22 @@ TEST(NetDelegate, ArgumentsAreCheckedBeforeTheCall) {
     }
   }
   EXPECT_EQ(panel->logins, (std::vector<std::string>{"1:welcome", "0:"}));
+}
+
+TEST(NetDelegate, RecordParametersTakeTheirRegisteredTypes) {
+  RpcRegistry reg;
+  auto mover = std::make_shared<Mover>();
+  reg.AddRpcHandle(mover);
+  const NetDelegate move = reg.FindRpcs("MoveTo")[0];
+  EXPECT_EQ(move.Name, "System.Void MoveTo(Net.Vector3)");
+  EXPECT_TRUE(Call(move, {ToValue(Vector3(1, 2, 3))}).ok);
+  EXPECT_TRUE(mover->last.Equals(Vector3(1, 2, 3)));
+  EXPECT_FALSE(Call(move, {Value()}).ok);  // a value record is never absent
+  EXPECT_FALSE(Call(move, {ToValue(Vector2(1, 2))}).ok);
+  const NetDelegate apply = reg.FindRpcs("Apply")[0];
+  EXPECT_TRUE(Call(apply, {ToValue(Operation(1, std::string("a")))}).ok);
+  EXPECT_TRUE(Call(apply, {Value()}).ok);  // a plain record may be absent: it arrives empty
+  EXPECT_EQ(mover->names, (std::vector<std::string>{"a", "<absent>"}));
 }
 
 TEST(NetDelegate, FailsWhenTheOwnerIsGoneOrTheHandlerThrows) {
