@@ -1,0 +1,20 @@
+#include "game/data/ta_config.h"
+
+#include "game/data/ta_config_manager.h"
+
+namespace game {
+
+void TaConfig::ParseRow(const RowData& rd) {
+  id = rd.GetInt32(0);
+  hp = rd.GetInt32(1);
+  bosshp = rd.GetInt32(2);
+  bossnum = rd.GetInt32(3);
+}
+
+TaConfigManager& TaConfig::Manager() { return TaConfigManager::GetInstance(); }
+
+const game::ConfigMap<std::int32_t, TaConfig>& TaConfig::ConfigMap() { return Manager().Config_Dic(); }
+
+const TaConfig* TaConfig::Get(std::int32_t id) { return Manager().GetConfigData(id); }
+
+}  // namespace game

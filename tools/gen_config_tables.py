@@ -1,0 +1,166 @@
+#!/usr/bin/env python3
+"""Writes the game's balance tables: assets/config/cfg_ArrowSpend.csv, cfg_Level.csv, cfg_Ta.csv.
+
+Run from anywhere: python3 tools/gen_config_tables.py [--out DIR]. The build does not run it;
+its output is committed. Every cell is a whole number inside int32.
+
+Model. A player whose arrows are at level L is expected at stage N(L) = 1 + (L - 1) * 3999 / 998,
+so level 999 matches stage 4000; its inverse is L(N) = 1 + (N - 1) * 998 / 3999.
+
+cfg_ArrowSpend (levels 1..999), arrow kind k = 1..7 (arrow positions 0..6):
+  atk{k}(L)  = round(KIND_ATK[k] * 10 * L * exp(ATK_GROWTH * (L - 1))), ATK_GROWTH = ln(500) / 998,
+               so kind 1 goes from 10 at level 1 to about 5,000,000 at level 999; forced to rise by
+               at least 1 per level.
+  type{k}    = the IdleResType that pays the next level, one per kind (KIND_PAY):
+               gold (0) for kinds 1, 2, 3, 5; kill points (2) for kinds 4 and 7; diamonds (1) for 6.
+  num{k}(L)  gold:        round(KIND_PRICE[k] * KILLS_PER_S * T(L) * N(L)^1.35)
+                          the gold of T(L) seconds of kills at the matching stage (a kill pays
+                          N^1.35 gold), with T(L) = 6 + 594 * ((L - 1) / 998)^1.5 seconds
+                          (6 s at level 1, 10 minutes at level 999);
+             kill points: round(KIND_PRICE[k] * KILLS_PER_S * T(L)) (one point per kill);
+             diamonds:    round(10 + L / 4) (10 at level 1, 260 at level 999).
+               A price never falls from one level to the next. 22 * num1 for pet levels 1..499
+               (the pet level price) stays inside int32, as does every price.
+
+cfg_Level (stages 1..4000):
+  D(N)      = atk1(L(N)) * VOLLEYS_PER_S * 1.2 * (1 + 0.6 * K(N)), the damage per second expected
+              at stage N: VOLLEYS_PER_S volleys a second at the bow's base speed, 1.2 for the
+              bonus slots, and 0.6 more for each of the K(N) arrow kinds unlocked by stage
+              milestones so far (stages 10, 20, 50, 80, 120; the diamond arrow is only bought).
+  hp(N)     = max(hp(N - 1) + 1, round(D(N) / KILLS_PER_S)): the expected player kills about
+              KILLS_PER_S idle monsters a second, so one who keeps upgrading keeps killing.
+  bosshp(N) = BOSS_MULTIPLE * hp(N): a wave of ten must die in 30 s, which needs about
+              10 * 8 / 30 = 2.7 idle kills' worth of damage a second (less below stage 41, where
+              the wave is scaled by 0.6 to 0.9).
+  bossnum   = 10 (a wave's size; read, used by no rule).
+  The tower reads rows 10..1000 and spawns 20 * bosshp as an int32 product: it stays inside int32.
+
+cfg_Ta (floors 1..100), same columns, loaded by nothing: the tower floor f as the game plays it,
+  hp = hp(10 f), bosshp = 20 * bosshp(10 f), bossnum = 3.
+"""
+
+import argparse
+import math
+import os
+
+INT32_MAX = 2**31 - 1
+FLOAT_EXACT = 2**24  # hit points are single precision; larger values round, which is harmless
+
+LEVELS = 999
+STAGES = 4000
+FLOORS = 100
+
+ATK_GROWTH = math.log(500.0) / 998.0
+VOLLEYS_PER_S = 2.0
+KILLS_PER_S = 3.0
+BOSS_MULTIPLE = 8
+
+GOLD, DIAMOND, KILLS = 0, 1, 2
+# Per kind 1..7 (plain, damage, lucky, endless blade, alchemy, diamond, other).
+KIND_ATK = [1.0, 1.5, 1.3, 1.8, 2.5, 3.0, 3.0]
+KIND_PAY = [GOLD, GOLD, GOLD, KILLS, GOLD, DIAMOND, KILLS]
+KIND_PRICE = [1.0, 1.5, 1.5, 0.5, 2.0, 1.0, 0.8]
+MILESTONES = [10, 20, 50, 80, 120]
+
+
+def stage_of_level(level):
+    return 1.0 + (level - 1) * (STAGES - 1) / (LEVELS - 1)
+
+
+def level_of_stage(stage):
+    return 1.0 + (stage - 1) * (LEVELS - 1) / (STAGES - 1)
+
+
+def base_atk(level):
+    return 10.0 * level * math.exp(ATK_GROWTH * (level - 1))
+
+
+def seconds_per_level(level):
+    return 6.0 + 594.0 * ((level - 1) / (LEVELS - 1)) ** 1.5
+
+
+def never_falling(values):
+    out = []
+    for v in values:
+        out.append(v if not out else max(v, out[-1]))
+    return out
+
+
+def rising(values):
+    out = []
+    for v in values:
+        out.append(v if not out else max(v, out[-1] + 1))
+    return out
+
+
+def arrow_spend():
+    columns = []
+    for k in range(7):
+        atk = rising(round(KIND_ATK[k] * base_atk(l)) for l in range(1, LEVELS + 1))
+        pay = KIND_PAY[k]
+        prices = []
+        for l in range(1, LEVELS + 1):
+            if pay == GOLD:
+                p = KIND_PRICE[k] * KILLS_PER_S * seconds_per_level(l) * stage_of_level(l) ** 1.35
+            elif pay == KILLS:
+                p = KIND_PRICE[k] * KILLS_PER_S * seconds_per_level(l)
+            else:
+                p = 10 + l / 4
+            prices.append(round(p))
+        columns.append((atk, [pay] * LEVELS, never_falling(prices)))
+    header = ["id"] + [f"{c}{k + 1}" for k in range(7) for c in ("atk", "type", "num")]
+    rows = []
+    for i in range(LEVELS):
+        row = [i + 1]
+        for atk, pay, num in columns:
+            row += [atk[i], pay[i], num[i]]
+        rows.append(row)
+    for row in rows:
+        assert all(0 <= v <= INT32_MAX for v in row), row
+    assert 22 * max(r[3] for r in rows[:499]) <= INT32_MAX  # pet level price, pet levels 1..499
+    return header, rows
+
+
+def expected_dps(stage):
+    kinds = sum(1 for m in MILESTONES if stage >= m)
+    return base_atk(level_of_stage(stage)) * VOLLEYS_PER_S * 1.2 * (1 + 0.6 * kinds)
+
+
+def levels():
+    hp = rising(round(expected_dps(n) / KILLS_PER_S) for n in range(1, STAGES + 1))
+    rows = [[n, hp[n - 1], BOSS_MULTIPLE * hp[n - 1], 10] for n in range(1, STAGES + 1)]
+    for row in rows:
+        assert all(0 <= v <= INT32_MAX for v in row), row
+    assert all(20 * rows[10 * f - 1][2] <= INT32_MAX for f in range(1, FLOORS + 1))  # tower product
+    return ["id", "hp", "bosshp", "bossnum"], rows
+
+
+def tower(level_rows):
+    rows = []
+    for f in range(1, FLOORS + 1):
+        stage = level_rows[10 * f - 1]
+        rows.append([f, stage[1], 20 * stage[2], 3])
+    return ["id", "hp", "bosshp", "bossnum"], rows
+
+
+def write(path, header, rows):
+    with open(path, "w", newline="\n", encoding="utf-8") as f:
+        f.write(",".join(header) + "\n")
+        for row in rows:
+            f.write(",".join(str(v) for v in row) + "\n")
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=os.path.join(here, "..", "assets", "config"))
+    args = parser.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+    write(os.path.join(args.out, "cfg_ArrowSpend.csv"), *arrow_spend())
+    level_header, level_rows = levels()
+    write(os.path.join(args.out, "cfg_Level.csv"), level_header, level_rows)
+    write(os.path.join(args.out, "cfg_Ta.csv"), *tower(level_rows))
+
+
+if __name__ == "__main__":
+    main()
