@@ -51,7 +51,8 @@ void DrawField(World& world, IPainter& painter, const FieldCamera& camera, Vec2 
     float reach = std::max(std::abs(hx), std::abs(hz)) / upp;
     if (c.x + reach < view.x || c.x - reach > view.Right() || c.y + reach < view.y || c.y - reach > view.Top()) continue;
     // The shape's outline in its own x–z plane, turned with the object, projected.
-    std::vector<Vec2> local = ShapePolygon(s.shape, {-hx, -hz, 2 * hx, 2 * hz}, 28);
+    const int segments = std::clamp(int(reach / 3.0f), 16, 120);
+    std::vector<Vec2> local = ShapePolygon(s.shape, {-hx, -hz, 2 * hx, 2 * hz}, segments);
     Quaternion q = t.rotation();
     std::vector<Vec2> pts;
     pts.reserve(local.size());

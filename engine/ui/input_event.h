@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "engine/ui/geometry.h"
 
@@ -28,6 +29,31 @@ struct InputEvent {
   std::string text;
   Key key = Key::None;
   int pointer = 0;  // 0 the mouse, 1+ touch fingers
+
+  static InputEvent Pointer(InputType type, Vec2 at, int pointer = 0) {
+    InputEvent e;
+    e.type = type;
+    e.position = at;
+    e.pointer = pointer;
+    return e;
+  }
+  static InputEvent Scroll(Vec2 at, float notches) {
+    InputEvent e = Pointer(InputType::Wheel, at);
+    e.wheel = notches;
+    return e;
+  }
+  static InputEvent Typed(std::string text, InputType type = InputType::TextInput) {
+    InputEvent e;
+    e.type = type;
+    e.text = std::move(text);
+    return e;
+  }
+  static InputEvent KeyPress(Key key) {
+    InputEvent e;
+    e.type = InputType::Key;
+    e.key = key;
+    return e;
+  }
 };
 
 }  // namespace engine::ui

@@ -133,23 +133,22 @@ TEST_F(WidgetTree, PointerEventsReachTheTopmostWidgetAndMissesGoToTheField) {
 TEST_F(WidgetTree, PressDraggedOffTheButtonIsNoClick) {
   auto& ui = world.Service<UiSystem>();
   ui.Layout();
-  ui.Dispatch({InputType::PointerDown, {150, 140}});
-  ui.Dispatch({InputType::PointerMove, {500, 900}});
-  ui.Dispatch({InputType::PointerUp, {500, 900}});
+  ui.Dispatch(InputEvent::Pointer(InputType::PointerDown, {150, 140}));
+  ui.Dispatch(InputEvent::Pointer(InputType::PointerMove, {500, 900}));
+  ui.Dispatch(InputEvent::Pointer(InputType::PointerUp, {500, 900}));
   EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(WidgetTree, DraggingTheSliderAndTypingThroughEvents) {
   auto& ui = world.Service<UiSystem>();
   ui.Layout();
-  ui.Dispatch({InputType::PointerDown, {100, 320}});
-  ui.Dispatch({InputType::PointerMove, {400, 320}});
-  ui.Dispatch({InputType::PointerUp, {400, 320}});
+  ui.Dispatch(InputEvent::Pointer(InputType::PointerDown, {100, 320}));
+  ui.Dispatch(InputEvent::Pointer(InputType::PointerMove, {400, 320}));
+  ui.Dispatch(InputEvent::Pointer(InputType::PointerUp, {400, 320}));
   EXPECT_NEAR(slider->value(), 0.75f, 1e-5f);
   EXPECT_TRUE(TapAt(ui, {200, 530}));
   ASSERT_EQ(ui.focusedField(), field);
-  InputEvent typed{InputType::TextEditing};
-  typed.text = "zhong";
+  InputEvent typed = InputEvent::Typed("zhong", InputType::TextEditing);
   EXPECT_TRUE(ui.Dispatch(typed));
   EXPECT_EQ(field->composition(), "zhong");
   typed.type = InputType::TextInput;
@@ -157,9 +156,7 @@ TEST_F(WidgetTree, DraggingTheSliderAndTypingThroughEvents) {
   ui.Dispatch(typed);
   EXPECT_EQ(field->text(), "中文");
   EXPECT_TRUE(field->composition().empty());
-  InputEvent enter{InputType::Key};
-  enter.key = Key::Enter;
-  ui.Dispatch(enter);
+  ui.Dispatch(InputEvent::KeyPress(Key::Enter));
   EXPECT_EQ(submitted, "中文");
   EXPECT_EQ(ui.focusedField(), nullptr);
   // Without a focused field, typing belongs to the battle field.
@@ -205,14 +202,14 @@ TEST_F(WidgetTree, ScrollListStacksRowsFromATemplateAndScrolls) {
   EXPECT_FLOAT_EQ(list.contentHeight(), 350.0f);
   EXPECT_FLOAT_EQ(list.maxScrollOffset(), 150.0f);
   // The wheel scrolls, within limits.
-  ui.Dispatch({InputType::Wheel, {150, 700}, -10.0f});
+  ui.Dispatch(InputEvent::Scroll({150, 700}, -10.0f));
   EXPECT_FLOAT_EQ(list.scrollOffset(), 150.0f);
   ui.Layout();
   EXPECT_EQ(RectOf(*rows[5]), (Rect{0, 600, 300, 50}));
   // A drag over a row scrolls and does not press it; a tap presses it.
-  ui.Dispatch({InputType::PointerDown, {150, 625}});
-  ui.Dispatch({InputType::PointerMove, {150, 560}});
-  ui.Dispatch({InputType::PointerUp, {150, 560}});
+  ui.Dispatch(InputEvent::Pointer(InputType::PointerDown, {150, 625}));
+  ui.Dispatch(InputEvent::Pointer(InputType::PointerMove, {150, 560}));
+  ui.Dispatch(InputEvent::Pointer(InputType::PointerUp, {150, 560}));
   EXPECT_EQ(pressed, 0);
   EXPECT_FLOAT_EQ(list.scrollOffset(), 85.0f);
   ui.Layout();

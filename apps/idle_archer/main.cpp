@@ -1,0 +1,139 @@
+// The game: opens the window with the current scene, or runs the same loop headless.
+//   idle_archer                          play in a window
+//   idle_archer --headless [--frames N]  no window (until Ctrl+C without --frames)
+//   idle_archer --screenshot out.png --frames N   N frames offscreen-capable, last one saved
+
+#include <CLI/CLI.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include "apps/idle_archer/demo_scene.h"
+#include "apps/idle_archer/settings.h"
+#include "engine/core/debug.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "engine/resources/resources.h"
+
+#ifdef IDLE_ARCHER_WITH_SDL
+#include "engine/backend/sdl/sdl_app.h"
+#endif
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void OnStopSignal(int) { g_stop.store(true); }
+
+int RunHeadless(engine::World& world, int frames) {
+  using clock = std::chrono::steady_clock;
+  const auto frame = std::chrono::microseconds(16667);
+  auto next = clock::now();
+  for (int i = 0; (frames <= 0 || i < frames) && !g_stop.load(); ++i) {
+    world.Tick(1.0f / 60.0f);
+    if (frames <= 0) {  // paced to real time when it runs until stopped
+      next += frame;
+      std::this_thread::sleep_until(next);
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Idle Archer: an idle archery game"};
+  bool headless = false;
+  std::string screenshot;
+  int frames = 0;
+  std::string assets, dataDir, font, server;
+  int port = 0, fps = 0, width = 0, height = 0;
+  std::optional<bool> sound;
+  bool noVsync = false;
+  cli.add_flag("--headless", headless, "Run the game loop with no window");
+  cli.add_option("--screenshot", screenshot, "Write the last frame as a PNG and exit (with --frames)");
+  cli.add_option("--frames", frames, "Number of frames to run, then exit")->check(CLI::PositiveNumber);
+  cli.add_option("--assets", assets, "Content folder (default: the project's assets/)");
+  cli.add_option("--data-dir", dataDir, "Folder for the save file and the player's settings.json");
+  cli.add_option("--font", font, "Font file with Chinese glyphs (default: fontconfig's)");
+  cli.add_option("--server", server, "Game server address");
+  cli.add_option("--port", port, "Game server port")->check(CLI::Range(1, 65535));
+  cli.add_option("--sound", sound, "Sound on or off (true/false)");
+  cli.add_option("--fps", fps, "Frame cap without vsync")->check(CLI::Range(1, 1000));
+  cli.add_option("--width", width, "Window width")->check(CLI::Range(100, 10000));
+  cli.add_option("--height", height, "Window height")->check(CLI::Range(100, 10000));
+  cli.add_flag("--no-vsync", noVsync, "Pace frames with the frame cap instead of vsync");
+  CLI11_PARSE(cli, argc, argv);
+  if (!screenshot.empty() && frames <= 0) frames = 60;
+  if (!screenshot.empty() && headless) {
+    std::fprintf(stderr, "idle_archer: --screenshot needs drawing; leave out --headless\n");
+    return 2;
+  }
+
+  if (!assets.empty()) engine::Resources::SetAssetsRoot(assets);
+  // Settings: shipped defaults, then the player's file in the data directory, then options.
+  idle_archer::Settings settings;
+  std::vector<std::string> problems;
+  idle_archer::ApplySettingsFile(engine::Resources::AssetsRoot() + "/settings.json", settings, problems);
+  if (!dataDir.empty()) settings.dataDir = dataDir;
+  const std::string dir = idle_archer::ResolveDataDir(settings);
+  idle_archer::ApplySettingsFile(dir + "settings.json", settings, problems);
+  if (!dataDir.empty()) settings.dataDir = dataDir;
+  if (!font.empty()) settings.font = font;
+  if (!server.empty()) settings.serverHost = server;
+  if (port > 0) settings.serverPort = port;
+  if (sound) settings.sound = *sound;
+  if (fps > 0) settings.fps = fps;
+  if (width > 0) settings.windowWidth = width;
+  if (height > 0) settings.windowHeight = height;
+  if (noVsync) settings.vsync = false;
+  for (const std::string& p : problems) engine::Debug::LogWarning("settings: " + p);
+  engine::Resources::SetPersistentDataPath(idle_archer::ResolveDataDir(settings));
+
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+
+  engine::World world;
+  idle_archer::RegisterDemoScene(world, {settings.sound});
+  engine::SceneManager::LoadScene(idle_archer::kDemoScene);
+
+  if (headless) return RunHeadless(world, frames);
+
+#ifdef IDLE_ARCHER_WITH_SDL
+  engine::sdl::SdlApp app(world);
+  engine::sdl::WindowOptions window;
+  window.width = settings.windowWidth;
+  window.height = settings.windowHeight;
+  window.vsync = settings.vsync;
+  window.font = settings.font;
+  window.hidden = !screenshot.empty();
+  std::string error;
+  if (!app.Open(window, settings.sound, &error)) {
+    std::fprintf(stderr, "idle_archer: %s\n", error.c_str());
+    return 1;
+  }
+  app.Camera() = idle_archer::DemoCamera();
+  engine::sdl::RunOptions run;
+  run.maxFrames = frames;
+  run.screenshotPath = screenshot;
+  run.stop = &g_stop;
+  run.fps = settings.fps;
+  run.fixedFrameTime = !screenshot.empty();
+  engine::sdl::RunResult result = app.Run(run);
+  if (!screenshot.empty()) {
+    if (!result.screenshotWritten) {
+      std::fprintf(stderr, "idle_archer: %s\n", result.error.empty() ? "no frame was drawn" : result.error.c_str());
+      return 1;
+    }
+    std::printf("idle_archer: wrote %s after %d frames\n", screenshot.c_str(), result.frames);
+  }
+  return 0;
+#else
+  std::fprintf(stderr, "idle_archer: built without SDL; run with --headless\n");
+  return 2;
+#endif
+}
