@@ -4,6 +4,7 @@
 
 #include "battle_fixture.h"
 #include "engine/core/debug.h"
+#include "game/core/idle_math.h"
 #include "game/data/save_file.h"
 
 namespace game {
@@ -132,6 +133,24 @@ TEST_F(IdleManagerTest, MainDamageUsesTheCostTableAttackAndTheBoost) {
   EXPECT_EQ(manager().GetMainDamage(0), IdleManager::ApplyDoubleDamage(plain));
   EXPECT_EQ(manager().GetMainDamage(7), 0);
   EXPECT_EQ(manager().GetMainDamage(-1), 0);
+}
+
+TEST_F(IdleManagerTest, ShownAttackUsesPower22AndHitsUseTheSquare) {
+  CreateNewGame();
+  IdleArrowData& a = manager().m_arrowData[1];  // a damage arrow: +20 % of its base attack
+  a.IsUnlock = true;
+  a.Lev = 20;
+  a.m_qhLv = 3;
+  a.m_bjL = 0;
+  a.m_buff = testing::Slots(insType::Atk, 10);  // slots 0 and 1 open
+  const std::int32_t atk = manager().GetSpendData(1, 20).m_atk;
+  if (atk <= 0) GTEST_SKIP() << "no arrow cost table with level 20 yet";
+  const double slots = 2.0 * static_cast<double>(10.0f / 100.0f) * atk;
+  const double bonus = static_cast<double>(static_cast<float>(atk) * 0.2f);
+  // 3^2.2 = 11.2 in single precision, truncated before it is added.
+  EXPECT_EQ(a.GetRealAtk(1), TruncToInt32(slots + (atk + 11.0) + bonus));
+  Script({99});
+  EXPECT_EQ(manager().GetMainDamage(1), TruncToInt32(slots + (atk + 9.0) + bonus));
 }
 
 TEST_F(IdleManagerTest, SpendDataOutsideTheSevenKindsIsZero) {
