@@ -158,6 +158,15 @@ T& Object::Instantiate(const T& original, Transform* parent) {
 }
 
 namespace detail {
+// The component as a T, or null.
+template <class T>
+T* As(Component* c) {
+  if constexpr (std::is_base_of_v<T, Component>) {
+    return c;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
 // Visits every component of the loaded scenes (active scene, then kept-alive objects).
 void VisitLoadedComponents(bool includeInactive, const std::function<bool(Component&)>& visit);
 }  // namespace detail
@@ -167,7 +176,7 @@ T* Object::FindObjectOfType(bool includeInactive) {
   T* found = nullptr;
   detail::VisitLoadedComponents(includeInactive, [&](Component& c) {
     if (!includeInactive && !c.enabled()) return true;
-    found = dynamic_cast<T*>(&c);
+    found = detail::As<T>(&c);
     return found == nullptr;
   });
   return found;
@@ -177,7 +186,7 @@ template <class T>
 std::size_t Object::CountObjectsOfType(bool includeInactive) {
   std::size_t n = 0;
   detail::VisitLoadedComponents(includeInactive, [&](Component& c) {
-    if ((includeInactive || c.enabled()) && dynamic_cast<T*>(&c)) ++n;
+    if ((includeInactive || c.enabled()) && detail::As<T>(&c) != nullptr) ++n;
     return true;
   });
   return n;

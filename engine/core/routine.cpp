@@ -34,7 +34,7 @@ void Routine::Resume() {
 bool Routine::Ready(double gameTime, double realTime, std::int64_t frame) const {
   if (done()) return false;
   const detail::RoutineWait& w = h_.promise().wait;
-  constexpr double kEps = 1e-9;
+  constexpr double kEps = 1e-6;  // float frame times summed in double
   switch (w.kind) {
     case detail::WaitKind::None: return true;
     case detail::WaitKind::Frame: return frame > w.frame;

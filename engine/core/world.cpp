@@ -11,7 +11,7 @@ namespace engine {
 
 namespace {
 World* g_current = nullptr;
-constexpr double kTimeEpsilon = 1e-9;
+constexpr double kTimeEpsilon = 1e-6;  // float frame times summed in double
 }  // namespace
 
 World::World()
@@ -361,7 +361,7 @@ void World::RunFixedSteps() {
     RunUpdates(&Component::FixedUpdate);
     for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->FixedStep();
   }
-  if (clock_.accumulator + 1e-7 >= step) clock_.accumulator = std::fmod(clock_.accumulator, step);
+  if (clock_.accumulator + 1e-7 >= step) clock_.accumulator = 0.0;  // capped: the backlog is dropped
 }
 
 void World::RunTimers() {

@@ -1,0 +1,201 @@
+#include "engine/core/component.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+
+namespace engine {
+namespace {
+
+struct Ticker : Behaviour<Ticker> {
+  std::vector<float> callTimes;
+  void Record() { callTimes.push_back(Time::time()); }
+};
+
+// Runs 0.1 s frames until the game time reaches `seconds`.
+void RunTo(World& world, float seconds) {
+  while (Time::time() + 1e-4f < seconds) world.Tick(0.1f);
+}
+
+TEST(Component, InvokeRepeatingCallsFirstAfterTheDelayThenEveryInterval) {
+  World world;
+  auto& t = GameObject::Create("t").AddComponent<Ticker>();
+  const TimerId id = t.InvokeRepeating([&t] { t.Record(); }, 1.0f, 0.5f);
+  EXPECT_NE(id, 0u);
+  RunTo(world, 0.9f);
+  EXPECT_TRUE(t.callTimes.empty());
+  RunTo(world, 2.05f);
+  ASSERT_EQ(t.callTimes.size(), 3u);
+  EXPECT_NEAR(t.callTimes[0], 1.0f, 1e-4f);
+  EXPECT_NEAR(t.callTimes[1], 1.5f, 1e-4f);
+  EXPECT_NEAR(t.callTimes[2], 2.0f, 1e-4f);
+  EXPECT_TRUE(t.IsInvoking());
+  t.CancelInvoke(id);
+  RunTo(world, 4.0f);
+  EXPECT_EQ(t.callTimes.size(), 3u);
+  EXPECT_FALSE(t.IsInvoking());
+}
+
+TEST(Component, InvokeRepeatingCatchesUpInALongFrame) {
+  World world;
+  auto& t = GameObject::Create("t").AddComponent<Ticker>();
+  int calls = 0;
+  t.InvokeRepeating([&calls] { ++calls; }, 0.0f, 0.25f);
+  world.Tick(1.0f);  // due at 0, 0.25, 0.5, 0.75, 1.0
+  EXPECT_EQ(calls, 5);
+}
+
+TEST(Component, InvokeRunsOnceAndFollowsGameTime) {
+  World world;
+  auto& t = GameObject::Create("t").AddComponent<Ticker>();
+  int calls = 0;
+  t.Invoke([&calls] { ++calls; }, 0.3f);
+  Time::SetTimeScale(0.5f);
+  for (int i = 0; i < 5; ++i) world.Tick(0.1f);  // 0.25 s of game time
+  EXPECT_EQ(calls, 0);
+  for (int i = 0; i < 10; ++i) world.Tick(0.1f);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(Component, TimersEndWhenTheObjectIsDeactivatedOrDestroyed) {
+  World world;
+  GameObject& go = GameObject::Create("t");
+  auto& t = go.AddComponent<Ticker>();
+  int calls = 0;
+  t.InvokeRepeating([&calls] { ++calls; }, 0.1f, 0.1f);
+  world.Tick(0.1f);
+  EXPECT_EQ(calls, 1);
+  go.SetActive(false);
+  go.SetActive(true);
+  world.Tick(0.1f);
+  EXPECT_EQ(calls, 1);
+  auto& t2 = go.AddComponent<Ticker>();
+  t2.InvokeRepeating([&calls] { ++calls; }, 0.1f, 0.1f);
+  Object::DestroyImmediate(go);
+  world.Tick(0.1f);
+  EXPECT_EQ(calls, 1);
+}
+
+// Routines ---------------------------------------------------------------------------------
+
+struct Walker : Behaviour<Walker> {
+  std::vector<std::string> log;
+  Routine Wait(float seconds) {
+    log.push_back("begin@" + std::to_string(Time::frameCount()));
+    co_await WaitForSeconds{seconds};
+    log.push_back("after-seconds@" + std::to_string(Time::frameCount()));
+    co_await NextFrame{};
+    log.push_back("next-frame@" + std::to_string(Time::frameCount()));
+  }
+  Routine Real(float seconds) {
+    co_await WaitForSecondsRealtime{seconds};
+    log.push_back("real@" + std::to_string(Time::frameCount()));
+  }
+  Routine Forever() {
+    for (;;) {
+      log.push_back("tick");
+      co_await NextFrame{};
+    }
+  }
+  Routine Until(const bool* flag) {
+    co_await WaitUntil{[flag] { return *flag; }};
+    log.push_back("until@" + std::to_string(Time::frameCount()));
+  }
+  Routine Throws() {
+    co_await NextFrame{};
+    throw std::runtime_error("boom");
+  }
+};
+
+TEST(Component, RoutineRunsToItsFirstWaitThenResumesByGameTimeAndFrames) {
+  World world;
+  auto& w = GameObject::Create("w").AddComponent<Walker>();
+  world.Tick(0.1f);  // frame 1, t=0.1
+  w.StartCoroutine(w.Wait(0.25f));
+  EXPECT_EQ(w.log, (std::vector<std::string>{"begin@1"}));
+  world.Tick(0.1f);  // t=0.2
+  world.Tick(0.1f);  // t=0.3
+  EXPECT_EQ(w.log.size(), 1u);
+  world.Tick(0.1f);  // t=0.4 >= 0.35
+  world.Tick(0.1f);
+  EXPECT_EQ(w.log, (std::vector<std::string>{"begin@1", "after-seconds@4", "next-frame@5"}));
+}
+
+TEST(Component, WaitOfZeroStillWaitsForTheNextFrame) {
+  World world;
+  auto& w = GameObject::Create("w").AddComponent<Walker>();
+  w.StartCoroutine(w.Wait(0.0f));
+  world.Tick(0.1f);
+  EXPECT_EQ(w.log, (std::vector<std::string>{"begin@0", "after-seconds@1"}));
+}
+
+TEST(Component, RealtimeWaitIgnoresTimeScale) {
+  World world;
+  auto& w = GameObject::Create("w").AddComponent<Walker>();
+  Time::SetTimeScale(0.0f);
+  w.StartCoroutine(w.Real(0.3f));
+  w.StartCoroutine(w.Wait(0.1f));
+  for (int i = 0; i < 4; ++i) world.Tick(0.1f);
+  EXPECT_EQ(w.log, (std::vector<std::string>{"begin@0", "real@3"}));
+}
+
+TEST(Component, WaitUntilResumesWhenThePredicateHolds) {
+  World world;
+  auto& w = GameObject::Create("w").AddComponent<Walker>();
+  bool flag = false;
+  w.StartCoroutine(w.Until(&flag));
+  world.Tick(0.1f);
+  world.Tick(0.1f);
+  flag = true;
+  world.Tick(0.1f);
+  EXPECT_EQ(w.log, (std::vector<std::string>{"until@3"}));
+}
+
+TEST(Component, RoutinesStopWhenDisabledStoppedOrDestroyed) {
+  World world;
+  GameObject& go = GameObject::Create("w");
+  auto& w = go.AddComponent<Walker>();
+  w.StartCoroutine(w.Forever());
+  world.Tick(0.1f);
+  EXPECT_EQ(w.log.size(), 2u);
+  w.SetEnabled(false);
+  w.SetEnabled(true);
+  world.Tick(0.1f);
+  EXPECT_EQ(w.log.size(), 2u);
+
+  const RoutineHandle h = w.StartCoroutine(w.Forever());
+  EXPECT_TRUE(h.valid());
+  world.Tick(0.1f);
+  EXPECT_EQ(w.log.size(), 4u);
+  w.StopCoroutine(h);
+  world.Tick(0.1f);
+  EXPECT_EQ(w.log.size(), 4u);
+
+  w.StartCoroutine(w.Forever());
+  Ref<GameObject> ref(go);
+  Object::Destroy(go);
+  world.Tick(0.1f);  // destroyed at the end of this frame; the routine still ran in it
+  EXPECT_FALSE(ref);
+  world.Tick(0.1f);  // must not touch the freed component
+}
+
+TEST(Component, StartCoroutineOnAnInactiveComponentDoesNothing) {
+  World world;
+  GameObject& go = GameObject::Create("w");
+  auto& w = go.AddComponent<Walker>();
+  go.SetActive(false);
+  EXPECT_FALSE(w.StartCoroutine(w.Forever()).valid());
+  EXPECT_TRUE(w.log.empty());
+}
+
+TEST(Component, ExceptionInARoutineReachesTheCaller) {
+  World world;
+  auto& w = GameObject::Create("w").AddComponent<Walker>();
+  w.StartCoroutine(w.Throws());
+  EXPECT_THROW(world.Tick(0.1f), std::runtime_error);
+  world.Tick(0.1f);  // the failed routine is gone
+}
+
+}  // namespace
+}  // namespace engine
