@@ -444,19 +444,24 @@ Value ReadRoot(const TypeInfo& type, const Bytes& buffer) {
 
 // ---- UTF-16 ---------------------------------------------------------------------------------
 
-void AppendUnit(Bytes& out, std::uint32_t u) {
-  out.push_back(static_cast<std::uint8_t>(u & 0xFF));
-  out.push_back(static_cast<std::uint8_t>(u >> 8));
-}
-
 // UTF-8 (valid: the JSON writer replaces invalid sequences) to UTF-16LE.
 Bytes ToUtf16(const std::string& s) {
-  Bytes out;
-  out.reserve(s.size() * 2);
+  Bytes out(s.size() * 2);  // never more units than UTF-8 bytes
+  std::uint8_t* o = out.data();
+  auto unit = [&o](std::uint32_t u) {
+    o[0] = static_cast<std::uint8_t>(u & 0xFF);
+    o[1] = static_cast<std::uint8_t>(u >> 8);
+    o += 2;
+  };
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const std::size_t n = s.size();
   for (std::size_t i = 0; i < n;) {
     std::uint32_t c = p[i];
+    if (c < 0x80) {
+      unit(c);
+      ++i;
+      continue;
+    }
     std::size_t len = 1;
     if (c >= 0xF0 && i + 3 < n) {
       c = ((c & 0x07u) << 18) | ((p[i + 1] & 0x3Fu) << 12) | ((p[i + 2] & 0x3Fu) << 6) |
@@ -468,18 +473,19 @@ Bytes ToUtf16(const std::string& s) {
     } else if (c >= 0xC0 && i + 1 < n) {
       c = ((c & 0x1Fu) << 6) | (p[i + 1] & 0x3Fu);
       len = 2;
-    } else if (c >= 0x80) {
+    } else {
       c = 0xFFFD;
     }
     i += len;
     if (c >= 0x10000) {
       c -= 0x10000;
-      AppendUnit(out, 0xD800 + (c >> 10));
-      AppendUnit(out, 0xDC00 + (c & 0x3FF));
+      unit(0xD800 + (c >> 10));
+      unit(0xDC00 + (c & 0x3FF));
     } else {
-      AppendUnit(out, c);
+      unit(c);
     }
   }
+  out.resize(static_cast<std::size_t>(o - out.data()));
   return out;
 }
 
@@ -517,6 +523,28 @@ std::string FromUtf16(const std::uint8_t* p, std::size_t size) {
   }
   if (out.size() >= 3 && out.compare(0, 3, "\xEF\xBB\xBF") == 0) out.erase(0, 3);
   return out;
+}
+
+// The bytes of a UTF-16LE JSON string holding only Base64 ("..."); nullopt for any other text.
+std::optional<Bytes> QuotedBase64(const std::uint8_t* p, std::size_t size) {
+  if (size < 4 || size % 2 != 0) return std::nullopt;
+  const std::size_t units = size / 2;
+  if (p[0] != '"' || p[1] != 0 || p[size - 2] != '"' || p[size - 1] != 0) return std::nullopt;
+  std::string text;
+  text.resize(units - 2);
+  for (std::size_t i = 1; i + 1 < units; ++i) {
+    if (p[2 * i + 1] != 0) return std::nullopt;
+    const char c = static_cast<char>(p[2 * i]);
+    const bool base64 = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                        c == '+' || c == '/' || c == '=';
+    if (!base64) return std::nullopt;
+    text[i - 1] = c;
+  }
+  try {
+    return Base64Decode(text);
+  } catch (const std::exception&) {
+    return std::nullopt;  // the general reader reports it
+  }
 }
 
 // ---- learned exclusions -------------------------------------------------------------------
@@ -764,6 +792,10 @@ bool NetConvert::TryDeserialize(std::span<const std::uint8_t> buffer, FuncData& 
 }
 
 Bytes NetConvert::SerializeComplex(const TypeInfo& type, const Value& obj) {
+  // Byte arrays (the save file travels as one) skip the JSON document: a Base64 string needs no
+  // escaping.
+  if (obj.kind() == ValueKind::Bytes && type.valueKind == ValueKind::Bytes)
+    return ToUtf16("\"" + Base64Encode(obj.AsBytes()) + "\"");
   auto result = WithExclusions<Bytes>(type, [&](const std::vector<std::string>& excluded) {
     const Json json = ValueToJson(obj, excluded);
     return ToUtf16(json.dump(-1, ' ', false, Json::error_handler_t::replace));
@@ -776,6 +808,9 @@ Value NetConvert::DeserializeComplex(const TypeInfo& type, std::span<const std::
   if (!RangeValid(buffer, index, count)) return Value();
   const std::uint8_t* data = buffer.data() + index;
   const auto size = static_cast<std::size_t>(count);
+  if (type.valueKind == ValueKind::Bytes) {
+    if (std::optional<Bytes> bytes = QuotedBase64(data, size)) return Value(std::move(*bytes));
+  }
   auto result = WithExclusions<Value>(type, [&](const std::vector<std::string>& excluded) {
     const std::string text = FromUtf16(data, size);
     const Json json = Json::parse(text);  // throws on malformed text

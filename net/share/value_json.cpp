@@ -1,6 +1,7 @@
 #include "net/share/value_json.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -335,14 +336,13 @@ Value FromJson(const TypeInfo& type, const Json& json, const std::vector<std::st
 
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-int Base64Digit(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
-}
+// Digit values of the Base64 alphabet; -1 for every other byte.
+constexpr std::array<std::int8_t, 256> kBase64Digits = [] {
+  std::array<std::int8_t, 256> t{};
+  t.fill(-1);
+  for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(kBase64[i])] = static_cast<std::int8_t>(i);
+  return t;
+}();
 
 }  // namespace
 
@@ -356,53 +356,52 @@ Value ValueFromJson(const TypeInfo& type, const Json& json,
 }
 
 std::string Base64Encode(const Bytes& bytes) {
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
+  std::string out((bytes.size() + 2) / 3 * 4, '=');
+  char* o = out.data();
   std::size_t i = 0;
-  for (; i + 2 < bytes.size(); i += 3) {
+  for (; i + 2 < bytes.size(); i += 3, o += 4) {
     const std::uint32_t n = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-    out += kBase64[(n >> 18) & 63];
-    out += kBase64[(n >> 12) & 63];
-    out += kBase64[(n >> 6) & 63];
-    out += kBase64[n & 63];
+    o[0] = kBase64[(n >> 18) & 63];
+    o[1] = kBase64[(n >> 12) & 63];
+    o[2] = kBase64[(n >> 6) & 63];
+    o[3] = kBase64[n & 63];
   }
-  if (i + 1 == bytes.size()) {
-    const std::uint32_t n = bytes[i] << 16;
-    out += kBase64[(n >> 18) & 63];
-    out += kBase64[(n >> 12) & 63];
-    out += "==";
-  } else if (i + 2 == bytes.size()) {
-    const std::uint32_t n = (bytes[i] << 16) | (bytes[i + 1] << 8);
-    out += kBase64[(n >> 18) & 63];
-    out += kBase64[(n >> 12) & 63];
-    out += kBase64[(n >> 6) & 63];
-    out += '=';
+  if (i < bytes.size()) {
+    const bool two = i + 2 == bytes.size();
+    const std::uint32_t n = (bytes[i] << 16) | (two ? bytes[i + 1] << 8 : 0);
+    o[0] = kBase64[(n >> 18) & 63];
+    o[1] = kBase64[(n >> 12) & 63];
+    if (two) o[2] = kBase64[(n >> 6) & 63];
   }
   return out;
 }
 
 Bytes Base64Decode(std::string_view text) {
   if (text.size() % 4 != 0) throw std::runtime_error("Base64 text length is not a multiple of 4");
-  Bytes out;
-  out.reserve(text.size() / 4 * 3);
-  for (std::size_t i = 0; i < text.size(); i += 4) {
-    const bool last = i + 4 == text.size();
-    int d[4];
-    int pad = 0;
-    for (int k = 0; k < 4; ++k) {
-      const char c = text[i + k];
-      if (c == '=' && last && k >= 2) {
-        d[k] = 0;
-        ++pad;
-        continue;
-      }
-      if (pad > 0 || (d[k] = Base64Digit(c)) < 0)
-        throw std::runtime_error("invalid Base64 character");
-    }
-    const std::uint32_t n = (d[0] << 18) | (d[1] << 12) | (d[2] << 6) | d[3];
-    out.push_back(static_cast<std::uint8_t>(n >> 16));
-    if (pad < 2) out.push_back(static_cast<std::uint8_t>(n >> 8));
-    if (pad < 1) out.push_back(static_cast<std::uint8_t>(n));
+  std::size_t pad = 0;
+  if (!text.empty() && text.back() == '=') ++pad;
+  if (text.size() >= 2 && text[text.size() - 2] == '=') ++pad;
+  Bytes out(text.size() / 4 * 3 - pad);
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  std::uint8_t* o = out.data();
+  const std::size_t full = pad ? text.size() - 4 : text.size();
+  for (std::size_t i = 0; i < full; i += 4, o += 3) {
+    const int a = kBase64Digits[in[i]], b = kBase64Digits[in[i + 1]];
+    const int c = kBase64Digits[in[i + 2]], d = kBase64Digits[in[i + 3]];
+    if ((a | b | c | d) < 0) throw std::runtime_error("invalid Base64 character");
+    const std::uint32_t n = (std::uint32_t(a) << 18) | (b << 12) | (c << 6) | d;
+    o[0] = static_cast<std::uint8_t>(n >> 16);
+    o[1] = static_cast<std::uint8_t>(n >> 8);
+    o[2] = static_cast<std::uint8_t>(n);
+  }
+  if (pad) {
+    const std::size_t i = full;
+    const int a = kBase64Digits[in[i]], b = kBase64Digits[in[i + 1]];
+    const int c = pad == 1 ? kBase64Digits[in[i + 2]] : 0;
+    if ((a | b | c) < 0) throw std::runtime_error("invalid Base64 character");
+    const std::uint32_t n = (std::uint32_t(a) << 18) | (b << 12) | (c << 6);
+    o[0] = static_cast<std::uint8_t>(n >> 16);
+    if (pad == 1) o[1] = static_cast<std::uint8_t>(n >> 8);
   }
   return out;
 }
