@@ -14,6 +14,8 @@
 #include "game/progression/idle_pet_manager.h"
 #include "game/progression/idle_shop_manager.h"
 #include "game/progression/idle_weapon_manager.h"
+#include "infra/broadcast_center.h"
+#include "infra/idle_event.h"
 
 namespace game {
 
@@ -28,6 +30,8 @@ IdleManager::IdleManager() : m_arrowData(IdleConfig::ArrowTypesCount) {
 
 void IdleManager::Create() {
   path = engine::Resources::PersistentDataPath() + kSaveFileName;
+  infra::BroadcastCenter::registerBroadcast(infra::IdleEvent::RefreshMoney);
+  infra::BroadcastCenter::registerBroadcast(infra::IdleEvent::RefreshPet);
   ArrowCatalogue::ApplyTo(m_arrowData);
   m_bowSpeed = kStartBowSpeed;
   LoadData();

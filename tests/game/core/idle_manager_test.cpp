@@ -6,6 +6,7 @@
 #include "engine/core/debug.h"
 #include "game/core/idle_math.h"
 #include "game/data/save_file.h"
+#include "infra/broadcast_center.h"
 
 namespace game {
 namespace {
@@ -44,6 +45,8 @@ TEST_F(IdleManagerTest, NewGameState) {
   EXPECT_EQ(wallet().m_money, 0.0);
   EXPECT_EQ(m.GetCanUseArrow(), (std::vector<std::int32_t>{0}));
   EXPECT_EQ(m.GetVersion(), 2);
+  EXPECT_TRUE(infra::BroadcastCenter::HasChannel("RefreshMainUI"));
+  EXPECT_TRUE(infra::BroadcastCenter::HasChannel("RefreshPet"));
 }
 
 TEST_F(IdleManagerTest, NewGameRollsEverySlot) {
