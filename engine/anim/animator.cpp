@@ -20,7 +20,7 @@ void Animator::AddClip(AnimationClip clip) {
   clips_.push_back(std::move(clip));
   if (current_ < 0) {
     current_ = 0;
-    time_ = 0.0f;
+    time_ = 0.0;
     playing_ = true;
   }
 }
@@ -44,7 +44,7 @@ const AnimationClip* Animator::currentClip() const {
 
 float Animator::normalizedTime() const {
   const AnimationClip* c = currentClip();
-  return c && c->length > 0.0f ? time_ / c->length : 0.0f;
+  return c && c->length > 0.0f ? static_cast<float>(time_ / c->length) : 0.0f;
 }
 
 void Animator::Advance(float seconds) {
@@ -74,7 +74,7 @@ void Animator::Advance(float seconds) {
         playing_ = false;
       }
     }
-    time_ = static_cast<float>(p);
+    time_ = p;
     for (const std::string& n : names) {
       if (++fired > kMaxEventsPerFrame) {
         Debug::LogWarning("Animator: too many events in one frame; the rest are skipped");

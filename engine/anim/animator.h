@@ -45,7 +45,7 @@ class Animator final : public Behaviour<Animator> {
   [[nodiscard]] bool isPlaying() const { return playing_ && current_ >= 0; }
   [[nodiscard]] const AnimationClip* currentClip() const;
   // Seconds into the current clip, and as a fraction of its length.
-  [[nodiscard]] float time() const { return time_; }
+  [[nodiscard]] float time() const { return static_cast<float>(time_); }
   [[nodiscard]] float normalizedTime() const;
 
   // Moves playback by `seconds` of clip time (speed already applied) and fires the events
@@ -60,7 +60,7 @@ class Animator final : public Behaviour<Animator> {
 
   std::vector<AnimationClip> clips_;
   int current_ = -1;
-  float time_ = 0.0f;
+  double time_ = 0.0;  // double, so that summed float frame times cannot fire an event twice
   float speed_ = 1.0f;
   bool playing_ = false;
 };
