@@ -6,13 +6,13 @@
 #include <CLI/CLI.hpp>
 
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <thread>
+#include <limits>
 
 #include "apps/idle_archer/demo_scene.h"
 #include "apps/idle_archer/settings.h"
+#include "engine/backend/headless/headless_loop.h"
 #include "engine/core/debug.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
@@ -29,17 +29,11 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 
 extern "C" void OnStopSignal(int) { g_stop.store(true); }
 
-int RunHeadless(engine::World& world, int frames) {
-  using clock = std::chrono::steady_clock;
-  const auto frame = std::chrono::microseconds(16667);
-  auto next = clock::now();
-  for (int i = 0; (frames <= 0 || i < frames) && !g_stop.load(); ++i) {
-    world.Tick(1.0f / 60.0f);
-    if (frames <= 0) {  // paced to real time when it runs until stopped
-      next += frame;
-      std::this_thread::sleep_until(next);
-    }
-  }
+// The headless backend's loop: as fast as possible for a number of frames, or paced to real
+// time until a signal stops it.
+int RunHeadless(engine::HeadlessLoop& loop, int frames) {
+  loop.SetPaced(frames <= 0);
+  loop.RunUntil([] { return g_stop.load(); }, frames > 0 ? frames : std::numeric_limits<int>::max());
   return 0;
 }
 
@@ -97,11 +91,13 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 
-  engine::World world;
+  // One world for both backends: the headless loop's. The window only adds drawing and input.
+  engine::HeadlessLoop loop;
+  engine::World& world = loop.world();
   idle_archer::RegisterDemoScene(world, {settings.sound});
   engine::SceneManager::LoadScene(idle_archer::kDemoScene);
 
-  if (headless) return RunHeadless(world, frames);
+  if (headless) return RunHeadless(loop, frames);
 
 #ifdef IDLE_ARCHER_WITH_SDL
   engine::sdl::SdlApp app(world);

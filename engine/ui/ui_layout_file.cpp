@@ -30,11 +30,11 @@ class Builder {
   GameObject& Node(const json& j, Transform* parent, const std::string& path) {
     path_ = path;
     if (!j.is_object()) Fail("a node must be an object");
-    Keys(j, {"name", "rect", "stretch", "active", "image", "text", "button", "toggle", "slider", "input", "scroll",
-             "canvas", "children"});
     std::string name = Str(j, "name", "");
     if (name.empty()) Fail("\"name\" is missing");
     path_ = path.empty() ? name : path + "/" + name;
+    Keys(j, {"name", "rect", "stretch", "active", "image", "text", "button", "toggle", "slider", "input", "scroll",
+             "canvas", "children"});
     GameObject& go = GameObject::Create(name, parent);
     if (!root_) root_ = &go;
     const std::string here = path_;
