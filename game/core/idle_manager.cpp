@@ -33,7 +33,7 @@ void IdleManager::Create() {
   infra::BroadcastCenter::registerBroadcast(infra::IdleEvent::RefreshMoney);
   infra::BroadcastCenter::registerBroadcast(infra::IdleEvent::RefreshPet);
   ArrowCatalogue::ApplyTo(m_arrowData);
-  m_bowSpeed = kStartBowSpeed;
+  SetBowSpeed(kStartBowSpeed);
   LoadData();
   m_arrowRotate = 10.0f;
 }
@@ -68,9 +68,14 @@ void IdleManager::FrameStep(float frameTime) {
   }
   float speed = IdleWeaponManager::GetInstance().GetBuffValue(insType::Speed, 0) + kBowSpeed;
   if (IdleResManager::GetInstance().m_isSpeed) speed += kSpeedBoost;
-  m_bowSpeed = speed;
+  SetBowSpeed(speed);
   if (m_clickTimer > 0.0f) m_clickTimer -= frameTime;
   for (IdleArrowData& arrow : m_arrowData) arrow.Tick(frameTime);
+}
+
+void IdleManager::SetBowSpeed(float speed) {
+  m_bowSpeed = speed;
+  if (engine::Animator* animator = m_animator.get()) animator->SetSpeed(speed);
 }
 
 void IdleManager::Playe() {

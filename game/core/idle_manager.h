@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.h"
+#include "engine/core/object.h"
 #include "game/core/arrow_config_data.h"
 #include "game/core/idle_arrow_data.h"
 #include "game/core/idle_color.h"
@@ -84,7 +86,7 @@ class IdleManager {
   // Reads the save file, or starts a new game when there is none.
   void LoadData();
 
-  // The bow animation's playback speed (the firing rate).
+  // The bow animation's playback speed (the firing rate); also set on m_animator when wired.
   [[nodiscard]] float BowSpeed() const { return m_bowSpeed; }
   // How many volleys have been fired (the emitter's count of shots).
   [[nodiscard]] std::int64_t VolleyCount() const { return m_volleys; }
@@ -102,8 +104,11 @@ class IdleManager {
   float m_clickTimer = 0.0f;
   std::int32_t m_minutes = 0;
   float m_saveTimer = 0.0f;
+  engine::Ref<engine::Animator> m_animator;  // the bow's animation
 
  private:
+  void SetBowSpeed(float speed);
+
   float m_bowSpeed = 1.0f;
   std::int64_t m_volleys = 0;
   std::function<void()> m_volleyAction;

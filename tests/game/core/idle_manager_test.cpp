@@ -4,6 +4,7 @@
 
 #include "battle_fixture.h"
 #include "engine/core/debug.h"
+#include "engine/core/world.h"
 #include "game/core/idle_math.h"
 #include "game/data/save_file.h"
 #include "infra/broadcast_center.h"
@@ -86,6 +87,17 @@ TEST_F(IdleManagerTest, BowSpeedIsThreeFiveOrTen) {
   wallet().m_isSpeed = true;
   manager().FrameStep(0.016f);
   EXPECT_EQ(manager().BowSpeed(), 10.0f);
+}
+
+TEST_F(IdleManagerTest, BowAnimationPlaysAtTheFiringRate) {
+  engine::World world;
+  engine::GameObject& bow = engine::GameObject::Create("bow");
+  manager().m_animator = &bow.AddComponent<engine::Animator>();
+  CreateNewGame();
+  EXPECT_EQ(manager().m_animator->speed(), 3.0f);
+  wallet().m_isSpeed = true;
+  manager().FrameStep(0.016f);
+  EXPECT_EQ(manager().m_animator->speed(), 10.0f);
 }
 
 TEST_F(IdleManagerTest, ManualShotsAtMostEvery033Seconds) {
