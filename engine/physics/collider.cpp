@@ -37,35 +37,23 @@ Quaternion BoxCollider::worldRotation() const { return transform().rotation(); }
 
 namespace {
 
-struct Box {
-  Vector3 c;
-  Vector3 axis[3];
-  float h[3];
-};
-
-Box MakeBox(const BoxCollider& b) {
-  const Quaternion r = b.worldRotation();
-  const Vector3 e = b.worldHalfExtents();
-  return {b.worldCenter(), {r * Vector3::right(), r * Vector3::up(), r * Vector3::forward()}, {e.x, e.y, e.z}};
+bool SphereSphere(const WorldShape& a, const WorldShape& b) {
+  const float r = a.radius + b.radius;
+  return (a.center - b.center).sqrMagnitude() <= r * r;
 }
 
-bool SphereSphere(Vector3 a, float ra, Vector3 b, float rb) {
-  const float r = ra + rb;
-  return (a - b).sqrMagnitude() <= r * r;
-}
-
-bool SphereBox(Vector3 s, float r, const Box& b) {
-  const Vector3 d = s - b.c;
-  Vector3 closest = b.c;
+bool SphereBox(const WorldShape& s, const WorldShape& b) {
+  const Vector3 d = s.center - b.center;
+  Vector3 closest = b.center;
   for (int i = 0; i < 3; ++i) {
-    const float t = std::clamp(Vector3::Dot(d, b.axis[i]), -b.h[i], b.h[i]);
+    const float t = std::clamp(Vector3::Dot(d, b.axis[i]), -b.halfExtents[i], b.halfExtents[i]);
     closest += b.axis[i] * t;
   }
-  return (s - closest).sqrMagnitude() <= r * r;
+  return (s.center - closest).sqrMagnitude() <= s.radius * s.radius;
 }
 
 // Separating-axis test of two oriented boxes (15 axes).
-bool BoxBox(const Box& a, const Box& b) {
+bool BoxBox(const WorldShape& a, const WorldShape& b) {
   float R[3][3];
   float AbsR[3][3];
   constexpr float kEps = 1e-6f;
@@ -74,23 +62,25 @@ bool BoxBox(const Box& a, const Box& b) {
       R[i][j] = Vector3::Dot(a.axis[i], b.axis[j]);
       AbsR[i][j] = std::fabs(R[i][j]) + kEps;
     }
-  const Vector3 d = b.c - a.c;
+  const float* ah = a.halfExtents;
+  const float* bh = b.halfExtents;
+  const Vector3 d = b.center - a.center;
   const float t[3] = {Vector3::Dot(d, a.axis[0]), Vector3::Dot(d, a.axis[1]), Vector3::Dot(d, a.axis[2])};
   for (int i = 0; i < 3; ++i) {
-    const float rb = b.h[0] * AbsR[i][0] + b.h[1] * AbsR[i][1] + b.h[2] * AbsR[i][2];
-    if (std::fabs(t[i]) > a.h[i] + rb) return false;
+    const float rb = bh[0] * AbsR[i][0] + bh[1] * AbsR[i][1] + bh[2] * AbsR[i][2];
+    if (std::fabs(t[i]) > ah[i] + rb) return false;
   }
   for (int j = 0; j < 3; ++j) {
-    const float ra = a.h[0] * AbsR[0][j] + a.h[1] * AbsR[1][j] + a.h[2] * AbsR[2][j];
+    const float ra = ah[0] * AbsR[0][j] + ah[1] * AbsR[1][j] + ah[2] * AbsR[2][j];
     const float tj = t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j];
-    if (std::fabs(tj) > ra + b.h[j]) return false;
+    if (std::fabs(tj) > ra + bh[j]) return false;
   }
   for (int i = 0; i < 3; ++i) {
     const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
     for (int j = 0; j < 3; ++j) {
       const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
-      const float ra = a.h[i1] * AbsR[i2][j] + a.h[i2] * AbsR[i1][j];
-      const float rb = b.h[j1] * AbsR[i][j2] + b.h[j2] * AbsR[i][j1];
+      const float ra = ah[i1] * AbsR[i2][j] + ah[i2] * AbsR[i1][j];
+      const float rb = bh[j1] * AbsR[i][j2] + bh[j2] * AbsR[i][j1];
       const float tl = t[i2] * R[i1][j] - t[i1] * R[i2][j];
       if (std::fabs(tl) > ra + rb) return false;
     }
@@ -100,16 +90,34 @@ bool BoxBox(const Box& a, const Box& b) {
 
 }  // namespace
 
-bool Overlaps(const Collider& a, const Collider& b) {
-  const auto* sa = dynamic_cast<const SphereCollider*>(&a);
-  const auto* sb = dynamic_cast<const SphereCollider*>(&b);
-  const auto* ba = dynamic_cast<const BoxCollider*>(&a);
-  const auto* bb = dynamic_cast<const BoxCollider*>(&b);
-  if (sa && sb) return SphereSphere(sa->worldCenter(), sa->worldRadius(), sb->worldCenter(), sb->worldRadius());
-  if (sa && bb) return SphereBox(sa->worldCenter(), sa->worldRadius(), MakeBox(*bb));
-  if (ba && sb) return SphereBox(sb->worldCenter(), sb->worldRadius(), MakeBox(*ba));
-  if (ba && bb) return BoxBox(MakeBox(*ba), MakeBox(*bb));
-  return false;
+WorldShape MakeWorldShape(const Collider& c) {
+  WorldShape s;
+  s.center = c.worldCenter();
+  if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+    s.radius = sphere->worldRadius();
+  } else if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+    s.isBox = true;
+    const Quaternion r = box->worldRotation();
+    const Vector3 e = box->worldHalfExtents();
+    s.axis[0] = r * Vector3::right();
+    s.axis[1] = r * Vector3::up();
+    s.axis[2] = r * Vector3::forward();
+    s.halfExtents[0] = e.x;
+    s.halfExtents[1] = e.y;
+    s.halfExtents[2] = e.z;
+    s.radius = e.magnitude();
+  }
+  return s;
 }
+
+bool Overlaps(const WorldShape& a, const WorldShape& b) {
+  if (!SphereSphere(a, b)) return false;  // bounding spheres apart
+  if (!a.isBox && !b.isBox) return true;
+  if (!a.isBox) return SphereBox(a, b);
+  if (!b.isBox) return SphereBox(b, a);
+  return BoxBox(a, b);
+}
+
+bool Overlaps(const Collider& a, const Collider& b) { return Overlaps(MakeWorldShape(a), MakeWorldShape(b)); }
 
 }  // namespace engine

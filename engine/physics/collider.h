@@ -50,6 +50,17 @@ class BoxCollider final : public Behaviour<BoxCollider, Collider> {
   [[nodiscard]] Quaternion worldRotation() const;
 };
 
+// A collider's volume in world space at one moment.
+struct WorldShape {
+  bool isBox = false;
+  Vector3 center{};
+  float radius = 0.0f;       // sphere radius, or the box's bounding-sphere radius
+  Vector3 axis[3]{};         // box axes
+  float halfExtents[3]{};    // box half sizes along them
+};
+[[nodiscard]] WorldShape MakeWorldShape(const Collider& c);
+[[nodiscard]] bool Overlaps(const WorldShape& a, const WorldShape& b);
+
 // Whether two colliders' volumes overlap now (either shape pair).
 [[nodiscard]] bool Overlaps(const Collider& a, const Collider& b);
 

@@ -27,19 +27,12 @@ void PhysicsWorld::Add(Rigidbody& b) {
 void PhysicsWorld::Remove(Rigidbody& b) { std::erase(bodies_, &b); }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius) const {
+  WorldShape probe;
+  probe.center = center;
+  probe.radius = radius;
   std::vector<Collider*> out;
-  for (Collider* c : colliders_) {
-    if (const auto* s = dynamic_cast<const SphereCollider*>(c)) {
-      const float r = radius + s->worldRadius();
-      if ((s->worldCenter() - center).sqrMagnitude() <= r * r) out.push_back(c);
-    } else if (const auto* b = dynamic_cast<const BoxCollider*>(c)) {
-      const Vector3 local = Quaternion::Inverse(b->worldRotation()) * (center - b->worldCenter());
-      const Vector3 h = b->worldHalfExtents();
-      const Vector3 closest{std::clamp(local.x, -h.x, h.x), std::clamp(local.y, -h.y, h.y),
-                            std::clamp(local.z, -h.z, h.z)};
-      if ((local - closest).sqrMagnitude() <= radius * radius) out.push_back(c);
-    }
-  }
+  for (Collider* c : colliders_)
+    if (Overlaps(probe, MakeWorldShape(*c))) out.push_back(c);
   return out;
 }
 
@@ -82,13 +75,16 @@ void PhysicsWorld::FixedStep() {
   byId.reserve(colliders_.size());
   for (Collider* c : colliders_) byId.emplace(c->instanceId(), c);
 
+  std::vector<WorldShape> shapes;
+  shapes.reserve(colliders_.size());
+  for (Collider* c : colliders_) shapes.push_back(MakeWorldShape(*c));
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
     Collider* a = colliders_[i];
     for (std::size_t j = i + 1; j < colliders_.size(); ++j) {
       Collider* b = colliders_[j];
       if (!a->isTrigger && !b->isTrigger) continue;
       if (&a->gameObject() == &b->gameObject()) continue;
-      if (!Overlaps(*a, *b)) continue;
+      if (!Overlaps(shapes[i], shapes[j])) continue;
       Pair key = std::minmax(a->instanceId(), b->instanceId());
       now.insert(key);
       events.push_back({Ref<Collider>(a), Ref<Collider>(b), pairs_.count(key) ? Contact::Stay : Contact::Enter});
