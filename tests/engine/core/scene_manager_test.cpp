@@ -30,16 +30,17 @@ TEST(SceneManager, LoadHappensAtTheEndOfTheFrameAndDestroysTheOldScene) {
   journal->clear();
 
   struct Loader : Behaviour<Loader> {
-    bool stillOld = false;
+    bool* stillOld = nullptr;
     void Update() override {
       if (SceneManager::GetActiveScene().name() != "Untitled") return;
       EXPECT_TRUE(SceneManager::LoadScene("Game"));
-      stillOld = SceneManager::GetActiveScene().name() == "Untitled" && GameObject::Find("start");
+      *stillOld = SceneManager::GetActiveScene().name() == "Untitled" && GameObject::Find("start");
     }
   };
-  auto& loader = GameObject::Create("loader").AddComponent<Loader>();
+  bool stillOld = false;
+  GameObject::Create("loader").AddComponent<Loader>().stillOld = &stillOld;  // goes with the old scene
   world.Tick(0.02f);  // frame 2: loader starts and asks; the load runs at the end of the frame
-  EXPECT_TRUE(loader.stillOld);
+  EXPECT_TRUE(stillOld);
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "Game");
   EXPECT_FALSE(oldRef);
   EXPECT_TRUE(keptRef);
