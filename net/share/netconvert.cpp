@@ -328,6 +328,15 @@ void ReadItem(CodedInputStream& in, std::uint32_t wt, const TypeInfo& type, Valu
   }
 }
 
+// One non-repeated value of `type`: scalars must come with their own wire type (never packed).
+Value ReadSingle(CodedInputStream& in, std::uint32_t wt, const TypeInfo& type, int depth) {
+  if (IsScalarType(type)) return ReadScalar(in, wt, type);
+  Value::Items one;
+  ReadItem(in, wt, type, one, depth);
+  if (one.size() != 1) Malformed("member of type '" + type.name + "' holds no value");
+  return std::move(one.front());
+}
+
 // A dictionary pair sub-message; missing keys and values take their zero or absent form.
 std::pair<Value, Value> ReadPair(CodedInputStream& in, const TypeInfo& type, int depth);
 
@@ -345,17 +354,19 @@ std::pair<Value, Value> ReadPair(CodedInputStream& in, const TypeInfo& type, int
   if (!in.ReadVarint32(&size) || static_cast<std::int64_t>(size) > in.BytesUntilLimit())
     Malformed("bad pair length");
   const auto limit = in.PushLimit(static_cast<int>(size));
-  Value::Items key, value;
+  Value key = ZeroOf(*type.arguments.at(0));
+  Value value = ZeroOf(*type.arguments.at(1));
   while (const std::uint32_t tag = NextTag(in)) {
     const int n = WFL::GetTagFieldNumber(tag);
     const std::uint32_t wt = WFL::GetTagWireType(tag);
-    if (n == 1) ReadItem(in, wt, *type.arguments.at(0), key, depth + 1);
-    else if (n == 2) ReadItem(in, wt, *type.arguments.at(1), value, depth + 1);
+    if (n == 1) key = ReadSingle(in, wt, *type.arguments.at(0), depth + 1);
+    else if (n == 2) value = ReadSingle(in, wt, *type.arguments.at(1), depth + 1);
     else Skip(in, tag);
   }
+  if (!in.ConsumedEntireMessage()) Malformed("pair ends early");
   in.PopLimit(limit);
-  return {key.empty() ? ZeroOf(*type.arguments.at(0)) : key.back(),
-          value.empty() ? ZeroOf(*type.arguments.at(1)) : value.back()};
+  if (key.IsAbsent()) Malformed("dictionary pair without a key");
+  return {std::move(key), std::move(value)};
 }
 
 Value ReadRecord(CodedInputStream& in, const TypeInfo& type, int depth) {
@@ -367,13 +378,12 @@ Value ReadRecord(CodedInputStream& in, const TypeInfo& type, int depth) {
   std::vector<std::pair<const FieldInfo*, Value::Pairs>> pairs;
   while (const std::uint32_t tag = NextTag(in)) {
     const FieldInfo* f = type.FieldByNumber(WFL::GetTagFieldNumber(tag));
-    if (!f) {
+    if (!f || !f->type) {
       Skip(in, tag);
       continue;
     }
     const std::uint32_t wt = WFL::GetTagWireType(tag);
     const TypeInfo& ft = *f->type;
-    Value member;
     if (ft.valueKind == ValueKind::Array || ft.valueKind == ValueKind::List) {
       auto it = std::find_if(repeated.begin(), repeated.end(),
                              [f](const auto& r) { return r.first == f; });
@@ -389,10 +399,9 @@ Value ReadRecord(CodedInputStream& in, const TypeInfo& type, int depth) {
       it->second.push_back(ReadPair(in, ft, depth));
       continue;
     }
-    Value::Items one;
-    ReadItem(in, wt, ft, one, depth);
+    const Value one = ReadSingle(in, wt, ft, depth);
     try {
-      f->set(object, one.back());
+      f->set(object, one);
     } catch (const ValueError& e) {
       throw SerializeError("member '" + f->name + "' of '" + type.name + "': " + e.what());
     }
@@ -431,7 +440,7 @@ Value ReadRoot(const TypeInfo& type, const Bytes& buffer) {
       ReadItem(in, wt, *type.arguments.at(0), items, 0);
     } else {
       items.clear();  // the last occurrence wins
-      ReadItem(in, wt, type, items, 0);
+      items.push_back(ReadSingle(in, wt, type, 0));
     }
   }
   switch (type.valueKind) {

@@ -364,6 +364,9 @@ TEST(NetConvert, MalformedPayloadsThrow) {
       Entry(Hex("08 05"), "System.Int32"),  // the name entry is not a string
       Hex("00 00"),                    // field number 0
       Entry(Hex("0D 00 00"), "Net.Vector3"),  // truncated fixed32
+      Entry(Hex("0A 00"), "Net.Vector3"),     // a float member sent as an empty packed run
+      Entry(Hex("0A 00"), "System.Int32"),    // the same at the root
+      Entry(Hex("08 01"), "System.String"),   // a string as a varint
   };
   for (const Bytes& payload : cases) {
     EXPECT_THROW((void)NetConvert::Deserialize(payload), SerializeError)
