@@ -1,11 +1,10 @@
 #include "infra/event_type_names.h"
 
-#include <cxxabi.h>
-
 #include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <memory>
+
+#include "infra/type_name.h"
 
 namespace infra {
 namespace {
@@ -24,13 +23,6 @@ std::map<std::type_index, std::string>& Names() {
   return names;
 }
 
-std::string Demangle(const char* mangled) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> text(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                              std::free);
-  return status == 0 && text ? std::string(text.get()) : std::string(mangled);
-}
-
 }  // namespace
 
 void EventTypeNames::Register(std::type_index type, std::string name) { Names()[type] = std::move(name); }
@@ -38,7 +30,7 @@ void EventTypeNames::Register(std::type_index type, std::string name) { Names()[
 std::string EventTypeNames::NameOf(std::type_index type) {
   const auto& names = Names();
   if (const auto it = names.find(type); it != names.end()) return it->second;
-  return Demangle(type.name());
+  return DemangledName(type.name());
 }
 
 std::string EventTypeNames::CallbackName(const std::vector<std::type_index>& arguments) {
