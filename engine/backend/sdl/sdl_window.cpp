@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/backend/sdl/font_finder.h"
@@ -73,9 +74,18 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
   if (!StartVideo(driver_, error)) return false;
   videoStarted_ = true;
+  int width = options.width, height = options.height;
+  SDL_Rect usable;
+  if (!options.hidden && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {
+    // A portrait window taller than the screen is shrunk to fit, keeping its shape.
+    float fit = std::min(float(usable.w) * 0.95f / float(width), float(usable.h) * 0.92f / float(height));
+    if (fit < 1.0f) {
+      width = std::max(100, int(float(width) * fit));
+      height = std::max(100, int(float(height) * fit));
+    }
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                             options.height, flags);
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (window_ == nullptr) {
     if (error) *error = std::string("Cannot open the window: ") + SDL_GetError();
     Close();
