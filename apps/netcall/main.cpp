@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <sstream>
 
 #include "apps/netcall/netcall.h"
 
@@ -16,7 +17,9 @@ int main(int argc, char** argv) {
   CLI::App app{"Encode and decode remote-call payloads and frames of the network protocol"};
   app.require_subcommand(1);
   std::string format = "netconvert";
-  app.add_option("--format", format, "call encoding: netconvert (binary and text to come)");
+  app.add_option("--format", format,
+                 "call encoding: netconvert, binary or text (text: encode prints the text, "
+                 "decode takes it, '-' reading it from standard input)");
 
   auto* encode = app.add_subcommand("encode", "encode a call; prints the payload as hex");
   bool noName = false;
@@ -61,6 +64,11 @@ int main(int argc, char** argv) {
         std::cerr << "netcall: the call encodes as an empty payload (an absent argument, or a "
                      "value that cannot be encoded)\n";
     } else if (*decode) {
+      if (decodeHex == "-") {
+        std::ostringstream input;
+        input << std::cin.rdbuf();
+        decodeHex = input.str();
+      }
       out = netcall::Decode(fmt, decodeHex);
     } else if (*frame) {
       out = netcall::Frame(frameCmd, frameHex, static_cast<std::uint8_t>(checkIndex));

@@ -4,6 +4,8 @@
 
 #include "net/share/frame.h"
 #include "net/share/netconvert.h"
+#include "net/share/netconvert_binary.h"
+#include "net/share/netconvert_old.h"
 #include "net/share/type_registry.h"
 #include "net/share/value_json.h"
 
@@ -68,8 +70,8 @@ int HexDigit(char c) {
 
 Format ParseFormat(std::string_view name) {
   if (name == "netconvert") return Format::NetConvert;
-  if (name == "binary" || name == "text")
-    throw NetcallError("format '" + std::string(name) + "' is not available yet");
+  if (name == "binary") return Format::Binary;
+  if (name == "text") return Format::Text;
   throw NetcallError("unknown format '" + std::string(name) + "'");
 }
 
@@ -102,20 +104,51 @@ std::string ToHex(const std::vector<std::uint8_t>& bytes) {
   return out;
 }
 
-std::string Encode(Format, const std::optional<std::string>& name,
+std::string Encode(Format format, const std::optional<std::string>& name,
                    const std::vector<std::string>& args) {
   std::vector<net::Value> pars;
   for (std::size_t i = 0; i < args.size(); ++i) pars.push_back(ParseArgument(args[i], i));
+  if (format == Format::Binary) {
+    std::string error;
+    const auto id = net::NetConvertBinary::DeBug().Subscribe(
+        [&error](const std::string& text) { error = text; });
+    const std::vector<std::uint8_t> payload = net::NetConvertBinary::Serialize(name, pars);
+    net::NetConvertBinary::DeBug().Unsubscribe(id);
+    if (payload.empty()) throw NetcallError("the call cannot be encoded: " + error);
+    return ToHex(payload);
+  }
+  if (format == Format::Text) {
+    try {
+      return net::NetConvertOldText::Serialize(name, pars);
+    } catch (const std::exception& e) {
+      throw NetcallError(std::string("the call cannot be encoded: ") + e.what());
+    }
+  }
   return ToHex(net::NetConvert::Serialize(name, pars));
 }
 
-std::string Decode(Format, std::string_view hex) {
-  const std::vector<std::uint8_t> payload = ParseHex(hex);
-  if (payload.empty()) throw NetcallError("empty payload");
+std::string Decode(Format format, std::string_view hex) {
   net::FuncData call;
-  std::string error;
-  if (!net::NetConvert::TryDeserialize(payload, call, &error))
-    throw NetcallError("malformed payload: " + error);
+  if (format == Format::Text) {
+    try {
+      call = net::NetConvertOldText::Deserialize(hex);
+    } catch (const std::exception& e) {
+      throw NetcallError(std::string("malformed text: ") + e.what());
+    }
+  } else {
+    const std::vector<std::uint8_t> payload = ParseHex(hex);
+    if (payload.empty()) throw NetcallError("empty payload");
+    std::string error;
+    if (format == Format::Binary) {
+      try {
+        call = net::NetConvertBinary::Deserialize(payload);
+      } catch (const std::exception& e) {
+        throw NetcallError(std::string("malformed payload: ") + e.what());
+      }
+    } else if (!net::NetConvert::TryDeserialize(payload, call, &error)) {
+      throw NetcallError("malformed payload: " + error);
+    }
+  }
   Json out = Json::object();
   out["name"] = call.name ? Json(*call.name) : Json(nullptr);
   Json args = Json::array();

@@ -16,15 +16,18 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-// The call encodings the tool speaks. Only the remote-call encoding exists so far.
-enum class Format { NetConvert };
+// The call encodings the tool speaks: the remote-call encoding, the binary serializer (engine
+// values in the binary value format) and the text line format.
+enum class Format { NetConvert, Binary, Text };
 [[nodiscard]] Format ParseFormat(std::string_view name);
 
-// Lower-case hex of the payload. `args` are "TYPE=VALUE" or "null". A call that cannot be
-// encoded (an absent argument, for one) gives the encoder's empty payload: "".
+// Lower-case hex of the payload (Text: the text itself). `args` are "TYPE=VALUE" or "null". A
+// call that cannot be encoded (an absent argument, for one) gives the encoder's empty payload:
+// "" (Binary and Text: throws with the encoder's error text).
 [[nodiscard]] std::string Encode(Format format, const std::optional<std::string>& name,
                                  const std::vector<std::string>& args);
 // {"name":...,"args":[{"type":...,"value":...},...]} with null for an absent name or argument.
+// `hex` is the payload as hex; for Text it is the text itself.
 [[nodiscard]] std::string Decode(Format format, std::string_view hex);
 // Lower-case hex of a frame around the payload.
 [[nodiscard]] std::string Frame(std::string_view command, std::string_view payloadHex,

@@ -55,8 +55,25 @@ TEST(Netcall, RefusesBadInput) {
     EXPECT_THROW((void)Encode(Format::NetConvert, "f", args), NetcallError) << args[0];
   for (const char* hex : {"", "0", "zz", "0a05", "0a020800"})
     EXPECT_THROW((void)Decode(Format::NetConvert, hex), NetcallError) << hex;
-  EXPECT_THROW((void)ParseFormat("binary"), NetcallError);
   EXPECT_THROW((void)ParseFormat("xml"), NetcallError);
+}
+
+TEST(Netcall, SpeaksTheBinaryAndTextFormats) {
+  EXPECT_EQ(ParseFormat("binary"), Format::Binary);
+  EXPECT_EQ(ParseFormat("text"), Format::Text);
+  const std::vector<std::string> args = {"System.Int32=5", "System.String=abc"};
+  const std::string expected =
+      R"({"name":"Login","args":[{"type":"System.Int32","value":5},)"
+      R"({"type":"System.String","value":"abc"}]})";
+  EXPECT_EQ(Decode(Format::Binary, Encode(Format::Binary, "Login", args)), expected);
+  const std::string text = Encode(Format::Text, "Login", args);
+  EXPECT_EQ(text.substr(0, 6), "Login\n");
+  EXPECT_EQ(Decode(Format::Text, text), expected);
+  EXPECT_THROW((void)Encode(Format::Binary, "f", {"null"}), NetcallError);
+  EXPECT_THROW((void)Encode(Format::Text, "f", {"null"}), NetcallError);
+  EXPECT_THROW((void)Decode(Format::Binary, "0a00"), NetcallError);
+  EXPECT_THROW((void)Decode(Format::Text, "F\n---------------------------------\n基本类型\n---------------------------------\n"),
+               NetcallError);
 }
 
 TEST(Netcall, FramesAndResolves) {
