@@ -108,6 +108,7 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
   }
   painter_ = std::make_unique<SdlPainter>(renderer_, fonts_, options.canvas);
   SDL_StopTextInput();
+  SDL_DisableScreenSaver();  // an idle game keeps the screen awake
   return true;
 }
 
