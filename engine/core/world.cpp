@@ -29,7 +29,12 @@ World::~World() {
     while (!scene->roots_.empty()) DestroyObjectTree(*scene->roots_.back());
   }
   while (!templates_.empty()) DestroyObjectTree(*templates_.back());
-  while (!objects_.empty()) DestroyObjectTree(*objects_.back());
+  // Leftovers (only after a callback threw mid-destroy): unlink and free without callbacks.
+  for (auto& go : objects_) {
+    go->transform_.parent_ = nullptr;
+    go->transform_.children_.clear();
+  }
+  while (!objects_.empty()) FreeObject(*objects_.back());
   routines_.clear();
   timers_.clear();
   tweens_.clear();
@@ -280,6 +285,10 @@ void World::CompactComponents() {
 // ---------------------------------------------------------------- frame
 
 void World::Tick(float unscaledSeconds) {
+  if (inTick_) {
+    Debug::LogError("World::Tick called from inside a frame; ignored");
+    return;
+  }
   World* outer = g_current;
   g_current = this;
   if (!(unscaledSeconds > 0.0f)) unscaledSeconds = 0.0f;  // also NaN
