@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "engine/core/debug.h"
+#include "engine/resources/resources.h"
 
 #include "sdl_test_canvas.h"
 
@@ -83,6 +87,28 @@ TEST(SdlPainter, CanvasIsScaledToFitTheOutputAndClipsNest) {
   ui::Vec2 p = canvas.Painter().ToCanvas(50, 50);
   EXPECT_FLOAT_EQ(p.x, 100.0f);
   EXPECT_FLOAT_EQ(p.y, 50.0f);
+}
+
+TEST(SdlPainter, PicturesLoadFromTheAssetsFolderAndTakeTheTint) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "idle_painter_assets";
+  fs::create_directories(dir / "ui");
+  SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(white, nullptr, 0xFFFFFFFF);
+  ASSERT_EQ(IMG_SavePNG(white, (dir / "ui" / "icon.png").string().c_str()), 0);
+  SDL_FreeSurface(white);
+  const std::string oldRoot = Resources::AssetsRoot();
+  Resources::SetAssetsRoot(dir.string());
+  {
+    SdlCanvas canvas(40, 20);
+    canvas.Begin();
+    EXPECT_TRUE(canvas.Painter().DrawPicture("ui/icon", {0, 0, 20, 20}, ui::Color::Green()));
+    canvas.Finish();
+    EXPECT_EQ(canvas.Pixel(10, 10) & 0xFFFFFF, 0x00FF00u);  // stretched and tinted
+    EXPECT_EQ(canvas.Pixel(30, 10) & 0xFFFFFF, 0u);
+  }
+  Resources::SetAssetsRoot(oldRoot);
+  fs::remove_all(dir);
 }
 
 TEST(SdlPainter, MissingPictureDrawsNothingAndSaysSo) {
