@@ -1,0 +1,64 @@
+#include "infra/base_object_pool.h"
+
+#include <algorithm>
+
+#include "engine/core/debug.h"
+#include "infra/object_pool_info.h"
+
+namespace infra {
+
+void BaseObjectPool::Init(const std::string& poolName, engine::Transform* trans) {
+  m_poolName = poolName;
+  m_trans.Reset(trans ? &trans->gameObject() : nullptr);
+}
+
+void BaseObjectPool::DropDeadEntries() {
+  std::erase_if(m_queue, [](const engine::Ref<engine::GameObject>& r) { return !r; });
+}
+
+std::size_t BaseObjectPool::QueueCount() {
+  DropDeadEntries();
+  return m_queue.size();
+}
+
+engine::GameObject* BaseObjectPool::Get(engine::Vector3 position, float lifetime) {
+  if (lifetime < 0.0f) return nullptr;
+  DropDeadEntries();
+  engine::GameObject* obj = nullptr;
+  if (!m_queue.empty()) {
+    obj = m_queue.front().get();
+    m_queue.pop_front();
+  } else {
+    engine::GameObject* templateObject = m_template.get();
+    if (!templateObject) {
+      engine::Debug::LogError("object pool " + m_poolName + ": no template to copy");
+      return nullptr;
+    }
+    engine::GameObject* parent = m_trans.get();
+    obj = &engine::GameObject::Instantiate(*templateObject, parent ? &parent->transform() : nullptr);
+    obj->SetActive(false);
+  }
+  ObjectPoolInfo* info = obj->GetComponent<ObjectPoolInfo>();
+  if (!info) info = &obj->AddComponent<ObjectPoolInfo>();
+  info->poolName = m_poolName;
+  if (lifetime > 0.0f) info->lifetime = lifetime;
+  obj->transform().SetPosition(position);
+  obj->SetActive(true);
+  return obj;
+}
+
+void BaseObjectPool::Remove(engine::GameObject* obj) {
+  if (!obj) return;
+  DropDeadEntries();
+  if (std::any_of(m_queue.begin(), m_queue.end(), [obj](const auto& r) { return r.get() == obj; })) return;
+  if (static_cast<int>(m_queue.size()) > m_maxCount) {
+    engine::Object::Destroy(obj);
+    return;
+  }
+  obj->SetActive(false);
+  m_queue.emplace_back(obj);
+}
+
+void BaseObjectPool::Destroy() { m_queue.clear(); }
+
+}  // namespace infra
