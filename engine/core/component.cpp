@@ -12,6 +12,16 @@ Component::Component(const Component& other) : Object(other), enabled_(other.ena
 
 Transform& Component::transform() const { return owner_->transform(); }
 
+const std::string& Component::name() const { return owner_ ? owner_->name() : Object::name(); }
+
+void Component::SetName(std::string name) {
+  if (owner_) {
+    owner_->SetName(std::move(name));
+  } else {
+    Object::SetName(std::move(name));
+  }
+}
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

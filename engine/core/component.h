@@ -38,6 +38,9 @@ class Component : public Object {
 
   [[nodiscard]] GameObject& gameObject() const { return *owner_; }
   [[nodiscard]] Transform& transform() const;
+  // A component's name is its object's name, as in the usual engines.
+  [[nodiscard]] const std::string& name() const;
+  void SetName(std::string name);
   [[nodiscard]] bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   // Enabled, and its object active in the hierarchy of a loaded scene.

@@ -128,6 +128,9 @@ TEST(GameObject, GetComponentFindsDerivedTypesAndSearchesChildren) {
   EXPECT_EQ(a.GetComponent<Health>(), &inactivePoison);  // a Poison is a Health
   EXPECT_EQ(b.GetComponent<Poison>(), nullptr);
   EXPECT_EQ(health.GetComponent<Health>(), &health);
+  EXPECT_EQ(health.name(), "b");  // a component is named after its object
+  health.SetName("b2");
+  EXPECT_EQ(b.name(), "b2");
 }
 
 TEST(GameObject, FindLooksUpActiveObjectsByNameOrPath) {
