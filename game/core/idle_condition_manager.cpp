@@ -5,11 +5,6 @@
 
 namespace game {
 
-IdleConditionManager& IdleConditionManager::GetInstance() {
-  static IdleConditionManager instance;
-  return instance;
-}
-
 ArrowType IdleConditionManager::MilestoneArrow(std::int32_t stage) {
   switch (stage) {
     case 10: return ArrowType::伤害箭;

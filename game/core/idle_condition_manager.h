@@ -5,13 +5,12 @@
 #include <cstdint>
 
 #include "game/core/idle_types.h"
+#include "infra/singleton_behavior.h"
 
 namespace game {
 
-class IdleConditionManager {
+class IdleConditionManager : public engine::Behaviour<IdleConditionManager, infra::SingletonBehavior<IdleConditionManager>> {
  public:
-  static IdleConditionManager& GetInstance();
-
   // Right after the stage number rose: stages 10, 20, 50, 80 and 120 unlock arrow kinds 1, 2,
   // 3, 4 and 6.
   void ChangeGq();

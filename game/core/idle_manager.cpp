@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/debug.h"
+#include "engine/core/time.h"
 #include "engine/resources/resources.h"
 #include "game/core/arrow_catalogue.h"
 #include "game/core/idle_math.h"
@@ -19,13 +20,14 @@
 
 namespace game {
 
-IdleManager& IdleManager::GetInstance() {
-  static IdleManager instance;
-  return instance;
-}
-
 IdleManager::IdleManager() : m_arrowData(IdleConfig::ArrowTypesCount) {
   for (int i = 0; i < IdleConfig::ArrowTypesCount; ++i) m_arrowData[i].m_type = static_cast<ArrowType>(i);
+}
+
+void IdleManager::Update() { FrameStep(engine::Time::deltaTime()); }
+
+void IdleManager::OnAnimationEvent(std::string_view eventName) {
+  if (eventName == kReleaseEvent) ActivateEffect1();
 }
 
 void IdleManager::Create() {

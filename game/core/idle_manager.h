@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/anim/animator.h"
@@ -16,6 +17,7 @@
 #include "game/core/idle_arrow_data.h"
 #include "game/core/idle_color.h"
 #include "game/core/idle_types.h"
+#include "infra/singleton_behavior.h"
 
 namespace game {
 
@@ -25,10 +27,8 @@ struct ToastMessage {
   IdleColor color;
 };
 
-class IdleManager {
+class IdleManager : public engine::Behaviour<IdleManager, infra::SingletonBehavior<IdleManager>> {
  public:
-  static IdleManager& GetInstance();
-
   static constexpr float kSaveInterval = 20.0f;
   static constexpr float kClickInterval = 0.33f;
   static constexpr float kStartBowSpeed = 3.0f;
@@ -39,8 +39,15 @@ class IdleManager {
 
   IdleManager();
 
-  // Creation: save path, broadcast channels, bow speed 3, keep the screen awake, load the save
-  // or start a new game, fan angle 10.
+  // Engine callbacks: creation runs Create, each frame FrameStep with the frame time, the bow's
+  // release event (kReleaseEvent) one volley.
+  static constexpr const char* kReleaseEvent = "ActivateEffect1";
+  void Awake() override { Create(); }
+  void Update() override;
+  void OnAnimationEvent(std::string_view eventName) override;
+
+  // Creation: save path, broadcast channels, bow speed 3, load the save or start a new game,
+  // fan angle 10.
   void Create();
   // One frame with this frame's time in seconds.
   void FrameStep(float frameTime);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/time.h"
 #include "game/core/idle_color.h"
 #include "game/core/idle_manager.h"
 #include "game/core/idle_math.h"
@@ -24,11 +25,6 @@ std::int32_t Subtract(std::int32_t have, std::int32_t num) {
 }
 
 }  // namespace
-
-IdleResManager& IdleResManager::GetInstance() {
-  static IdleResManager instance;
-  return instance;
-}
 
 void IdleResManager::Init() {
   m_money = 0.0;
@@ -169,6 +165,8 @@ bool IdleResManager::LoadData(SaveReader& br, bool isnewday) {
   if (isnewday) m_watchVideoNum = 0;
   return true;
 }
+
+void IdleResManager::Update() { Tick(engine::Time::deltaTime()); }
 
 void IdleResManager::Tick(float frameTime) {
   if (m_isSpeed) {

@@ -6,16 +6,15 @@
 #include <cstdint>
 
 #include "game/core/idle_types.h"
+#include "infra/singleton_behavior.h"
 
 namespace game {
 
 class SaveReader;
 class SaveWriter;
 
-class IdleResManager {
+class IdleResManager : public engine::Behaviour<IdleResManager, infra::SingletonBehavior<IdleResManager>> {
  public:
-  static IdleResManager& GetInstance();
-
   static constexpr double kBoostBaseSeconds = 1200.0;
   static constexpr double kBoostStepSeconds = 60.0;
   static constexpr std::int32_t kMaxBoostCount = 100;
@@ -61,6 +60,8 @@ class IdleResManager {
   // a new day clears the diamond-ad count. False, with nothing changed, when the data is short.
   [[nodiscard]] bool LoadData(SaveReader& br, bool isnewday);
 
+  // Engine callback: Tick with the frame time.
+  void Update() override;
   // Per-frame countdown of the boosts (speed, double gold, double damage) and the ad cool-down.
   void Tick(float frameTime);
 

@@ -4,11 +4,6 @@
 
 namespace game {
 
-ResManager& ResManager::GetInstance() {
-  static ResManager instance;
-  return instance;
-}
-
 void ResManager::AddRes(ResType type, std::int32_t num) {
   if (type == ResType::Money) {
     m_curMoney = SaturatingAdd(m_curMoney, num);

@@ -3,15 +3,14 @@
 // Per-scene singleton; main thread.
 
 #include <cstdint>
+#include "infra/singleton_behavior.h"
 
 namespace game {
 
 enum class ResType : std::int32_t { Money = 1, Wood = 2 };
 
-class ResManager {
+class ResManager : public engine::Behaviour<ResManager, infra::SingletonBehavior<ResManager>> {
  public:
-  static ResManager& GetInstance();
-
   [[nodiscard]] std::int32_t GetMoney() const { return m_curMoney; }
   [[nodiscard]] std::int32_t GetWood() const { return m_curWood; }
   // Money adds to the money counter, any other type to wood (saturating).

@@ -2,9 +2,4 @@
 
 namespace game {
 
-TimerCheckManager& TimerCheckManager::GetInstance() {
-  static TimerCheckManager instance;
-  return instance;
-}
-
 }  // namespace game

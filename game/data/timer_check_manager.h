@@ -4,12 +4,12 @@
 // Per-scene singleton kept alive across scene changes; main thread. This first form holds the
 // flags and the time only; the fetches and checks are added by the clock's own work.
 
+#include "infra/singleton_behavior.h"
+
 namespace game {
 
-class TimerCheckManager {
+class TimerCheckManager : public engine::Behaviour<TimerCheckManager, infra::SingletonBehavior<TimerCheckManager>> {
  public:
-  static TimerCheckManager& GetInstance();
-
   [[nodiscard]] bool IsGetServerTime() const { return m_isGetServer; }
   [[nodiscard]] bool TimerIsNormal() const { return m_isServerTrue; }
 

@@ -2,11 +2,6 @@
 
 namespace game {
 
-IdleCjManager& IdleCjManager::GetInstance() {
-  static IdleCjManager instance;
-  return instance;
-}
-
 void IdleCjManager::Init() {}
 
 void IdleCjManager::AddCjNum(IdleCjType /*type*/, std::int32_t /*num*/) {}

@@ -5,13 +5,12 @@
 #include <cstdint>
 
 #include "game/core/idle_types.h"
+#include "infra/singleton_behavior.h"
 
 namespace game {
 
-class IdleCjManager {
+class IdleCjManager : public engine::Behaviour<IdleCjManager, infra::SingletonBehavior<IdleCjManager>> {
  public:
-  static IdleCjManager& GetInstance();
-
   void Init();
   // Adds `num` to every achievement counting `type`.
   void AddCjNum(IdleCjType type, std::int32_t num);

@@ -2,11 +2,6 @@
 
 namespace game {
 
-IdleFwManager& IdleFwManager::GetInstance() {
-  static IdleFwManager instance;
-  return instance;
-}
-
 void IdleFwManager::Init() {}
 
 float IdleFwManager::GetBuffValue(std::int32_t /*arrowid*/, insType /*type*/, std::int32_t /*value*/) const {

@@ -5,13 +5,12 @@
 #include <cstdint>
 
 #include "game/core/idle_types.h"
+#include "infra/singleton_behavior.h"
 
 namespace game {
 
-class IdleFwManager {
+class IdleFwManager : public engine::Behaviour<IdleFwManager, infra::SingletonBehavior<IdleFwManager>> {
  public:
-  static IdleFwManager& GetInstance();
-
   void Init();
   // The runes socketed in arrow kind `arrowid` for attribute `type`; `value` is the base of Atk.
   [[nodiscard]] float GetBuffValue(std::int32_t arrowid, insType type, std::int32_t value) const;

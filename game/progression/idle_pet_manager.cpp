@@ -2,11 +2,6 @@
 
 namespace game {
 
-IdlePetManager& IdlePetManager::GetInstance() {
-  static IdlePetManager instance;
-  return instance;
-}
-
 void IdlePetManager::Init() {}
 
 }  // namespace game

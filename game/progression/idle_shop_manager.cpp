@@ -2,11 +2,6 @@
 
 namespace game {
 
-IdleShopManager& IdleShopManager::GetInstance() {
-  static IdleShopManager instance;
-  return instance;
-}
-
 void IdleShopManager::Init() {}
 
 }  // namespace game

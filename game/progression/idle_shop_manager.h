@@ -2,12 +2,12 @@
 // The shop
 // Per-scene singleton; main thread.  items bought with resources, once-only or daily.:This first form has no items.
 
+#include "infra/singleton_behavior.h"
+
 namespace game {
 
-class IdleShopManager {
+class IdleShopManager : public engine::Behaviour<IdleShopManager, infra::SingletonBehavior<IdleShopManager>> {
  public:
-  static IdleShopManager& GetInstance();
-
   // New-game state.
   void Init();
 };

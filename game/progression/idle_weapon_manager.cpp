@@ -2,11 +2,6 @@
 
 namespace game {
 
-IdleWeaponManager& IdleWeaponManager::GetInstance() {
-  static IdleWeaponManager instance;
-  return instance;
-}
-
 void IdleWeaponManager::Init() {}
 
 float IdleWeaponManager::GetBuffValue(insType /*type*/, std::int32_t /*value*/) const { return 0.0f; }

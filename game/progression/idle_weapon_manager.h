@@ -5,13 +5,12 @@
 #include <cstdint>
 
 #include "game/core/idle_types.h"
+#include "infra/singleton_behavior.h"
 
 namespace game {
 
-class IdleWeaponManager {
+class IdleWeaponManager : public engine::Behaviour<IdleWeaponManager, infra::SingletonBehavior<IdleWeaponManager>> {
  public:
-  static IdleWeaponManager& GetInstance();
-
   // New-game state.
   void Init();
   // The weapons' contribution to attribute `type`; `value` is the base that percentage kinds

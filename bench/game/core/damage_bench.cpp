@@ -2,6 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
+#include "engine/core/world.h"
 #include "engine/resources/resources.h"
 #include "game/core/idle_manager.h"
 #include "game/core/idle_res_manager.h"
@@ -10,8 +13,10 @@ namespace {
 
 void PrepareLevel999Arrows() {
   engine::Resources::SetAssetsRoot(IDLE_TEST_ASSETS_DIR);
-  game::IdleManager& manager = game::IdleManager::GetInstance();
-  manager.Init();
+  const auto dir = std::filesystem::temp_directory_path() / "idle_damage_bench";
+  std::filesystem::remove_all(dir);
+  engine::Resources::SetPersistentDataPath(dir.string() + "/");
+  game::IdleManager& manager = game::IdleManager::GetInstance();  // a new game
   for (game::IdleArrowData& arrow : manager.m_arrowData) {
     arrow.IsUnlock = true;
     arrow.Lev = 999;  // slots 0 to 9 open
@@ -22,6 +27,7 @@ void PrepareLevel999Arrows() {
 }
 
 void BM_GetMainDamage_AllSlotsOpen(benchmark::State& state) {
+  engine::World world;
   PrepareLevel999Arrows();
   game::IdleResManager::GetInstance().m_isDoubleDamage = state.range(0) != 0;
   game::IdleManager& manager = game::IdleManager::GetInstance();

@@ -1,6 +1,8 @@
 #pragma once
-// Shared set-up of the battle tests: fresh managers, a private storage folder, a trusted
-// network clock, the shipped content, scripted random rolls and the stand-in ad provider.
+// Shared set-up of the battle tests: a fresh world whose managers are created on first use, a
+// private storage folder, a trusted network clock, the shipped content, scripted random rolls,
+// the stand-in ad provider and a capture of the engine log. SetUp creates the game (a new game
+// unless the folder holds a save); the slot rolls of that creation need no script.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,8 @@
 
 #include <unistd.h>
 
+#include "engine/core/debug.h"
+#include "engine/core/world.h"
 #include "engine/resources/resources.h"
 #include "engine/core/random.h"
 #include "game/core/idle_manager.h"
@@ -32,24 +36,37 @@ class BattleTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     engine::Resources::SetPersistentDataPath(dir_.string() + "/");
-    IdleManager::GetInstance() = IdleManager{};
-    IdleResManager::GetInstance() = IdleResManager{};
-    TimerCheckManager::GetInstance() = TimerCheckManager{};
-    clock().m_isGetServer = true;
-    clock().m_ServerTime = 1.7e9;
     ads_ = std::make_shared<platform::InstantAdProvider>();
     platform::Ads::SetProvider(ads_);
     random_ = std::make_shared<Rolls>(*this);
     engine::Random::SetSource(random_);
-    manager().path = (dir_ / IdleManager::kSaveFileName).string();
+    log_ = std::make_unique<engine::LogCapture>();
+    NewWorld();
   }
 
   void TearDown() override {
+    world_.reset();
+    log_.reset();
     engine::Random::SetSource(nullptr);
     platform::Ads::SetProvider(nullptr);
     EXPECT_TRUE(rolls_.empty()) << rolls_.size() << " scripted rolls left over";
     std::filesystem::remove_all(dir_);
   }
+
+  // Replaces the world (every manager goes with it), trusts the clock again at kServerTime and
+  // creates the game from the storage folder.
+  void NewWorld() {
+    world_.reset();
+    world_ = std::make_unique<engine::World>();
+    clock().m_isGetServer = true;
+    clock().m_ServerTime = kServerTime;
+    const bool strict = !unscripted_;
+    unscripted_ = true;
+    (void)manager();
+    unscripted_ = !strict;
+  }
+
+  static constexpr double kServerTime = 1.7e9;
 
   // Queues the values that the next random draws return, in order.
   void Script(std::initializer_list<int> values) { rolls_.insert(rolls_.end(), values); }
@@ -66,6 +83,7 @@ class BattleTest : public ::testing::Test {
   [[nodiscard]] std::filesystem::path SavePath() const { return dir_ / IdleManager::kSaveFileName; }
   [[nodiscard]] const std::filesystem::path& Dir() const { return dir_; }
   [[nodiscard]] platform::InstantAdProvider& ads() { return *ads_; }
+  [[nodiscard]] engine::LogCapture& log() { return *log_; }
 
  private:
   // Scripted integer draws; float draws are not used by these rules.
@@ -99,6 +117,8 @@ class BattleTest : public ::testing::Test {
   bool unscripted_ = false;
   std::shared_ptr<platform::InstantAdProvider> ads_;
   std::shared_ptr<Rolls> random_;
+  std::unique_ptr<engine::LogCapture> log_;
+  std::unique_ptr<engine::World> world_;
 };
 
 // Ten slots of the given kind and value with their reset flags set as given.

@@ -9,14 +9,7 @@ namespace {
 
 using testing::BattleTest;
 
-class IdleConditionManagerTest : public BattleTest {
- protected:
-  void SetUp() override {
-    BattleTest::SetUp();
-    AllowUnscripted();
-    manager().Init();
-  }
-};
+class IdleConditionManagerTest : public BattleTest {};
 
 TEST_F(IdleConditionManagerTest, StageMilestonesUnlockArrows) {
   const struct {

@@ -14,19 +14,10 @@ namespace {
 
 using testing::BattleTest;
 
-class IdleManagerTest : public BattleTest {
- protected:
-  // Creation with ten unscripted slot rolls per arrow on a new game.
-  void CreateNewGame() {
-    AllowUnscripted();
-    manager().Create();
-  }
-};
+class IdleManagerTest : public BattleTest {};
 
 TEST_F(IdleManagerTest, NewGameState) {
-  engine::LogCapture log;
-  CreateNewGame();
-  EXPECT_TRUE(log.Contains("初始化"));
+  EXPECT_TRUE(log().Contains("初始化"));
   const IdleManager& m = manager();
   EXPECT_EQ(m.path, Dir().string() + "/" + "zhuwenjian.dat");
   EXPECT_EQ(m.m_GqId, 1);
@@ -64,7 +55,6 @@ TEST_F(IdleManagerTest, NewGameRollsEverySlot) {
 }
 
 TEST_F(IdleManagerTest, SaveTimerRestartsFromZero) {
-  CreateNewGame();
   manager().FrameStep(7.0f);
   manager().FrameStep(7.0f);
   manager().FrameStep(6.0f);  // exactly 20: not yet
@@ -80,7 +70,6 @@ TEST_F(IdleManagerTest, SaveTimerRestartsFromZero) {
 }
 
 TEST_F(IdleManagerTest, BowSpeedIsThreeFiveOrTen) {
-  CreateNewGame();
   EXPECT_EQ(manager().BowSpeed(), 3.0f);
   manager().FrameStep(0.016f);
   EXPECT_EQ(manager().BowSpeed(), 5.0f);
@@ -90,10 +79,10 @@ TEST_F(IdleManagerTest, BowSpeedIsThreeFiveOrTen) {
 }
 
 TEST_F(IdleManagerTest, BowAnimationPlaysAtTheFiringRate) {
-  engine::World world;
   engine::GameObject& bow = engine::GameObject::Create("bow");
   manager().m_animator = &bow.AddComponent<engine::Animator>();
-  CreateNewGame();
+  AllowUnscripted();
+  manager().Create();
   EXPECT_EQ(manager().m_animator->speed(), 3.0f);
   wallet().m_isSpeed = true;
   manager().FrameStep(0.016f);
@@ -101,7 +90,6 @@ TEST_F(IdleManagerTest, BowAnimationPlaysAtTheFiringRate) {
 }
 
 TEST_F(IdleManagerTest, ManualShotsAtMostEvery033Seconds) {
-  CreateNewGame();
   int volleys = 0;
   manager().SetVolleyAction([&volleys] { ++volleys; });
   manager().Playe();
@@ -119,7 +107,6 @@ TEST_F(IdleManagerTest, ManualShotsAtMostEvery033Seconds) {
 }
 
 TEST_F(IdleManagerTest, FrameStepTicksEveryArrow) {
-  CreateNewGame();
   for (IdleArrowData& a : manager().m_arrowData) a.m_cd = 1.0;
   manager().m_arrowData[0].m_buff = testing::Slots(insType::Atk, 2);
   manager().FrameStep(0.5f);
@@ -135,7 +122,6 @@ TEST_F(IdleManagerTest, DoubleDamageBoostMultipliesByOneAndAHalf) {
 }
 
 TEST_F(IdleManagerTest, MainDamageUsesTheCostTableAttackAndTheBoost) {
-  CreateNewGame();
   IdleArrowData& a = manager().m_arrowData[0];
   a.m_buff = testing::Slots(insType::Money, 2);
   a.m_bjL = 0;
@@ -151,7 +137,6 @@ TEST_F(IdleManagerTest, MainDamageUsesTheCostTableAttackAndTheBoost) {
 }
 
 TEST_F(IdleManagerTest, ShownAttackUsesPower22AndHitsUseTheSquare) {
-  CreateNewGame();
   IdleArrowData& a = manager().m_arrowData[1];  // a damage arrow: +20 % of its base attack
   a.IsUnlock = true;
   a.Lev = 20;
@@ -169,7 +154,6 @@ TEST_F(IdleManagerTest, ShownAttackUsesPower22AndHitsUseTheSquare) {
 }
 
 TEST_F(IdleManagerTest, SpendDataOutsideTheSevenKindsIsZero) {
-  CreateNewGame();
   for (std::int32_t id : {-1, 7, 100}) {
     const ArrowConfigData d = manager().GetSpendData(id, 1);
     EXPECT_EQ(d.m_atk, 0);
@@ -179,7 +163,6 @@ TEST_F(IdleManagerTest, SpendDataOutsideTheSevenKindsIsZero) {
 }
 
 TEST_F(IdleManagerTest, UpSkillStopsAtLevel999) {
-  CreateNewGame();
   IdleArrowData& a = manager().m_arrowData[0];
   a.Lev = 999;
   wallet().m_money = 1e18;
@@ -192,7 +175,6 @@ TEST_F(IdleManagerTest, UpSkillStopsAtLevel999) {
 }
 
 TEST_F(IdleManagerTest, UpSkillFrom998ChargesTheTablePrice) {
-  CreateNewGame();
   IdleArrowData& a = manager().m_arrowData[0];
   a.Lev = 998;
   const ArrowConfigData price = manager().GetSpendData(0, 998);
@@ -212,7 +194,6 @@ TEST_F(IdleManagerTest, UpSkillFrom998ChargesTheTablePrice) {
 }
 
 TEST_F(IdleManagerTest, UpSkillRefusedWhenUnaffordable) {
-  CreateNewGame();
   IdleArrowData& a = manager().m_arrowData[0];
   const ArrowConfigData price = manager().GetSpendData(0, 1);
   if (price.m_num <= 0) GTEST_SKIP() << "no arrow cost table with level 1 yet";
@@ -227,7 +208,6 @@ TEST_F(IdleManagerTest, UpSkillRefusedWhenUnaffordable) {
 }
 
 TEST_F(IdleManagerTest, GetSkillIdRotatesFromTheShotCounter) {
-  CreateNewGame();
   auto& arrows = manager().m_arrowData;
   arrows[0].IsCanUse = true;
   EXPECT_EQ(manager().GetSkillId(), 0);  // only arrow 0: not found
@@ -251,7 +231,6 @@ TEST_F(IdleManagerTest, GetSkillIdRotatesFromTheShotCounter) {
 }
 
 TEST_F(IdleManagerTest, UnlockArrowAndUsableList) {
-  CreateNewGame();
   manager().UnlockArrow(ArrowType::无尽刃);
   manager().UnlockArrow(ArrowType::无尽刃);
   manager().UnlockArrow(ArrowType::NONE);
@@ -270,7 +249,6 @@ TEST_F(IdleManagerTest, ToastsKeepTextAndColour) {
 }
 
 TEST_F(IdleManagerTest, SaveRoundTripKeepsProgressAndLocksSlots) {
-  CreateNewGame();
   manager().m_GqId = 57;
   manager().m_arrowData[2].IsUnlock = true;
   manager().m_arrowData[2].Lev = 45;
@@ -281,11 +259,9 @@ TEST_F(IdleManagerTest, SaveRoundTripKeepsProgressAndLocksSlots) {
   ASSERT_TRUE(manager().SaveByBin());
   EXPECT_EQ(std::filesystem::file_size(SavePath()), SaveFile::kHeaderAndArrowsSize + 87);
 
-  IdleManager::GetInstance() = IdleManager{};
-  IdleResManager::GetInstance() = IdleResManager{};
-  engine::LogCapture log;
-  manager().Create();
-  EXPECT_TRUE(log.Contains("有存档"));
+  log().Clear();
+  NewWorld();
+  EXPECT_TRUE(log().Contains("有存档"));
   EXPECT_EQ(manager().m_GqId, 57);
   const IdleArrowData& a = manager().m_arrowData[2];
   EXPECT_TRUE(a.IsUnlock);
@@ -304,7 +280,7 @@ TEST_F(IdleManagerTest, UnreadableSaveIsKeptAsideAndNotOverwritten) {
     std::ofstream out(SavePath(), std::ios::binary);
     out << "short";
   }
-  CreateNewGame();
+  NewWorld();
   EXPECT_EQ(manager().m_GqId, 1);
   std::filesystem::path aside = SavePath();
   aside += ".bad";
@@ -315,24 +291,19 @@ TEST_F(IdleManagerTest, UnreadableSaveIsKeptAsideAndNotOverwritten) {
 }
 
 TEST_F(IdleManagerTest, DamagedSaveFallsBackToTheBackup) {
-  CreateNewGame();
   manager().m_GqId = 12;
   manager().SaveByBin();
   manager().m_GqId = 13;
   manager().SaveByBin();  // the file of stage 12 is now the backup
   std::filesystem::resize_file(SavePath(), 100);
-  IdleManager::GetInstance() = IdleManager{};
-  manager().Create();
+  NewWorld();
   EXPECT_EQ(manager().m_GqId, 12);
 }
 
 TEST_F(IdleManagerTest, TimeAwayOverTenMinutesIsCounted) {
-  CreateNewGame();
-  clock().m_ServerTime = 1.7e9 - 11.5 * 60;
+  clock().m_ServerTime = kServerTime - 11.5 * 60;
   manager().SaveByBin();
-  clock().m_ServerTime = 1.7e9;
-  IdleManager::GetInstance() = IdleManager{};
-  manager().Create();
+  NewWorld();
   EXPECT_EQ(manager().m_minutes, 11);
 }
 

@@ -89,10 +89,10 @@ TEST_F(IdleResManagerTest, GrantsReachTheirOwnField) {
   wallet().AddCostItem(IdleResType::Money, 250);
   EXPECT_EQ(wallet().m_money, 750.0);
   EXPECT_EQ(wallet().m_valMoney, 750);
-  const IdleResManager before = wallet();
+  const std::int32_t diamonds = wallet().m_diamod;
   wallet().AddCostItem(IdleResType::None, 9);
   wallet().AddCostItem(static_cast<IdleResType>(8), 9);
-  EXPECT_EQ(wallet().m_diamod, before.m_diamod);
+  EXPECT_EQ(wallet().m_diamod, diamonds);
   EXPECT_EQ(wallet().GetCostNum(IdleResType::None), 0.0);
   EXPECT_TRUE(manager().RecentMessages().empty());
 }
