@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <atomic>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "net/share/netconvert.h"
@@ -545,6 +547,29 @@ TEST_F(NetConvertBinaryTest, UnresolvableArgumentTypeArrivesAbsent) {
   ASSERT_EQ(data.pars.size(), 2u);
   EXPECT_EQ(data.pars[0], Value(std::int32_t{1}));
   EXPECT_TRUE(data.pars[1].IsAbsent());
+}
+
+TEST_F(NetConvertBinaryTest, EncodesAndDecodesFromManyThreadsAtOnce) {
+  RegisterRecords();
+  const Value outer = ToValue(test::SampleOuter());
+  const std::vector<Value> pars = {Value(std::int32_t{5}), ToValue(EVector2{1, 2})};
+  std::atomic<int> mismatches{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 200; ++i) {
+        if (!(NetConvertBinary::DeserializeComplex(NetConvertBinary::SerializeComplex(outer)) == outer))
+          ++mismatches;
+        const FuncData call = NetConvertBinary::Deserialize(NetConvertBinary::Serialize("Move", pars));
+        if (call.pars.size() != 2 || !(call.pars[1] == pars[1])) ++mismatches;
+        const auto id = NetConvertBinary::DeBug().Subscribe([](const std::string&) {});
+        NetConvertBinary::DeBug().Unsubscribe(id);
+        (void)NetConvertBinary::IndexToType(static_cast<std::int16_t>(i % 30));
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(mismatches.load(), 0);
 }
 
 }  // namespace
