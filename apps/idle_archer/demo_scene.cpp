@@ -241,7 +241,8 @@ void BuildDemo(const DemoSettings& settings) {
     if (e.type != ui::InputType::PointerUp) return;
     DemoBow* b = bowRef.get();
     if (b == nullptr) return;
-    b->FireAt(DemoCamera().ToWorld(e.position, engine::World::Current().Service<ui::UiSystem>().CanvasSize()));
+    engine::World& world = engine::World::Current();
+    b->FireAt(world.Service<ui::FieldView>().camera.ToWorld(e.position, world.Service<ui::UiSystem>().CanvasSize()));
   });
 }
 
@@ -256,6 +257,7 @@ ui::FieldCamera DemoCamera() {
 
 void RegisterDemoScene(engine::World& world, const DemoSettings& settings) {
   world.MakeCurrent();
+  world.Service<ui::FieldView>().camera = DemoCamera();
   engine::SceneManager::RegisterScene(kDemoScene, [settings](engine::Scene&) { BuildDemo(settings); });
 }
 

@@ -112,7 +112,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "idle_archer: %s\n", error.c_str());
     return 1;
   }
-  app.Camera() = idle_archer::DemoCamera();
   engine::sdl::RunOptions run;
   run.maxFrames = frames;
   run.screenshotPath = screenshot;

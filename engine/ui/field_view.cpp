@@ -52,6 +52,11 @@ void DrawField(World& world, IPainter& painter, const FieldCamera& camera, Vec2 
     if (c.x + reach < view.x || c.x - reach > view.Right() || c.y + reach < view.y || c.y - reach > view.Top()) continue;
     // The shape's outline in its own x–z plane, turned with the object, projected.
     const int segments = std::clamp(int(reach / 3.0f), 16, 120);
+    if (!s.sprite.empty()) {
+      Vec2 corner = camera.ToCanvas(centre + Vector3{-std::abs(hx), 0.0f, -std::abs(hz)}, canvas);
+      Rect box{corner.x, corner.y, 2 * std::abs(hx) / upp, 2 * std::abs(hz) / upp};
+      if (painter.DrawPicture(s.sprite, box, s.color)) continue;
+    }
     std::vector<Vec2> local = ShapePolygon(s.shape, {-hx, -hz, 2 * hx, 2 * hz}, segments);
     Quaternion q = t.rotation();
     std::vector<Vec2> pts;

@@ -8,13 +8,10 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/world.h"
 #include "engine/ui/geometry.h"
 #include "engine/ui/shapes.h"
 #include "engine/ui/text_layout.h"
-
-namespace engine {
-class World;
-}
 
 namespace engine::ui {
 
@@ -30,6 +27,7 @@ class ShapeRenderer : public Behaviour<ShapeRenderer> {
   Shape shape = Shape::Circle;
   Color color = Color::White();
   Vec2 size{1.0f, 1.0f};
+  std::string sprite;  // a picture drawn upright over the shape's bounds instead; the shape if missing
   int sortingOrder = 0;  // higher draws later (on top); equal: lower height first
 };
 
@@ -55,5 +53,17 @@ struct FieldCamera {
 
 // Draws every ShapeRenderer, then every TextMesh, of the loaded scenes of `world`.
 void DrawField(World& world, IPainter& painter, const FieldCamera& camera, Vec2 canvasSize);
+
+// The world's field camera, shared by the backend that draws and the game code that turns a
+// tap (canvas point) into a field position: world.Service<ui::FieldView>().camera.
+class FieldView final : public WorldSystem {
+ public:
+  explicit FieldView(World& world) : world_(world) {}
+  FieldCamera camera;
+  void Draw(IPainter& painter, Vec2 canvasSize) { DrawField(world_, painter, camera, canvasSize); }
+
+ private:
+  World& world_;
+};
 
 }  // namespace engine::ui

@@ -28,10 +28,12 @@ bool SdlApp::Open(const WindowOptions& options, bool sound, std::string* error) 
   return true;
 }
 
+ui::FieldCamera& SdlApp::Camera() { return world_.Service<ui::FieldView>().camera; }
+
 void SdlApp::DrawFrame() {
   SdlPainter& painter = window_.Painter();
   window_.BeginFrame(clearColor);
-  ui::DrawField(world_, painter, camera_, painter.CanvasSize());
+  world_.Service<ui::FieldView>().Draw(painter, painter.CanvasSize());
   world_.Service<ui::UiSystem>().Draw(painter);
 }
 

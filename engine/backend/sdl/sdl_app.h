@@ -48,14 +48,14 @@ class SdlApp {
   void DrawFrame();
 
   [[nodiscard]] SdlWindow& Window() { return window_; }
-  [[nodiscard]] ui::FieldCamera& Camera() { return camera_; }
+  // The world's field camera (ui::FieldView).
+  [[nodiscard]] ui::FieldCamera& Camera();
   ui::Color clearColor{0.07f, 0.08f, 0.11f, 1.0f};
 
  private:
   World& world_;
   SdlWindow window_;
   std::unique_ptr<SdlAudio> audio_;
-  ui::FieldCamera camera_;
 };
 
 }  // namespace engine::sdl
