@@ -34,7 +34,9 @@ double IdleArrowData::CoolDown(double baseCd, double slotCd, float weaponCd) {
   return baseCd - baseCd * (slotCd + static_cast<double>(weaponShare));
 }
 
-double IdleArrowData::GetCD() const { return CoolDown(m_cd, GetBuffCd(), Weapon(insType::CD, 0)); }
+double IdleArrowData::GetCD() const {
+  return CoolDown(m_cd, GetBuffCd(), IdleWeaponManager::GetInstance().GetBuffValue(insType::CD, 0));
+}
 
 float IdleArrowData::GetCDValue() const { return 1.0f - static_cast<float>(m_timer / GetCD()); }
 
@@ -101,54 +103,64 @@ double IdleArrowData::GetMainDamage() const {
   return last;
 }
 
-float IdleArrowData::Weapon(insType type, std::int32_t value) const {
-  return IdleWeaponManager::GetInstance().GetBuffValue(type, value);
+IdleArrowData::Bonuses IdleArrowData::CurrentBonuses() {
+  return Bonuses{IdleWeaponManager::GetInstance(), IdleFwManager::GetInstance()};
 }
 
-float IdleArrowData::Rune(insType type, std::int32_t value) const {
-  return IdleFwManager::GetInstance().GetBuffValue(static_cast<std::int32_t>(m_type), type, value);
+float IdleArrowData::Weapon(const Bonuses& b, insType type, std::int32_t value) const {
+  return b.weapons.GetBuffValue(type, value);
+}
+
+float IdleArrowData::Rune(const Bonuses& b, insType type, std::int32_t value) const {
+  return b.runes.GetBuffValue(static_cast<std::int32_t>(m_type), type, value);
 }
 
 std::int32_t IdleArrowData::GetRealAtk(std::int32_t id) const {
+  const Bonuses b = CurrentBonuses();
   const std::int32_t a = IdleManager::GetInstance().GetSpendData(id, Lev).m_atk;
   const std::int32_t strengthening =
       TruncToInt32(std::pow(static_cast<float>(m_qhLv), 2.2f));
   const double damageArrow = m_type == ArrowType::伤害箭 ? static_cast<double>(static_cast<float>(a) * 0.2f) : 0.0;
   const double result = GetBuffAtk(a) + (static_cast<double>(a) + strengthening) + damageArrow +
-                        Weapon(insType::Atk, a) + Rune(insType::Atk, a);
+                        Weapon(b, insType::Atk, a) + Rune(b, insType::Atk, a);
   return TruncToInt32(result);
 }
 
-std::int32_t IdleArrowData::GetRealBj() const {
+std::int32_t IdleArrowData::GetRealBj() const { return RealBj(CurrentBonuses()); }
+std::int32_t IdleArrowData::GetRealBjValue() const { return RealBjValue(CurrentBonuses()); }
+std::int32_t IdleArrowData::GetRealOtherDamge() const { return RealOtherDamge(CurrentBonuses()); }
+
+std::int32_t IdleArrowData::RealBj(const Bonuses& b) const {
   const double result = m_bjL + GetBuffBjRate() + (m_type == ArrowType::无尽刃 ? 10.0 : 0.0) +
-                        Weapon(insType::Bj, 0) + Rune(insType::Bj, 0);
+                        Weapon(b, insType::Bj, 0) + Rune(b, insType::Bj, 0);
   return TruncToInt32(result);
 }
 
-std::int32_t IdleArrowData::GetRealBjValue() const {
+std::int32_t IdleArrowData::RealBjValue(const Bonuses& b) const {
   const double result = m_bjSh + GetBuffBjValue() + (m_type == ArrowType::无尽刃 ? 50.0 : 0.0) +
-                        Weapon(insType::BjVal, 0) + Rune(insType::BjVal, 0);
+                        Weapon(b, insType::BjVal, 0) + Rune(b, insType::BjVal, 0);
   return TruncToInt32(result);
 }
 
-std::int32_t IdleArrowData::GetRealOtherDamge() const {
-  return TruncToInt32(GetMainDamage() + Rune(insType::FinAtk, 0));
+std::int32_t IdleArrowData::RealOtherDamge(const Bonuses& b) const {
+  return TruncToInt32(GetMainDamage() + Rune(b, insType::FinAtk, 0));
 }
 
 double IdleArrowData::GetDamage(std::int32_t atk) const {
+  const Bonuses b = CurrentBonuses();
   const float q = static_cast<float>(m_qhLv);
   const std::int32_t strengthening = TruncToInt32(q * q);
   const double damageArrow =
       m_type == ArrowType::伤害箭 ? static_cast<double>(static_cast<float>(atk) * 0.2f) : 0.0;
   double base = GetBuffAtk(atk) + (static_cast<double>(atk) + strengthening) + damageArrow +
-                Weapon(insType::Atk, atk) + Rune(insType::Atk, atk);
+                Weapon(b, insType::Atk, atk) + Rune(b, insType::Atk, atk);
   const int r = engine::Random::Range(0, 100);
-  if (r < GetRealBj()) base = base * (GetRealBjValue() / -100.0);
+  if (r < RealBj(b)) base = base * (RealBjValue(b) / -100.0);
   if (m_type == ArrowType::幸运箭) {
     const int r2 = engine::Random::Range(0, 100);
     if (r2 < 30) base = 2.0 * base;
   }
-  const float finalShare = static_cast<float>(GetRealOtherDamge()) / 100.0f;
+  const float finalShare = static_cast<float>(RealOtherDamge(b)) / 100.0f;
   return base + base * static_cast<double>(finalShare);
 }
 

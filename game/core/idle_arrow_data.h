@@ -12,6 +12,9 @@
 
 namespace game {
 
+class IdleWeaponManager;
+class IdleFwManager;
+
 class IdleArrowData {
  public:
   static constexpr int kBuffCount = 10;
@@ -87,9 +90,18 @@ class IdleArrowData {
   std::vector<Buff> m_buff;
 
  private:
+  // The weapon and rune managers, looked up once per rule.
+  struct Bonuses {
+    const IdleWeaponManager& weapons;
+    const IdleFwManager& runes;
+  };
+  [[nodiscard]] static Bonuses CurrentBonuses();
   [[nodiscard]] double SumOpen(insType type) const;
-  [[nodiscard]] float Weapon(insType type, std::int32_t value) const;
-  [[nodiscard]] float Rune(insType type, std::int32_t value) const;
+  [[nodiscard]] float Weapon(const Bonuses& b, insType type, std::int32_t value) const;
+  [[nodiscard]] float Rune(const Bonuses& b, insType type, std::int32_t value) const;
+  [[nodiscard]] std::int32_t RealBj(const Bonuses& b) const;
+  [[nodiscard]] std::int32_t RealBjValue(const Bonuses& b) const;
+  [[nodiscard]] std::int32_t RealOtherDamge(const Bonuses& b) const;
 };
 
 }  // namespace game
