@@ -7,6 +7,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/system_browser.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine::sdl {
@@ -14,12 +15,14 @@ namespace engine::sdl {
 SdlApp::SdlApp(World& world) : world_(world) {}
 
 SdlApp::~SdlApp() {
+  ui::SystemBrowser::SetOpener(nullptr);
   if (audio_) audio::Audio::SetDevice(nullptr);
 }
 
 bool SdlApp::Open(const WindowOptions& options, bool sound, std::string* error) {
   if (!window_.Open(options, error)) return false;
   world_.Service<ui::UiSystem>().SetCanvasSize(options.canvas);
+  ui::SystemBrowser::SetOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
   audio_ = std::make_unique<SdlAudio>();
   if (audio_->Available()) {
     audio_->SetMuted(!sound);
