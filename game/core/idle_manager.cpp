@@ -10,6 +10,7 @@
 #include "game/core/idle_res_manager.h"
 #include "game/data/arrow_spend_lookup.h"
 #include "game/data/save_file.h"
+#include "game/data/save_io.h"
 #include "game/progression/idle_cj_manager.h"
 #include "game/progression/idle_fw_manager.h"
 #include "game/progression/idle_pet_manager.h"
@@ -191,5 +192,15 @@ void IdleManager::ShowMsg(const std::string& str, IdleColor c) {
 bool IdleManager::SaveByBin() { return SaveFile::Write(*this); }
 
 void IdleManager::LoadData() { SaveFile::Load(*this); }
+
+std::optional<std::vector<std::uint8_t>> IdleManager::SaveToServer() {
+  SaveByBin();
+  return SaveFile::ReadAll(path);
+}
+
+bool IdleManager::LoadFronData(const std::vector<std::uint8_t>& bytes) {
+  SaveReader reader(bytes);
+  return SaveFile::Apply(*this, reader, false);
+}
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,12 @@ class IdleManager : public engine::Behaviour<IdleManager, infra::SingletonBehavi
   bool SaveByBin();
   // Reads the save file, or starts a new game when there is none.
   void LoadData();
+  // Writes the save file and returns its bytes (for the cloud upload); absent when the file
+  // does not exist afterwards.
+  [[nodiscard]] std::optional<std::vector<std::uint8_t>> SaveToServer();
+  // Applies a whole save downloaded from the cloud, as the file load does but without the time
+  // away. False, with nothing changed, when the bytes are not a complete save.
+  bool LoadFronData(const std::vector<std::uint8_t>& bytes);
 
   // The bow animation's playback speed (the firing rate); also set on m_animator when wired.
   [[nodiscard]] float BowSpeed() const { return m_bowSpeed; }

@@ -70,6 +70,13 @@ void KeepAside(const fs::path& file) {
 
 }  // namespace
 
+std::optional<std::vector<std::uint8_t>> SaveFile::ReadAll(const std::string& path) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return std::nullopt;
+  engine::Debug::Log("有存档");
+  return ReadBytes(path);
+}
+
 double SaveFile::SecondsSinceStartup() { return engine::Time::unscaledTimeAsDouble(); }
 
 int SaveFile::DayOfMonth(double secondsSinceEpoch) {

@@ -31,6 +31,9 @@ class SaveFile {
   // download does not). False, with nothing changed, when the data is short or out of range.
   static bool Apply(IdleManager& manager, SaveReader& reader, bool applyTimeAway);
 
+  // The whole file at `path`; absent when it cannot be read.
+  [[nodiscard]] static std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path);
+
   // Seconds since the application started, as the time stamp uses them.
   [[nodiscard]] static double SecondsSinceStartup();
   // Day of the month of a time given as seconds since 1970-01-01.

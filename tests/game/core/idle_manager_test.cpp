@@ -275,6 +275,33 @@ TEST_F(IdleManagerTest, SaveRoundTripKeepsProgressAndLocksSlots) {
   EXPECT_EQ(LastText(), "有锁定的条目");
 }
 
+TEST_F(IdleManagerTest, CloudDownloadThenSaveGivesTheSameBytes) {
+  manager().m_GqId = 33;
+  manager().m_arrowData[4].IsUnlock = true;
+  wallet().m_kaHun = 17;
+  const auto uploaded = manager().SaveToServer();
+  ASSERT_TRUE(uploaded.has_value());
+  EXPECT_EQ(uploaded->size(), SaveFile::kHeaderAndArrowsSize + 87);
+
+  std::filesystem::remove(SavePath());
+  clock().m_ServerTime = kServerTime + 3600;  // an hour later: no time away from a download
+  NewWorld();
+  ASSERT_TRUE(manager().LoadFronData(*uploaded));
+  EXPECT_EQ(manager().m_minutes, 0);
+  EXPECT_EQ(manager().m_GqId, 33);
+  EXPECT_EQ(wallet().m_kaHun, 17);
+  const auto again = manager().SaveToServer();
+  ASSERT_TRUE(again.has_value());
+  // Equal but for the time stamp (bytes 4 to 11).
+  ASSERT_EQ(again->size(), uploaded->size());
+  EXPECT_TRUE(std::equal(again->begin() + 12, again->end(), uploaded->begin() + 12));
+
+  const std::vector<std::uint8_t> cut(uploaded->begin(), uploaded->begin() + 300);
+  manager().m_GqId = 40;
+  EXPECT_FALSE(manager().LoadFronData(cut));
+  EXPECT_EQ(manager().m_GqId, 40);
+}
+
 TEST_F(IdleManagerTest, UnreadableSaveIsKeptAsideAndNotOverwritten) {
   {
     std::ofstream out(SavePath(), std::ios::binary);
