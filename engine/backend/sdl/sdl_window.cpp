@@ -196,8 +196,9 @@ bool SdlWindow::PollEvents(std::vector<ui::InputEvent>& out) {
 }
 
 void SdlWindow::SetTextInput(bool on, const ui::Rect& fieldRect) {
-  if (on == textInput_) return;
+  if (on == textInput_ && (!on || fieldRect == textRect_)) return;
   textInput_ = on;
+  textRect_ = fieldRect;
   if (on) {
     const float scale = painter_->Scale();
     SDL_Rect r{int(fieldRect.x * scale), int((painter_->CanvasSize().y - fieldRect.Top()) * scale), int(fieldRect.w * scale),

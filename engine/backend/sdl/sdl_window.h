@@ -66,6 +66,7 @@ class SdlWindow {
   std::unique_ptr<SdlPainter> painter_;
   bool vsync_ = false;
   bool textInput_ = false;
+  ui::Rect textRect_{};
   bool videoStarted_ = false;
   bool mouseDown_ = false;
   std::string driver_;

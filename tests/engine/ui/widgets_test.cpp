@@ -103,6 +103,12 @@ TEST_F(WidgetTree, TypingFillsTheFieldRespectsTheLimitAndMasksPasswords) {
   field->contentType = ContentType::Password;
   field->SetText("密码abc");
   EXPECT_EQ(field->DisplayText(), "*****");
+  field->SetComposition("mima");  // an IME composition in a password field stays hidden too
+  RecordingPainter painter;
+  world.Service<UiSystem>().Draw(painter);
+  EXPECT_NE(painter.AllText().find("*****"), std::string::npos);
+  EXPECT_EQ(painter.AllText().find("mima"), std::string::npos);
+  EXPECT_EQ(painter.AllText().find("密码"), std::string::npos);
   field->interactable = false;
   EXPECT_EQ(TypeText(*canvas, "面板/账号", "x"), UiResult::NotInteractable);
 }
