@@ -188,14 +188,20 @@ void WriteRecordFields(std::string& out, const Value& record, int depth) {
   const TypeInfo& type = *record.type();
   if (type.kind != TypeKind::Contract)
     throw SerializeError("type '" + type.name + "' has no Protocol Buffers layout");
-  // Members in number order.
+  Writer w(out);
+  const std::any& object = record.AsRecord();
+  if (type.numberOrder.size() == type.fields.size()) {
+    for (const std::uint16_t i : type.numberOrder)
+      WriteMember(w, out, type.fields[i], type.fields[i].get(object), depth);
+    return;
+  }
+  // Entries made without RecordBuilder: members in number order.
   std::vector<const FieldInfo*> order;
   order.reserve(type.fields.size());
   for (const FieldInfo& f : type.fields) order.push_back(&f);
   std::sort(order.begin(), order.end(),
             [](const FieldInfo* a, const FieldInfo* b) { return a->number < b->number; });
-  Writer w(out);
-  for (const FieldInfo* f : order) WriteMember(w, out, *f, f->get(record.AsRecord()), depth);
+  for (const FieldInfo* f : order) WriteMember(w, out, *f, f->get(object), depth);
 }
 
 // The root form of a value whose type uses Protocol Buffers.
@@ -683,12 +689,16 @@ std::vector<Entry> ReadOuter(const std::uint8_t* data, int size) {
   return entries;
 }
 
-void AppendEntry(std::string& out, const std::string& value, const std::string& typeName) {
-  std::string entry;
-  Writer ew(entry);
-  ew.Bytes(1, value.data(), value.size());
-  ew.Bytes(2, typeName.data(), typeName.size());
-  Writer(out).Bytes(1, entry.data(), entry.size());
+// One outer entry: 0A len { 0A len value 12 len type }, written straight into `out`.
+void AppendEntry(std::string& out, const void* value, std::size_t valueSize,
+                 const std::string& typeName) {
+  const std::size_t entrySize = 1 + CodedOutputStream::VarintSize64(valueSize) + valueSize + 1 +
+                                CodedOutputStream::VarintSize64(typeName.size()) + typeName.size();
+  Writer w(out);
+  w.Tag(1, kLength);
+  w.Varint(entrySize);
+  w.Bytes(1, value, valueSize);
+  w.Bytes(2, typeName.data(), typeName.size());
 }
 
 }  // namespace
@@ -715,7 +725,7 @@ Bytes NetConvert::Serialize(const std::optional<std::string>& funcName,
     std::string out;
     std::string scratch;  // one buffer for every entry, cleared in between
     if (funcName) Writer(scratch).Bytes(1, funcName->data(), funcName->size());
-    AppendEntry(out, scratch, kStringName);
+    AppendEntry(out, scratch.data(), scratch.size(), kStringName);
     for (std::size_t i = 0; i < pars.size(); ++i) {
       const Value& par = pars[i];
       if (par.IsAbsent())
@@ -725,11 +735,11 @@ Bytes NetConvert::Serialize(const std::optional<std::string>& funcName,
       scratch.clear();
       if (UsesProtobuf(type)) {
         WriteRoot(scratch, par);
+        AppendEntry(out, scratch.data(), scratch.size(), type.name);
       } else {
         const Bytes json = SerializeComplex(type, par);
-        scratch.assign(json.begin(), json.end());
+        AppendEntry(out, json.data(), json.size(), type.name);
       }
-      AppendEntry(out, scratch, type.name);
     }
     return Bytes(out.begin(), out.end());
   } catch (const std::exception& e) {

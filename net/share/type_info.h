@@ -79,6 +79,7 @@ struct TypeInfo {
   // Records: members in declaration order, and a factory for an empty object (empty when the
   // type cannot be created).
   std::vector<FieldInfo> fields;
+  std::vector<std::uint16_t> numberOrder;  // contract records: indices of `fields` by number
   std::function<std::any()> create;
 
   // Enums: the underlying primitive type and the members (name, value) in declaration order.

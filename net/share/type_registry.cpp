@@ -314,8 +314,11 @@ void NumberContractFields(TypeInfo& info) {
   std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
     return info.fields[a].name < info.fields[b].name;  // ordinal: byte order of ASCII names
   });
-  for (std::size_t i = 0; i < order.size(); ++i)
+  info.numberOrder.clear();
+  for (std::size_t i = 0; i < order.size(); ++i) {
     info.fields[order[i]].number = static_cast<std::int32_t>(i + 1);
+    info.numberOrder.push_back(static_cast<std::uint16_t>(order[i]));
+  }
 }
 
 }  // namespace detail
