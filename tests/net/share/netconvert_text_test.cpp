@@ -234,6 +234,20 @@ TEST_F(NetConvertOldTextTest, DecodesAlreadySplitLinesFromAnIndex) {
   EXPECT_EQ(back.pars[0], Value("name"));
 }
 
+TEST_F(NetConvertOldTextTest, DeeplyNestedTextIsRefused) {
+  // A list of general values may hold itself: 5000 levels of one-element lists.
+  const std::string list = TypeRegistry::ListOf(NetConvertBase::GeneralType()).name;
+  std::string text = "F" + Text::Split + Text::kGeneric + Text::Split + list + Text::Split;
+  for (int i = 0; i < 5000; ++i) text += "1" + Text::Split + Text::HasValue + Text::Split + list + Text::Split;
+  text += "0" + Text::Split;
+  try {
+    (void)Text::Deserialize(text);
+    ADD_FAILURE() << "no error";
+  } catch (const TextFormatError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("nested too deeply"));
+  }
+}
+
 // ---- NetConvertBase -----------------------------------------------------------------------
 
 TEST(NetConvertBase, VectorTextFormsNeedTheirPartCount) {
