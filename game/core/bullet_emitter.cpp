@@ -1,0 +1,47 @@
+#include "game/core/bullet_emitter.h"
+
+#include <string>
+
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "game/core/bullet_fan.h"
+#include "infra/audio_manager.h"
+
+namespace game {
+
+void BulletEmitter::Start() {
+  Pools.clear();
+  for (BulletCreatorData& entry : bulletDatas) {
+    const engine::GameObject* tpl = entry.bullet.get();
+    const std::string name = tpl != nullptr ? tpl->name() : std::string();
+    Pools.push_back(name);
+    entry.TempShootTime = 0.0f;
+    entry.TempRotation = transform().rotation();
+    entry.TempSelfRotation = entry.SelfRotation;
+  }
+}
+
+bool BulletEmitter::StepEntry(std::int32_t idx, engine::Quaternion rotat) {
+  if (idx < 0 || static_cast<std::size_t>(idx) >= bulletDatas.size()) {
+    engine::Debug::LogError("emitter " + gameObject().name() + ": no entry " + std::to_string(idx));
+    return false;
+  }
+  BulletCreatorData& entry = bulletDatas[static_cast<std::size_t>(idx)];
+  entry.TempRotation = rotat;
+  entry.TempSelfRotation = BulletFan::StepSelfRotation(entry.TempSelfRotation, entry.AddRotation);
+  return true;
+}
+
+engine::GameObject* BulletEmitter::MakeProjectile(std::size_t idx, engine::Vector3 pos, engine::Quaternion rot) {
+  const engine::GameObject* tpl = idx < bulletDatas.size() ? bulletDatas[idx].bullet.get() : nullptr;
+  if (tpl == nullptr) {
+    engine::Debug::LogError("emitter " + gameObject().name() + ": entry " + std::to_string(idx) + " has no projectile");
+    return nullptr;
+  }
+  ++m_projectiles;
+  return &engine::GameObject::Instantiate(*tpl, pos, rot);
+}
+
+void BulletEmitter::PlayShot() { infra::AudioManager::GetInstance().playAudio(infra::ClicType::射击); }
+
+}  // namespace game

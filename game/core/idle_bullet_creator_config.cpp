@@ -1,0 +1,39 @@
+#include "game/core/idle_bullet_creator_config.h"
+
+#include <vector>
+
+#include "engine/core/random.h"
+#include "game/core/bullet_fan.h"
+#include "game/core/idle_manager.h"
+#include "game/core/idle_res_manager.h"
+#include "game/core/idle_types.h"
+#include "game/progression/idle_cj_manager.h"
+
+namespace game {
+
+void IdleBulletCreatorConfig::CreateBulletByIdx(std::int32_t idx, engine::Vector3 pos, engine::Quaternion rotat) {
+  PlayShot();
+  IdleManager& manager = IdleManager::GetInstance();
+  std::vector<std::int32_t> list = manager.GetCanUseArrow();
+  const int n = static_cast<int>(list.size());
+  StepEntry(idx, rotat);
+  if (n == 0) return;
+  ++m_volleys;
+  const float s = manager.m_arrowRotate;
+  for (int slot = 0; slot < n; ++slot) {
+    const int c = engine::Random::Range(0, static_cast<int>(list.size()));
+    const std::int32_t k = list[static_cast<std::size_t>(c)];
+    IdleCjManager::GetInstance().AddCjNum(IdleCjType::发射箭矢, 1);
+    const engine::Quaternion rot = rotat * engine::Quaternion::Euler(BulletFan::Angle(n, s, slot), 0.0f, 0.0f);
+    MakeProjectile(static_cast<std::size_t>(k), pos, rot);
+    if (k == static_cast<std::int32_t>(ArrowType::炼金箭)) {
+      if (engine::Random::Range(0, 100) >= kBonusRollFrom)
+        IdleResManager::GetInstance().AddCostItem(IdleResType::Money, kAlchemyGold);
+    } else if (k == static_cast<std::int32_t>(ArrowType::钻石箭)) {
+      if (engine::Random::Range(0, 100) >= kBonusRollFrom) IdleResManager::GetInstance().AddCostItem(IdleResType::Diamon, 1);
+    }
+    list.erase(list.begin() + c);
+  }
+}
+
+}  // namespace game

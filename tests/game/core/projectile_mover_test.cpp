@@ -1,0 +1,94 @@
+#include "game/core/projectile_mover.h"
+
+#include "engine/physics/rigidbody.h"
+#include "field_fixture.h"
+
+namespace game::testing {
+namespace {
+
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Vector3;
+
+class ProjectileMoverTest : public FieldTest {
+ protected:
+  GameObject& Projectile(const std::string& name, Vector3 at, Quaternion rot, float speed, bool withHit = true) {
+    GameObject& t = GameObject::CreateTemplate(name);
+    t.SetTag(ProjectileMover::kTag);
+    auto& s = t.AddComponent<engine::SphereCollider>();
+    s.isTrigger = true;
+    s.radius = 0.3f;
+    t.AddComponent<engine::Rigidbody>();
+    auto& mover = t.AddComponent<ProjectileMover>();
+    mover.speed = speed;
+    if (withHit) {
+      if (hit_ == nullptr) hit_ = &GameObject::CreateTemplate("hit");
+      mover.hit = hit_;
+    }
+    return GameObject::Instantiate(t, at, rot);
+  }
+  static std::size_t CountNamed(const std::string& prefix) {
+    std::size_t n = 0;
+    for (GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+      if (root->name().rfind(prefix, 0) == 0) ++n;
+    return n;
+  }
+  GameObject* hit_ = nullptr;
+};
+
+TEST_F(ProjectileMoverTest, FliesAlongItsForwardEachPhysicsStep) {
+  GameObject& p = Projectile("arrow", {}, Quaternion::Euler(0, 90, 0), 10.0f);
+  Seconds(1.0f, 0.02f);
+  EXPECT_NEAR(p.transform().position().x, 10.0f, 0.25f);
+  EXPECT_NEAR(p.transform().position().z, 0.0f, 1e-3f);
+}
+
+TEST_F(ProjectileMoverTest, ExpiresFiveSecondsAfterItWasMade) {
+  const engine::Ref<GameObject> p(Projectile("arrow", {}, Quaternion::identity(), 10.0f));
+  Seconds(4.9f, 0.05f);
+  EXPECT_TRUE(p.alive());
+  Seconds(0.2f, 0.05f);
+  EXPECT_FALSE(p.alive());
+}
+
+TEST_F(ProjectileMoverTest, ProjectilesPassThroughEachOther) {
+  const engine::Ref<GameObject> a(Projectile("arrow_a", {-1, 0, 0}, Quaternion::Euler(0, 90, 0), 10.0f));
+  const engine::Ref<GameObject> b(Projectile("arrow_b", {1, 0, 0}, Quaternion::Euler(0, -90, 0), 10.0f));
+  Seconds(0.3f, 0.02f);  // they cross at x = 0 after 0.1 s
+  ASSERT_TRUE(a.alive());
+  ASSERT_TRUE(b.alive());
+  EXPECT_GT(a->transform().position().x, 0.5f);
+  EXPECT_LT(b->transform().position().x, -0.5f);
+  EXPECT_FALSE(a->GetComponent<ProjectileMover>()->HasHit());
+}
+
+TEST_F(ProjectileMoverTest, HitsAMonsterOnceShowsTheEffectAndIsRemoved) {
+  PrepareArrow0();
+  AllowUnscripted();
+  BattlePetLink::Get().battlePetDamage = [] { return std::optional<std::int32_t>(30); };
+  IdleMonster& m = LiveMonster(100.0f);
+  m.transform().SetPosition({5, 0, 0});
+  m.GetComponent<infra::Rotate>()->SetEnabled(false);
+  const engine::Ref<GameObject> p(Projectile("petbullet0", {}, Quaternion::Euler(0, 90, 0), 20.0f));
+  Seconds(0.5f, 0.02f);
+  EXPECT_FALSE(p.alive());
+  EXPECT_FLOAT_EQ(m.GetCurHp(), 70.0f);  // the pet's 30: the name marks a pet shot
+  EXPECT_EQ(CountNamed("hit"), 1u);
+  Seconds(0.6f, 0.02f);
+  EXPECT_EQ(CountNamed("hit"), 0u);
+}
+
+TEST_F(ProjectileMoverTest, WithoutAHitEffectItStopsButDealsNoDamage) {
+  PrepareArrow0();
+  AllowUnscripted();
+  IdleMonster& m = LiveMonster(100.0f);
+  m.transform().SetPosition({3, 0, 0});
+  m.GetComponent<infra::Rotate>()->SetEnabled(false);
+  const engine::Ref<GameObject> p(Projectile("arrow", {}, Quaternion::Euler(0, 90, 0), 20.0f, /*withHit=*/false));
+  Seconds(0.5f, 0.02f);
+  EXPECT_FALSE(p.alive());
+  EXPECT_FLOAT_EQ(m.GetCurHp(), 100.0f);
+}
+
+}  // namespace
+}  // namespace game::testing
