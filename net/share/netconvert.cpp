@@ -562,6 +562,26 @@ std::optional<Bytes> QuotedBase64(const std::uint8_t* p, std::size_t size) {
   }
 }
 
+// False when arrays and objects nest deeper than `limit` (checked before the document is built).
+bool JsonDepthWithin(const std::string& text, int limit) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (const char c : text) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
 // ---- learned exclusions -------------------------------------------------------------------
 
 class Filter {
@@ -832,6 +852,7 @@ Value NetConvert::DeserializeComplex(const TypeInfo& type, std::span<const std::
   }
   auto result = WithExclusions<Value>(type, [&](const std::vector<std::string>& excluded) {
     const std::string text = FromUtf16(data, size);
+    if (!JsonDepthWithin(text, kMaxDepth)) throw SerializeError("JSON text nested too deeply");
     const Json json = Json::parse(text);  // throws on malformed text
     return ValueFromJson(type, json, excluded);
   });

@@ -150,7 +150,9 @@ Json ToJson(const Value& value, const std::vector<std::string>& excluded) {
 }
 
 [[noreturn]] void Mismatch(const TypeInfo& type, const Json& json, const std::string& path) {
-  std::string shown = json.dump(-1, ' ', false, Json::error_handler_t::replace);
+  // Containers are named, not printed: printing recurses through the whole document.
+  std::string shown = json.is_structured() ? std::string(json.type_name())
+                                           : json.dump(-1, ' ', false, Json::error_handler_t::replace);
   if (shown.size() > 64) shown = shown.substr(0, 64) + "...";
   throw JsonError("Error converting value " + shown + " to type '" + type.name + "'. Path '" +
                   path + "'.");

@@ -476,6 +476,23 @@ TEST(NetConvert, MalformedJsonGivesUpAtOnceAsAbsent) {
   EXPECT_EQ(log.Lines().size(), 4u);
 }
 
+TEST(NetConvert, DeeplyNestedJsonArrivesAbsent) {
+  ErrorLog log;
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  for (const char* type : {"System.Collections.Generic.List`1[System.String]", "System.Int32[]"}) {
+    const Bytes text = Utf16(deep);
+    const Value v =
+        NetConvert::DeserializeComplex(*TypeRegistry::Find(type), text, 0, std::int64_t(text.size()));
+    EXPECT_TRUE(v.IsAbsent()) << type;
+  }
+  // Nested a little deeper than the type allows: a conversion error, no crash.
+  const Bytes shallow = Utf16("[[[1]]]");
+  EXPECT_TRUE(NetConvert::DeserializeComplex(*TypeRegistry::Find("System.Int32[]"), shallow, 0,
+                                             std::int64_t(shallow.size()))
+                  .IsAbsent());
+  EXPECT_EQ(log.Lines().size(), 3u);
+}
+
 TEST(NetConvert, PlainRecordsAndArraysTravelAsJson) {
   struct Profile {
     std::string name;
