@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ using nlohmann::json;
 using engine::GameObject;
 using engine::Vector3;
 namespace ui = engine::ui;
+
+constexpr const char* kWallTag = "wall";
 
 [[noreturn]] void Fail(const std::string& what) {
   throw SceneLayoutError(std::string(GameScene::kLayoutPath) + ": " + what);
@@ -252,6 +255,31 @@ void GameScene::Build() {
                                             Number(petProj, "speed", "pet_projectile"),
                                             Number(petProj, "radius", "pet_projectile"),
                                             static_cast<std::int32_t>(Number(petProj, "index", "pet_projectile")), hitEffect);
+
+  // The arena wall: a ring of boxes that stops the arrows that miss, so they do not fly on for
+  // their whole five seconds.
+  {
+    const json& walls = Field(doc, "walls", "layout");
+    const float wallRadius = Number(walls, "radius", "walls");
+    const int count = static_cast<int>(Number(walls, "count", "walls"));
+    if (count < 3) Fail("walls.count must be at least 3");
+    const float length = Number(walls, "length", "walls");
+    const float thickness = Number(walls, "thickness", "walls");
+    const ui::Color colour = Colour(walls, "color", "walls");
+    GameObject& ring = GameObject::Create("Walls");
+    for (int i = 0; i < count; ++i) {
+      const float a = static_cast<float>(i) * 2.0f * engine::math::kPi / static_cast<float>(count);
+      const Vector3 dir{std::cos(a), 0.0f, std::sin(a)};
+      GameObject& seg = GameObject::Create("wall", &ring.transform());
+      seg.SetTag(kWallTag);
+      seg.transform().SetPosition(centre + dir * wallRadius);
+      seg.transform().SetRotation(engine::Quaternion::LookRotation(dir));
+      seg.AddComponent<ui::ShapeRenderer>(ui::Shape::Rectangle, colour, ui::Vec2{length, thickness});
+      auto& box = seg.AddComponent<engine::BoxCollider>();
+      box.isTrigger = true;
+      box.size = {length, 2.0f, thickness};
+    }
+  }
 
   // Spawn points and the stage manager.
   GameObject& field = GameObject::Create("Field");

@@ -1,0 +1,115 @@
+#include "apps/idle_sim/autoplay.h"
+
+#include "engine/core/object.h"
+#include "game/core/gq_rules.h"
+#include "game/core/idle_gq_manager.h"
+#include "game/core/idle_manager.h"
+#include "game/core/idle_res_manager.h"
+#include "game/data/level_config.h"
+
+namespace idle_sim {
+
+using game::GqState;
+using game::IdleResType;
+
+void Autoplay::Step(double now) {
+  Tap();
+  WatchAds();
+  if (now >= m_nextLevelCheck) {
+    LevelArrows();
+    m_nextLevelCheck = now + 1.0;
+  }
+  MaybeTower();
+  MaybeChallenge(now);
+}
+
+void Autoplay::Tap() {
+  game::IdleManager& manager = game::IdleManager::GetInstance();
+  if (manager.m_clickTimer <= 0.0f) manager.Playe();
+}
+
+void Autoplay::WatchAds() {
+  game::IdleResManager& wallet = game::IdleResManager::GetInstance();
+  if (wallet.m_watchTimer <= 0.0f && wallet.m_watchVideoNum < wallet.m_maxWatchVideo) wallet.WatchDiamonds();
+  if (wallet.m_speedTimer <= 0.0) wallet.WatchSpeed();
+  if (wallet.m_doubleDamageTimer <= 0.0) wallet.WatchDoubleDamage();
+  if (wallet.m_doubleMoneyTimer <= 0.0) wallet.WatchDoubleMoney();
+}
+
+void Autoplay::LevelArrows() {
+  game::IdleManager& manager = game::IdleManager::GetInstance();
+  const game::IdleResManager& wallet = game::IdleResManager::GetInstance();
+  for (int n = 0; n < kMaxLevelUpsPerStep; ++n) {
+    int best = -1;
+    std::int32_t bestPrice = 0;
+    for (int idx = 0; idx < game::IdleConfig::ArrowTypesCount; ++idx) {
+      const game::IdleArrowData& arrow = manager.GetArrowByIdx(idx);
+      if (!arrow.IsUnlock || arrow.IsMaxLv()) continue;
+      const game::ArrowConfigData price = manager.GetSpendData(static_cast<std::int32_t>(arrow.m_type), arrow.Lev);
+      const auto type = static_cast<IdleResType>(price.m_type);
+      // Diamonds are kept for rerolls and the shop; levels are bought with gold and kill points.
+      if (type == IdleResType::Diamon || !wallet.HasEncough(type, price.m_num)) continue;
+      if (best < 0 || price.m_num < bestPrice) {
+        best = idx;
+        bestPrice = price.m_num;
+      }
+    }
+    if (best < 0) return;
+    manager.UpSkill(best);
+    ++m_levelUps;
+  }
+}
+
+double Autoplay::IdleDamageRate(double now) const {
+  if (m_samples.size() < 2 || now - m_idleSince < kWindowSeconds) return 0.0;
+  const KillSample& first = m_samples.front();
+  const KillSample& last = m_samples.back();
+  const double span = last.time - first.time;
+  if (span <= 0.0) return 0.0;
+  return static_cast<double>(last.kills - first.kills) * last.hp / span;
+}
+
+void Autoplay::MaybeChallenge(double now) {
+  auto* field = engine::Object::FindObjectOfType<game::IdleGqManager>();
+  if (field == nullptr) return;
+  const game::IdleGqManager::Stats& stats = field->stats();
+  const bool idle = field->m_state == GqState::Idle;
+  if (stats.wavesLost != m_lastLost) {
+    m_lastLost = stats.wavesLost;
+    m_retryAt = now + kRetrySeconds;
+  }
+  if (!idle) {
+    m_wasIdle = false;
+    m_samples.clear();
+    m_lastKills = stats.kills;
+    return;
+  }
+  if (!m_wasIdle) {
+    m_wasIdle = true;
+    m_idleSince = now;
+  }
+  const std::int32_t stage = game::IdleManager::GetInstance().m_GqId;
+  const game::LevelConfig& row = game::LevelConfig::ConfigMap().at(stage);
+  m_samples.push_back({now, stats.kills, static_cast<double>(row.hp)});
+  while (!m_samples.empty() && now - m_samples.front().time > kWindowSeconds) m_samples.pop_front();
+  m_lastKills = stats.kills;
+  if (now < m_retryAt) return;
+  const double wave = static_cast<double>(game::GqRules::kWaveSize) * row.bosshp * game::GqRules::ChallengeHpFactor(stage);
+  if (IdleDamageRate(now) * game::GqRules::kChallengeSeconds >= kWaveMargin * wave) {
+    field->OnClickChallenge();
+    ++m_challenges;
+    m_samples.clear();
+  }
+}
+
+void Autoplay::MaybeTower() {
+  auto* field = engine::Object::FindObjectOfType<game::IdleGqManager>();
+  if (field == nullptr || field->m_state != GqState::Idle) return;
+  game::IdleResManager& wallet = game::IdleResManager::GetInstance();
+  if (game::IdleManager::GetInstance().m_GqId < 80 || !wallet.HasEncough(IdleResType::Key2, 1)) return;
+  wallet.SpendCostItem(IdleResType::Key2, 1);
+  field->ChallengeTaGQ();
+  ++m_towers;
+}
+
+}  // namespace idle_sim

@@ -1,0 +1,55 @@
+#pragma once
+// The simulator's player: what a diligent player does with the game's systems between frames.
+// It taps the field whenever a manual shot is allowed, watches the ads whose rewards are
+// available, levels the cheapest affordable arrow, and starts a stage challenge when the idle
+// field dies fast enough for a wave to fall within its 30 seconds. Main thread only.
+
+#include <cstdint>
+#include <deque>
+
+namespace idle_sim {
+
+class Autoplay {
+ public:
+  // Part of a wave's hit points the measured damage rate must cover in 30 s before a try.
+  static constexpr double kWaveMargin = 1.25;
+  // Seconds of idle kills the damage rate is measured over.
+  static constexpr double kWindowSeconds = 10.0;
+  // Seconds to wait after a lost wave before measuring again.
+  static constexpr double kRetrySeconds = 20.0;
+  static constexpr int kMaxLevelUpsPerStep = 200;
+
+  // One decision step at game time `now` (seconds); call it once per frame.
+  void Step(double now);
+
+  [[nodiscard]] std::int64_t levelUps() const { return m_levelUps; }
+  [[nodiscard]] std::int64_t challengesStarted() const { return m_challenges; }
+  [[nodiscard]] std::int64_t towersStarted() const { return m_towers; }
+
+ private:
+  void Tap();
+  void WatchAds();
+  void LevelArrows();
+  void MaybeChallenge(double now);
+  void MaybeTower();
+  // Idle hit points destroyed per second over the window (0 until the window is full).
+  [[nodiscard]] double IdleDamageRate(double now) const;
+
+  struct KillSample {
+    double time;
+    std::int64_t kills;
+    double hp;  // hit points of one idle monster at that time
+  };
+  std::deque<KillSample> m_samples;
+  std::int64_t m_lastKills = 0;
+  std::int64_t m_lastLost = 0;
+  double m_idleSince = 0.0;
+  double m_retryAt = 0.0;
+  double m_nextLevelCheck = 0.0;
+  bool m_wasIdle = true;
+  std::int64_t m_levelUps = 0;
+  std::int64_t m_challenges = 0;
+  std::int64_t m_towers = 0;
+};
+
+}  // namespace idle_sim
