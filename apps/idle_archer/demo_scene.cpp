@@ -15,6 +15,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/field_view.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/test_input.h"
 #include "engine/ui/text.h"
@@ -34,7 +35,15 @@ class DemoWalker : public engine::Behaviour<DemoWalker> {
   float radius = 8.0f;
   float speed = 0.3f;  // radians per second
   float angle = 0.0f;
-  int hp = 100;
+  float maxHp = 1500.0f;
+  float hp = 1500.0f;
+  engine::Ref<ui::Slider> bar;
+  // Takes a hit; a walker at zero comes back at full health.
+  void Hit(int damage) {
+    hp -= float(damage);
+    if (hp <= 0.0f) hp = maxHp;
+    if (ui::Slider* s = bar.get()) s->SetValue(hp / maxHp);
+  }
   void Update() override {
     angle += speed * engine::Time::deltaTime();
     transform().SetPosition({std::cos(angle) * radius, 0.0f, std::sin(angle) * radius});
@@ -81,6 +90,7 @@ void DemoArrow::Update() {
       bool critical = engine::Random::Range(0, 5) == 0;
       int damage = engine::Random::Range(80, 160) * (critical ? 3 : 1);
       ShowDamage(w, damage, critical);
+      walker->Hit(damage);
       hit = true;
       return false;
     }
@@ -225,6 +235,21 @@ void BuildDemo(const DemoSettings& settings) {
     walker.speed = 0.25f + 0.02f * float(i % 3);
     walker.Update();
     m.AddComponent<ui::ShapeRenderer>(ui::Shape::Circle, colours[i % 4], ui::Vec2{1.1f, 1.1f}).sortingOrder = 1;
+    // Its health bar, standing above it.
+    GameObject& hud = GameObject::Create("hp", &m.transform());
+    auto& wc = hud.AddComponent<ui::WorldCanvas>();
+    wc.size = {52, 7};
+    wc.offset = {0, 26};
+    GameObject& barObj = GameObject::Create("Slider", &hud.transform());
+    barObj.AddComponent<ui::RectTransform>().StretchToParent();
+    auto& bar = barObj.AddComponent<ui::Slider>();
+    bar.showHandle = false;
+    bar.interactable = false;
+    bar.disabledTint = ui::Color::White();  // a bar, not a greyed-out control
+    bar.fillColor = ui::Color::Bytes(235, 64, 52);
+    bar.backgroundColor = ui::Color::Bytes(10, 12, 18, 200);
+    bar.SetValueWithoutNotify(1.0f);
+    walker.bar = &bar;
   }
 
   ui::LayoutBuild built = ui::LoadLayout("ui/demo");

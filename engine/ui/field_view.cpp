@@ -22,7 +22,7 @@ Vector3 FieldCamera::ToWorld(Vec2 p, Vec2 canvas) const {
   return {centre.x + (p.x - canvas.x * 0.5f) * upp, 0.0f, centre.z + (p.y - canvas.y * 0.5f) * upp};
 }
 
-void DrawField(World& world, IPainter& painter, const FieldCamera& camera, Vec2 canvas) {
+void DrawField(World& world, IPainter& painter, const FieldCamera& camera, Vec2 canvas, FieldLayer layer) {
   struct Item {
     ShapeRenderer* shape;
     float height;
@@ -31,8 +31,11 @@ void DrawField(World& world, IPainter& painter, const FieldCamera& camera, Vec2 
   std::vector<TextMesh*> texts;
   world.VisitLoadedComponents(false, [&](Component& c) {
     if (!c.enabled()) return true;
-    if (auto* s = dynamic_cast<ShapeRenderer*>(&c)) shapes.push_back({s, s->transform().position().y});
-    else if (auto* t = dynamic_cast<TextMesh*>(&c)) texts.push_back(t);
+    if (auto* s = dynamic_cast<ShapeRenderer*>(&c)) {
+      if (layer != FieldLayer::Texts) shapes.push_back({s, s->transform().position().y});
+    } else if (auto* t = dynamic_cast<TextMesh*>(&c)) {
+      if (layer != FieldLayer::Shapes) texts.push_back(t);
+    }
     return true;
   });
   std::stable_sort(shapes.begin(), shapes.end(), [](const Item& a, const Item& b) {

@@ -51,8 +51,12 @@ struct FieldCamera {
   [[nodiscard]] Vector3 ToWorld(Vec2 canvasPoint, Vec2 canvasSize) const;  // on the y = 0 plane
 };
 
-// Draws every ShapeRenderer, then every TextMesh, of the loaded scenes of `world`.
-void DrawField(World& world, IPainter& painter, const FieldCamera& camera, Vec2 canvasSize);
+enum class FieldLayer : int { All = 0, Shapes = 1, Texts = 2 };
+
+// Draws every ShapeRenderer, then every TextMesh, of the loaded scenes of `world` (or only one
+// of the two layers, so that the backend can put health bars between them).
+void DrawField(World& world, IPainter& painter, const FieldCamera& camera, Vec2 canvasSize,
+               FieldLayer layer = FieldLayer::All);
 
 // The world's field camera, shared by the backend that draws and the game code that turns a
 // tap (canvas point) into a field position: world.Service<ui::FieldView>().camera.
@@ -60,7 +64,9 @@ class FieldView final : public WorldSystem {
  public:
   explicit FieldView(World& world) : world_(world) {}
   FieldCamera camera;
-  void Draw(IPainter& painter, Vec2 canvasSize) { DrawField(world_, painter, camera, canvasSize); }
+  void Draw(IPainter& painter, Vec2 canvasSize, FieldLayer layer = FieldLayer::All) {
+    DrawField(world_, painter, camera, canvasSize, layer);
+  }
 
  private:
   World& world_;

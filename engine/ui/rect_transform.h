@@ -49,4 +49,13 @@ class Canvas : public Behaviour<Canvas> {
   int sortingOrder = 0;
 };
 
+// A small UI tree that stands on a field object (a monster's health bar): its rectangle, `size`
+// canvas units scaled by the object's world scale x, is centred `offset` canvas units above the
+// object's place on screen. World canvases draw after the field and before every Canvas.
+class WorldCanvas : public Behaviour<WorldCanvas> {
+ public:
+  Vec2 size{100.0f, 14.0f};
+  Vec2 offset{0.0f, 40.0f};
+};
+
 }  // namespace engine::ui

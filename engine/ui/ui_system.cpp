@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/field_view.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/painter.h"
@@ -16,7 +17,7 @@ namespace {
 
 bool HasCanvasAncestor(const GameObject& go) {
   for (Transform* t = go.transform().parent(); t; t = t->parent())
-    if (t->gameObject().GetComponent<Canvas>()) return true;
+    if (t->gameObject().GetComponent<Canvas>() || t->gameObject().GetComponent<WorldCanvas>()) return true;
   return false;
 }
 
@@ -133,37 +134,49 @@ Rect RectOf(const GameObject& object) {
   return {};
 }
 
-std::vector<GameObject*> UiSystem::Canvases() const {
+std::vector<UiSystem::Root> UiSystem::Canvases() const {
   std::vector<std::pair<int, GameObject*>> found;
+  std::vector<Root> out;
+  const FieldView* view = world_.FindService<FieldView>();
+  const FieldCamera camera = view ? view->camera : FieldCamera{};
   world_.VisitLoadedComponents(false, [&](Component& c) {
-    if (auto* canvas = dynamic_cast<Canvas*>(&c); canvas && canvas->enabled() && !HasCanvasAncestor(c.gameObject()))
+    if (!c.enabled() || HasCanvasAncestor(c.gameObject())) return true;
+    if (auto* canvas = dynamic_cast<Canvas*>(&c)) {
       found.emplace_back(canvas->sortingOrder, &c.gameObject());
+    } else if (auto* wc = dynamic_cast<WorldCanvas*>(&c)) {
+      float scale = std::abs(c.transform().lossyScale().x);
+      Vec2 at = camera.ToCanvas(c.transform().position(), canvas_);
+      float w = wc->size.x * scale, h = wc->size.y * scale;
+      out.push_back({&c.gameObject(), {at.x + wc->offset.x - w * 0.5f, at.y + wc->offset.y - h * 0.5f, w, h}, true});
+    }
     return true;
   });
   std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<GameObject*> out;
-  for (auto& [order, go] : found) out.push_back(go);
+  const Rect full{0, 0, canvas_.x, canvas_.y};
+  for (auto& [order, go] : found) out.push_back({go, full, false});
   return out;
 }
 
 void UiSystem::Layout() {
-  const Rect full{0, 0, canvas_.x, canvas_.y};
-  for (GameObject* root : Canvases()) {
-    if (auto* rt = root->GetComponent<RectTransform>()) rt->SetComputed(full, 1.0f);
-    LayoutChildren(*root, full, 1.0f);
+  for (const Root& root : Canvases()) {
+    if (auto* rt = root.object->GetComponent<RectTransform>()) rt->SetComputed(root.rect, 1.0f);
+    LayoutChildren(*root.object, root.rect, 1.0f);
   }
 }
 
-void UiSystem::Draw(IPainter& painter) {
+void UiSystem::DrawRoots(IPainter& painter, bool worldRoots, bool screenRoots) {
   Layout();
-  const Rect full{0, 0, canvas_.x, canvas_.y};
-  for (GameObject* root : Canvases()) DrawNode(*root, painter, full, 1.0f, Color::White(), nullptr);
+  for (const Root& root : Canvases())
+    if (root.world ? worldRoots : screenRoots) DrawNode(*root.object, painter, root.rect, 1.0f, Color::White(), nullptr);
 }
+
+void UiSystem::Draw(IPainter& painter) { DrawRoots(painter, true, true); }
+void UiSystem::DrawWorldCanvases(IPainter& painter) { DrawRoots(painter, true, false); }
+void UiSystem::DrawScreenCanvases(IPainter& painter) { DrawRoots(painter, false, true); }
 
 GameObject* UiSystem::HitTest(Vec2 p) {
   GameObject* hit = nullptr;
-  const Rect full{0, 0, canvas_.x, canvas_.y};
-  for (GameObject* root : Canvases()) HitNode(*root, p, full, nullptr, hit);
+  for (const Root& root : Canvases()) HitNode(*root.object, p, root.rect, nullptr, hit);
   return hit;
 }
 

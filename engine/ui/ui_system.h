@@ -4,7 +4,8 @@
 // battle field's input hook. Both backends use it; only the painter and the source of the
 // events differ. Get it with world.Service<ui::UiSystem>(). Main thread.
 //
-// Drawing order: canvases by sortingOrder, each tree depth-first (parents under children,
+// Drawing order: world canvases (field-anchored, in hierarchy order), then canvases by
+// sortingOrder, each tree depth-first (parents under children,
 // siblings in order); on each object its Graphics, then its widget's own drawing.
 
 #include <functional>
@@ -39,6 +40,10 @@ class UiSystem final : public WorldSystem {
   void Layout();
   // Layout, then draws every canvas.
   void Draw(IPainter& painter);
+  // The two halves of Draw (each lays out first): the field-anchored world canvases, and the
+  // screen canvases. A backend draws the field's texts between them.
+  void DrawWorldCanvases(IPainter& painter);
+  void DrawScreenCanvases(IPainter& painter);
 
   // Gives the event to the UI; when no widget takes it, to the field input hook. Returns
   // whether the UI took it. Pointer moves and the release belong to whoever took the press.
@@ -68,7 +73,13 @@ class UiSystem final : public WorldSystem {
     Vec2 last;
     bool scrolling = false;
   };
-  [[nodiscard]] std::vector<GameObject*> Canvases() const;
+  struct Root {
+    GameObject* object;
+    Rect rect;
+    bool world;
+  };
+  void DrawRoots(IPainter& painter, bool worldRoots, bool screenRoots);
+  [[nodiscard]] std::vector<Root> Canvases() const;
   bool PointerDown(const InputEvent& e);
   bool PointerMove(const InputEvent& e);
   bool PointerUp(const InputEvent& e);

@@ -36,8 +36,13 @@ ui::FieldCamera& SdlApp::Camera() { return world_.Service<ui::FieldView>().camer
 void SdlApp::DrawFrame() {
   SdlPainter& painter = window_.Painter();
   window_.BeginFrame(clearColor);
-  world_.Service<ui::FieldView>().Draw(painter, painter.CanvasSize());
-  world_.Service<ui::UiSystem>().Draw(painter);
+  auto& field = world_.Service<ui::FieldView>();
+  auto& ui = world_.Service<ui::UiSystem>();
+  // Field shapes, their health bars, the damage numbers over both, then the screen UI.
+  field.Draw(painter, painter.CanvasSize(), ui::FieldLayer::Shapes);
+  ui.DrawWorldCanvases(painter);
+  field.Draw(painter, painter.CanvasSize(), ui::FieldLayer::Texts);
+  ui.DrawScreenCanvases(painter);
 }
 
 RunResult SdlApp::Run(const RunOptions& options) {

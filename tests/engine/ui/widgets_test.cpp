@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/field_view.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/painter.h"
@@ -229,6 +230,38 @@ TEST_F(WidgetTree, ScrollListStacksRowsFromATemplateAndScrolls) {
   world.Tick(0.016f);
   EXPECT_TRUE(list.Rows().empty());
   EXPECT_NE(row.transform().parent(), nullptr);  // the template stays
+}
+
+}  // namespace
+}  // namespace engine::ui
+
+namespace engine::ui {
+namespace {
+
+TEST(WorldCanvas, HealthBarFollowsItsFieldObject) {
+  World world;
+  world.Service<FieldView>().camera.unitsPerPixel = 0.1f;  // 10 canvas units per world unit
+  GameObject& monster = GameObject::Create("monster");
+  monster.transform().SetPosition({2, 0, 1});
+  GameObject& hud = GameObject::Create("hp", &monster.transform());
+  hud.AddComponent<WorldCanvas>();  // 100 × 14, 40 above
+  GameObject& bar = GameObject::Create("Slider", &hud.transform());
+  bar.AddComponent<RectTransform>().StretchToParent();
+  auto& slider = bar.AddComponent<Slider>();
+  slider.showHandle = false;
+  slider.interactable = false;
+  slider.SetValue(0.25f);
+  auto& ui = world.Service<UiSystem>();
+  ui.Layout();
+  EXPECT_EQ(RectOf(bar), (Rect{330, 683, 100, 14}));
+  monster.transform().SetPosition({-2, 0, 1});
+  monster.transform().SetLocalScale({2, 2, 2});
+  ui.Layout();
+  EXPECT_EQ(RectOf(bar), (Rect{240, 676, 200, 28}));  // the offset is not scaled
+  RecordingPainter painter;
+  ui.Draw(painter);
+  ASSERT_EQ(painter.Rects(), 2);  // the bar's background and its quarter fill
+  EXPECT_EQ(painter.RectsDrawn()[1].first, (Rect{240, 676, 50, 28}));
 }
 
 }  // namespace
