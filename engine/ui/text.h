@@ -12,8 +12,12 @@ namespace engine::ui {
 
 class Text : public Behaviour<Text, Graphic> {
  public:
-  Text() = default;
-  explicit Text(std::string t, int size = 24, Color c = Color::White()) : text(std::move(t)), fontSize(size) { color = c; }
+  // Texts let presses through to what lies under them (a button, the field) by default.
+  Text() { raycastTarget = false; }
+  explicit Text(std::string t, int size = 24, Color c = Color::White()) : text(std::move(t)), fontSize(size) {
+    color = c;
+    raycastTarget = false;
+  }
 
   std::string text;
   int fontSize = 24;

@@ -68,6 +68,26 @@ TEST(SdlPainter, TextTakesItsColourAndIsCachedAcrossFrames) {
   EXPECT_GT(canvas.CountNear({100, 0, 100, 60}, 0, 255, 0), 50);
 }
 
+TEST(SdlPainter, TextCacheDropsTexturesUnusedForAFrameWhenFull) {
+  SdlCanvas canvas(64, 16);
+  ASSERT_TRUE(canvas.HasFont());
+  const ui::TextStyle tiny{ui::Color::White(), 6, false};
+  canvas.Begin();
+  for (size_t i = 0; i < SdlPainter::kTextCacheSize + 100; ++i) canvas.Painter().DrawText(std::to_string(i), tiny, {0, 16});
+  canvas.Painter().EndFrame();
+  EXPECT_EQ(canvas.Painter().CachedTexts(), SdlPainter::kTextCacheSize + 100);  // all in use this frame
+  for (int frame = 0; frame < 2; ++frame) {
+    canvas.Begin();
+    canvas.Painter().DrawText("7", tiny, {0, 16});
+    canvas.Painter().EndFrame();
+  }
+  EXPECT_LE(canvas.Painter().CachedTexts(), SdlPainter::kTextCacheSize * 3 / 4);
+  const auto renders = canvas.Painter().TextRenders();
+  canvas.Begin();
+  canvas.Painter().DrawText("7", tiny, {0, 16});  // the one still in use stayed
+  EXPECT_EQ(canvas.Painter().TextRenders(), renders);
+}
+
 TEST(SdlPainter, CanvasIsScaledToFitTheOutputAndClipsNest) {
   SdlCanvas canvas(100, 100);
   canvas.Painter().SetCanvasSize({200, 100});  // half scale, letterboxed vertically
