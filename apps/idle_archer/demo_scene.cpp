@@ -12,6 +12,7 @@
 #include "engine/core/time.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
+#include "engine/resources/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/field_view.h"
 #include "engine/ui/input_field.h"
@@ -108,7 +109,8 @@ class DemoBow : public engine::Behaviour<DemoBow> {
   engine::audio::ClipId shot = 0;
 
   void Start() override {
-    shot = engine::audio::Audio::Device().LoadClip("audio/shot");
+    // The shot sound is content that may not be there yet; the demo is quiet without it.
+    if (engine::Resources::FindPath("audio/shot")) shot = engine::audio::Audio::Device().LoadClip("audio/shot");
     InvokeRepeating([this] { FireAtNearest(); }, 0.3f, period);
   }
 
