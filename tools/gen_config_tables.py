@@ -24,9 +24,10 @@ cfg_ArrowSpend (levels 1..999), arrow kind k = 1..7 (arrow positions 0..6):
 
 cfg_Level (stages 1..4000):
   D(N)      = atk1(L(N)) * VOLLEYS_PER_S * 1.2 * (1 + 0.6 * K(N)), the damage per second expected
-              at stage N: VOLLEYS_PER_S volleys a second at the bow's base speed, 1.2 for the
-              bonus slots, and 0.6 more for each of the K(N) arrow kinds unlocked by stage
-              milestones so far (stages 10, 20, 50, 80, 120; the diamond arrow is only bought).
+              at stage N: VOLLEYS_PER_S = 5 volleys a second (the bow's 1 s clip played at its
+              base speed 5, one release per loop), 1.2 for the bonus slots, and 0.6 more for
+              each of the K(N) arrow kinds unlocked by stage milestones so far (stages 10, 20,
+              50, 80, 120; the diamond arrow is only bought).
   hp(N)     = max(hp(N - 1) + 1, round(D(N) / KILLS_PER_S)): the expected player kills about
               KILLS_PER_S idle monsters a second, so one who keeps upgrading keeps killing.
   bosshp(N) = BOSS_MULTIPLE * hp(N): a wave of ten must die in 30 s, which needs about
@@ -51,7 +52,7 @@ STAGES = 4000
 FLOORS = 100
 
 ATK_GROWTH = math.log(500.0) / 998.0
-VOLLEYS_PER_S = 2.0
+VOLLEYS_PER_S = 5.0  # the bow's 1 s clip (assets/scenes/game.json) at its base speed 5
 KILLS_PER_S = 3.0
 BOSS_MULTIPLE = 8
 
