@@ -1,0 +1,57 @@
+// One frame of the Game scene with a full field: 20 monsters that outlive the run, all seven
+// arrow kinds unlocked and the bow at its top speed (the speed boost on).
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "engine/core/object.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/resources/resources.h"
+#include "game/core/game_scene.h"
+#include "game/core/idle_gq_manager.h"
+#include "game/core/idle_manager.h"
+#include "game/core/idle_res_manager.h"
+#include "game/data/timer_check_manager.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+void BM_FullFieldFrame(benchmark::State& state) {
+  engine::World world;
+  engine::Resources::SetAssetsRoot(IDLE_TEST_ASSETS_DIR);
+  const auto dir = std::filesystem::temp_directory_path() / "idle_field_bench";
+  std::filesystem::remove_all(dir);
+  engine::Resources::SetPersistentDataPath(dir.string() + "/");
+  engine::Random::InitState(1);
+  game::TimerCheckManager& clock = game::TimerCheckManager::GetInstance();
+  clock.m_isGetServer = true;
+  clock.m_ServerTime = 1.7e9;
+  game::GameScene::Register();
+  engine::SceneManager::LoadScene(game::GameScene::kName);
+  world.Tick(kFrame);
+
+  game::IdleManager& manager = game::IdleManager::GetInstance();
+  manager.m_GqId = 4000;  // monsters far too strong to die during the run
+  for (game::IdleArrowData& arrow : manager.m_arrowData) arrow.IsUnlock = true;
+  game::IdleResManager& wallet = game::IdleResManager::GetInstance();
+  wallet.m_isSpeed = true;
+  wallet.m_speedTimer = 1e9;
+  for (int i = 0; i < 300; ++i) world.Tick(kFrame);  // field full, arrows in flight
+
+  for (auto _ : state) world.Tick(kFrame);
+
+  const auto* field = engine::Object::FindObjectOfType<game::IdleGqManager>();
+  state.counters["monsters"] = field ? field->LivingCount() : 0;
+  state.counters["colliders"] = static_cast<double>(world.Service<engine::PhysicsWorld>().colliderCount());
+  state.counters["bow_speed"] = manager.BowSpeed();
+  state.SetItemsProcessed(state.iterations());
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_FullFieldFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
