@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/resources/resources.h"
 #include "game/core/arrow_catalogue.h"
+#include "game/core/idle_gq_manager.h"
 #include "game/core/idle_math.h"
 #include "game/core/idle_res_manager.h"
 #include "game/data/arrow_spend_lookup.h"
@@ -61,7 +62,11 @@ void IdleManager::Init() {
   IdlePetManager::GetInstance().Init();
   IdleFwManager::GetInstance().Init();
   IdleCjManager::GetInstance().Init();
+  // The stage manager's new-game fields; one made later starts with them anyway.
+  if (auto* stages = engine::Object::FindObjectOfType<IdleGqManager>(true)) stages->Init();
 }
+
+void IdleManager::ChangeSuccess() { IdleGqManager::ChangeSuccess(); }
 
 void IdleManager::FrameStep(float frameTime) {
   m_saveTimer += frameTime;

@@ -55,6 +55,8 @@ class IdleManager : public engine::Behaviour<IdleManager, infra::SingletonBehavi
 
   // New-game defaults for every manager.
   void Init();
+  // The stage advance after a won challenge wave (the stage manager's rule).
+  void ChangeSuccess();
 
   // The bow's release event: one volley.
   void ActivateEffect1() { ExcuteAtk(); }

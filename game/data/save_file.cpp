@@ -9,6 +9,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/time.h"
+#include "game/core/idle_gq_manager.h"
 #include "game/core/idle_manager.h"
 #include "game/core/idle_math.h"
 #include "game/core/idle_res_manager.h"
@@ -117,6 +118,11 @@ std::vector<std::uint8_t> SaveFile::Serialize(IdleManager& manager) {
     }
   }
   IdleResManager::GetInstance().SaveData(w);
+  if (const auto* stages = engine::Object::FindObjectOfType<IdleGqManager>(true)) {
+    stages->SaveData(w);
+  } else {
+    IdleGqManager().SaveData(w);  // a stage manager not made yet holds its first values
+  }
   return w.Bytes();
 }
 
@@ -167,6 +173,7 @@ bool SaveFile::Apply(IdleManager& manager, SaveReader& r, bool applyTimeAway) {
   const double now = TimerCheckManager::GetInstance().m_ServerTime;
   const bool isNewDay = DayOfMonth(now) != day;
   if (!IdleResManager::GetInstance().LoadData(r, isNewDay)) return false;
+  if (!IdleGqManager::GetInstance().LoadData(r, isNewDay)) return false;
 
   manager.m_version = version;
   manager.m_GqId = stage;

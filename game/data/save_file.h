@@ -4,8 +4,9 @@
 // previous file is kept as "<path>.bak"; a file that fails to load is moved to "<path>.bad" and
 // never overwritten. Main thread.
 //
-// Sections written now: the header with the arrows, and the resources. The weapon, shop, pet,
-// rune, achievement and tower sections join as their managers gain their save layouts.
+// Sections written now: the header with the arrows, the resources and the tower. The weapon,
+// shop, pet, rune and achievement sections join in their places as their managers gain their
+// save layouts.
 
 #include <cstdint>
 #include <optional>

@@ -5,6 +5,7 @@
 #include "battle_fixture.h"
 #include "engine/core/debug.h"
 #include "engine/core/world.h"
+#include "game/core/idle_gq_manager.h"
 #include "game/core/idle_math.h"
 #include "game/data/save_file.h"
 #include "infra/broadcast_center.h"
@@ -37,6 +38,8 @@ TEST_F(IdleManagerTest, NewGameState) {
   EXPECT_EQ(wallet().m_money, 0.0);
   EXPECT_EQ(m.GetCanUseArrow(), (std::vector<std::int32_t>{0}));
   EXPECT_EQ(m.GetVersion(), 2);
+  EXPECT_EQ(IdleGqManager::GetInstance().m_maxTalv, 1);
+  EXPECT_FALSE(IdleGqManager::GetInstance().m_isGet);
   EXPECT_TRUE(infra::BroadcastCenter::HasChannel("RefreshMainUI"));
   EXPECT_TRUE(infra::BroadcastCenter::HasChannel("RefreshPet"));
 }
@@ -256,8 +259,9 @@ TEST_F(IdleManagerTest, SaveRoundTripKeepsProgressAndLocksSlots) {
   manager().m_arrowData[2].m_buff = testing::Slots(insType::BjVal, 6, true);
   manager().m_arrowData[2].m_buff[9].isUnlock = true;
   wallet().m_money = 4321.25;
+  IdleGqManager::GetInstance().m_maxTalv = 6;
   ASSERT_TRUE(manager().SaveByBin());
-  EXPECT_EQ(std::filesystem::file_size(SavePath()), SaveFile::kHeaderAndArrowsSize + 87);
+  EXPECT_EQ(std::filesystem::file_size(SavePath()), SaveFile::kHeaderAndArrowsSize + 87 + 5);
 
   log().Clear();
   NewWorld();
@@ -271,6 +275,7 @@ TEST_F(IdleManagerTest, SaveRoundTripKeepsProgressAndLocksSlots) {
   EXPECT_EQ(a.m_buff[4].value, 6);
   for (const Buff& b : a.m_buff) EXPECT_FALSE(b.IsUnLockReset);
   EXPECT_EQ(wallet().m_money, 4321.25);
+  EXPECT_EQ(IdleGqManager::GetInstance().m_maxTalv, 6);
   EXPECT_FALSE(a.CanResetAll(true));
   EXPECT_EQ(LastText(), "有锁定的条目");
 }
@@ -281,7 +286,7 @@ TEST_F(IdleManagerTest, CloudDownloadThenSaveGivesTheSameBytes) {
   wallet().m_kaHun = 17;
   const auto uploaded = manager().SaveToServer();
   ASSERT_TRUE(uploaded.has_value());
-  EXPECT_EQ(uploaded->size(), SaveFile::kHeaderAndArrowsSize + 87);
+  EXPECT_EQ(uploaded->size(), SaveFile::kHeaderAndArrowsSize + 87 + 5);
 
   std::filesystem::remove(SavePath());
   clock().m_ServerTime = kServerTime + 3600;  // an hour later: no time away from a download
