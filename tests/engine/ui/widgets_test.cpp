@@ -55,7 +55,14 @@ class WidgetTree : public ::testing::Test {
   std::string submitted = "none";
 };
 
-TEST_F(WidgetTree, ClickByPathRunsTheHandlerOnlyWhenItCan) {
+// One suite per class under test, all on the same small tree.
+using TestInputTest = WidgetTree;
+using SliderTest = WidgetTree;
+using InputFieldTest = WidgetTree;
+using UiSystemTest = WidgetTree;
+using ScrollListTest = WidgetTree;
+
+TEST_F(TestInputTest, ClickRunsTheHandlerOnlyWhenThePlayerCould) {
   EXPECT_EQ(Click(*canvas, "面板/按钮"), UiResult::Done);
   EXPECT_EQ(clicks, 1);
   button->interactable = false;
@@ -71,7 +78,7 @@ TEST_F(WidgetTree, ClickByPathRunsTheHandlerOnlyWhenItCan) {
   EXPECT_TRUE(toggle->isOn());
 }
 
-TEST_F(WidgetTree, SliderClampsRoundsAndNotifiesOnlyOnChange) {
+TEST_F(SliderTest, ClampsRoundsAndNotifiesOnlyOnChange) {
   slider->SetRange(0, 30);
   slider->SetWholeNumbers(true);
   EXPECT_EQ(SetSlider(*canvas, "面板/滑条", 12.6f), UiResult::Done);
@@ -89,7 +96,7 @@ TEST_F(WidgetTree, SliderClampsRoundsAndNotifiesOnlyOnChange) {
   EXPECT_FLOAT_EQ(slider->normalizedValue(), 0.0f);
 }
 
-TEST_F(WidgetTree, TypingFillsTheFieldRespectsTheLimitAndMasksPasswords) {
+TEST_F(InputFieldTest, TypingRespectsTheLimitAndPasswordsStayMasked) {
   field->characterLimit = 6;
   EXPECT_EQ(TypeText(*canvas, "面板/账号", "玩家one\n23"), UiResult::Done);
   EXPECT_EQ(field->text(), "玩家one2");
@@ -114,7 +121,7 @@ TEST_F(WidgetTree, TypingFillsTheFieldRespectsTheLimitAndMasksPasswords) {
   EXPECT_EQ(TypeText(*canvas, "面板/账号", "x"), UiResult::NotInteractable);
 }
 
-TEST_F(WidgetTree, PointerEventsReachTheTopmostWidgetAndMissesGoToTheField) {
+TEST_F(UiSystemTest, PointerEventsReachTheTopmostWidgetAndMissesGoToTheField) {
   auto& ui = world.Service<UiSystem>();
   std::vector<InputType> fieldEvents;
   ui.SetFieldInput([&](const InputEvent& e) { fieldEvents.push_back(e.type); });
@@ -137,7 +144,7 @@ TEST_F(WidgetTree, PointerEventsReachTheTopmostWidgetAndMissesGoToTheField) {
   EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(WidgetTree, PressDraggedOffTheButtonIsNoClick) {
+TEST_F(UiSystemTest, PressDraggedOffTheButtonIsNoClick) {
   auto& ui = world.Service<UiSystem>();
   ui.Layout();
   ui.Dispatch(InputEvent::Pointer(InputType::PointerDown, {150, 140}));
@@ -146,7 +153,7 @@ TEST_F(WidgetTree, PressDraggedOffTheButtonIsNoClick) {
   EXPECT_EQ(clicks, 0);
 }
 
-TEST_F(WidgetTree, DraggingTheSliderAndTypingThroughEvents) {
+TEST_F(UiSystemTest, DraggingTheSliderAndTypingThroughEvents) {
   auto& ui = world.Service<UiSystem>();
   ui.Layout();
   ui.Dispatch(InputEvent::Pointer(InputType::PointerDown, {100, 320}));
@@ -170,7 +177,7 @@ TEST_F(WidgetTree, DraggingTheSliderAndTypingThroughEvents) {
   EXPECT_FALSE(ui.Dispatch(typed));
 }
 
-TEST_F(WidgetTree, DisabledButtonIsDrawnDifferently) {
+TEST_F(UiSystemTest, DisabledButtonIsDrawnGreyedAndTranslucent) {
   auto& ui = world.Service<UiSystem>();
   RecordingPainter enabledPaint, disabledPaint;
   ui.Draw(enabledPaint);
@@ -187,7 +194,7 @@ TEST_F(WidgetTree, DisabledButtonIsDrawnDifferently) {
   EXPECT_LT(off.a, 1.0f);
 }
 
-TEST_F(WidgetTree, ScrollListStacksRowsFromATemplateAndScrolls) {
+TEST_F(ScrollListTest, StacksRowsFromATemplateAndScrollsByWheelAndDrag) {
   GameObject& listObj = Add("列表", &panel->transform(), {0, 600, 300, 200});
   auto& list = listObj.AddComponent<ScrollList>();
   list.spacing = 10;
