@@ -12,11 +12,15 @@
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/field_view.h"
+#include "engine/ui/input_event.h"
+#include "engine/ui/ui_system.h"
 #include "game/core/bullet_creator_data.h"
+#include "game/core/field_toasts.h"
 #include "game/core/hp_ui.h"
 #include "game/core/idle_bow.h"
 #include "game/core/idle_bullet_creator_config.h"
@@ -326,6 +330,33 @@ void GameScene::Build() {
   aimer.m_initPos = &muzzle;
   aimer.m_rotation = &aim;
   bow.SetActive(true);
+
+  // Toasts rise over the field from just above the bow.
+  {
+    const json& toastJson = Field(doc, "toast", "layout");
+    GameObject& tip = GameObject::CreateTemplate("tip");
+    auto& mesh = tip.AddComponent<ui::TextMesh>();
+    mesh.fontSize = static_cast<int>(Number(toastJson, "font_size", "toast"));
+    GameObject& root = GameObject::Create("Toasts");
+    root.transform().SetPosition(Vec3(Field(toastJson, "position", "toast"), "toast.position"));
+    const float scale = Number(toastJson, "scale", "toast");
+    root.transform().SetLocalScale({scale, scale, scale});
+    root.AddComponent<FieldToasts>().m_tip = &tip;
+  }
+
+  // Seen from above, centred on the field; a tap that no widget takes is a manual shot.
+  {
+    const json& cam = Field(doc, "camera", "layout");
+    engine::World& world = engine::World::Current();
+    ui::FieldCamera& camera = world.Service<ui::FieldView>().camera;
+    camera.centre = Vec3(Field(cam, "centre", "camera"), "camera.centre");
+    camera.unitsPerPixel = Number(cam, "units_per_pixel", "camera");
+    camera.heightFactor = Number(cam, "height_factor", "camera");
+    world.Service<ui::UiSystem>().SetFieldInput([](const ui::InputEvent& e) {
+      if (e.type != ui::InputType::PointerUp) return;
+      if (auto* manager = engine::Object::FindObjectOfType<IdleManager>()) manager->Playe();
+    });
+  }
 
   // The pet beside the bow; it shoots only while a pet fights.
   const json& petJson = Field(doc, "pet", "layout");
