@@ -10,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 
@@ -89,6 +90,52 @@ TEST(SdlApp, MouseClickOnTheWindowPressesTheButtonAndMissesReachTheField) {
   app.Run(one);
   EXPECT_EQ(w.clicks, 1);
   EXPECT_EQ(fieldTaps, 1);
+}
+
+TEST(SdlApp, TypedAndImeTextReachTheFocusedField) {
+  HeadlessLoop loop;
+  GameObject& canvas = GameObject::Create("Canvas");
+  canvas.AddComponent<ui::Canvas>();
+  GameObject& f = GameObject::Create("账号", &canvas.transform());
+  f.AddComponent<ui::RectTransform>(ui::Vec2{0.5f, 0.5f}, ui::Vec2{0.5f, 0.5f}, ui::Vec2{0.5f, 0.5f}, ui::Vec2{400, 60});
+  auto& field = f.AddComponent<ui::InputField>();
+  SdlApp app(loop.world());
+  WindowOptions options;
+  options.hidden = true;
+  ASSERT_TRUE(app.Open(options, false, nullptr));
+  RunOptions one;
+  one.maxFrames = 1;
+  one.fixedFrameTime = true;
+  app.Run(one);
+  for (Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 360;
+    e.button.y = 640;
+    SDL_PushEvent(&e);
+  }
+  app.Run(one);
+  ASSERT_TRUE(field.isFocused());
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  SDL_Event edit{};
+  edit.type = SDL_TEXTEDITING;
+  SDL_strlcpy(edit.edit.text, "zhong", sizeof(edit.edit.text));
+  SDL_PushEvent(&edit);
+  app.Run(one);
+  EXPECT_EQ(field.composition(), "zhong");
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  SDL_strlcpy(text.text.text, "中文", sizeof(text.text.text));
+  SDL_PushEvent(&text);
+  SDL_Event enter{};
+  enter.type = SDL_KEYDOWN;
+  enter.key.keysym.sym = SDLK_RETURN;
+  SDL_PushEvent(&enter);
+  app.Run(one);
+  EXPECT_EQ(field.text(), "中文");
+  EXPECT_FALSE(field.isFocused());
+  EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
 TEST(SdlApp, StopFlagEndsTheLoopBeforeAnyFrame) {
