@@ -23,11 +23,11 @@ cfg_ArrowSpend (levels 1..999), arrow kind k = 1..7 (arrow positions 0..6):
                (the pet level price) stays inside int32, as does every price.
 
 cfg_Level (stages 1..4000):
-  D(N)      = atk1(L(N)) * VOLLEYS_PER_S * 1.2 * (1 + 0.6 * K(N)), the damage per second expected
-              at stage N: VOLLEYS_PER_S = 5 volleys a second (the bow's 1 s clip played at its
-              base speed 5, one release per loop), 1.2 for the bonus slots, and 0.6 more for
-              each of the K(N) arrow kinds unlocked by stage milestones so far (stages 10, 20,
-              50, 80, 120; the diamond arrow is only bought).
+  D(N)      = atk1(L(N)) * VOLLEYS_PER_S * 1.2 * S(N), the damage per second expected at
+              stage N: VOLLEYS_PER_S = 5 volleys a second (the bow's 1 s clip played at its
+              base speed 5, one release per loop), 1.2 for the bonus slots, and S(N) the sum of
+              KIND_ATK over the first arrow and the kinds unlocked by stage milestones so far
+              (stages 10, 20, 50, 80, 120; the diamond arrow is only bought), all taken at L(N).
   hp(N)     = max(hp(N - 1) + 1, round(D(N) / KILLS_PER_S)): the expected player kills about
               KILLS_PER_S idle monsters a second, so one who keeps upgrading keeps killing.
   bosshp(N) = BOSS_MULTIPLE * hp(N): a wave of ten must die in 30 s, which needs about
@@ -38,6 +38,10 @@ cfg_Level (stages 1..4000):
 
 cfg_Ta (floors 1..100), same columns, loaded by nothing: the tower floor f as the game plays it,
   hp = hp(10 f), bosshp = 20 * bosshp(10 f), bossnum = 3.
+
+--simulate prints the stage that a rough greedy player model reaches over play time (arrows
+only: no weapons, runes, pets, boosts or diamond arrow; challenges at 80 % of the ideal damage).
+With the numbers below: about stage 280 after 1 hour, 1400 after a day, 3900 after 400 hours.
 """
 
 import argparse
@@ -45,7 +49,6 @@ import math
 import os
 
 INT32_MAX = 2**31 - 1
-FLOAT_EXACT = 2**24  # hit points are single precision; larger values round, which is harmless
 
 LEVELS = 999
 STAGES = 4000
@@ -60,8 +63,8 @@ GOLD, DIAMOND, KILLS = 0, 1, 2
 # Per kind 1..7 (plain, damage, lucky, endless blade, alchemy, diamond, other).
 KIND_ATK = [1.0, 1.5, 1.3, 1.8, 2.5, 3.0, 3.0]
 KIND_PAY = [GOLD, GOLD, GOLD, KILLS, GOLD, DIAMOND, KILLS]
-KIND_PRICE = [1.0, 1.5, 1.5, 0.5, 2.0, 1.0, 0.8]
-MILESTONES = [10, 20, 50, 80, 120]
+KIND_PRICE = [1.0, 1.5, 1.5, 1.5, 2.0, 1.0, 2.5]
+MILESTONE_KINDS = [(1, 10), (2, 20), (3, 50), (4, 80), (6, 120)]  # (kind position, stage)
 
 
 def stage_of_level(level):
@@ -123,8 +126,8 @@ def arrow_spend():
 
 
 def expected_dps(stage):
-    kinds = sum(1 for m in MILESTONES if stage >= m)
-    return base_atk(level_of_stage(stage)) * VOLLEYS_PER_S * 1.2 * (1 + 0.6 * kinds)
+    kinds = KIND_ATK[0] + sum(KIND_ATK[k] for k, m in MILESTONE_KINDS if stage >= m)
+    return base_atk(level_of_stage(stage)) * VOLLEYS_PER_S * 1.2 * kinds
 
 
 def levels():
@@ -151,16 +154,62 @@ def write(path, header, rows):
             f.write(",".join(str(v) for v in row) + "\n")
 
 
+def simulate(spend_rows, level_rows, hours=400):
+    spend = {r[0]: r for r in spend_rows}
+    stages = {r[0]: r for r in level_rows}
+    unlocks = {k: m for k, m in MILESTONE_KINDS}
+    levels, stage, gold, kills = {0: 1}, 1, 0.0, 0.0
+    marks = [1, 2, 5, 10, 24, 48, 100, 200, 400]
+
+    def wave_factor(n):
+        return 0.6 if n <= 10 else 0.7 if n <= 20 else 0.85 if n <= 30 else 0.9 if n <= 40 else 1.0
+
+    for second in range(1, hours * 3600 + 1):
+        dps = sum(spend[l][1 + 3 * k] for k, l in levels.items()) * VOLLEYS_PER_S * 1.2
+        rate = min(dps / stages[stage][1], 20.0)
+        gold += rate * stage ** 1.35
+        kills += rate
+        while stage < STAGES and dps * 30 * 0.8 >= 10 * stages[stage][2] * wave_factor(stage):
+            stage += 1
+            for k, m in unlocks.items():
+                if m == stage:
+                    levels.setdefault(k, 1)
+        while True:  # buy the cheapest attack per price that the purse allows
+            best = None
+            for k, l in levels.items():
+                if l >= LEVELS:
+                    continue
+                pay, price = spend[l][2 + 3 * k], spend[l][3 + 3 * k]
+                if (pay == GOLD and gold >= price) or (pay == KILLS and kills >= price):
+                    value = price / spend[l][1 + 3 * k]
+                    if best is None or value < best[0]:
+                        best = (value, k, pay, price)
+            if not best:
+                break
+            _, k, pay, price = best
+            if pay == GOLD:
+                gold -= price
+            else:
+                kills -= price
+            levels[k] += 1
+        if marks and second == marks[0] * 3600:
+            print(f"{marks.pop(0):4d} h: stage {stage}, arrow levels {dict(sorted(levels.items()))}")
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=os.path.join(here, "..", "assets", "config"))
+    parser.add_argument("--simulate", action="store_true", help="print a rough progression model")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
-    write(os.path.join(args.out, "cfg_ArrowSpend.csv"), *arrow_spend())
+    spend_header, spend_rows = arrow_spend()
+    write(os.path.join(args.out, "cfg_ArrowSpend.csv"), spend_header, spend_rows)
     level_header, level_rows = levels()
     write(os.path.join(args.out, "cfg_Level.csv"), level_header, level_rows)
     write(os.path.join(args.out, "cfg_Ta.csv"), *tower(level_rows))
+    if args.simulate:
+        simulate(spend_rows, level_rows)
 
 
 if __name__ == "__main__":
