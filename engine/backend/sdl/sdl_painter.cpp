@@ -45,6 +45,17 @@ void SdlPainter::BeginFrame(ui::Color clear) {
 }
 
 void SdlPainter::EndFrame() {
+  if (texts_.size() > kTextCacheSoftLimit) {
+    // A number that changes every frame leaves a trail of textures; let the stale ones go.
+    for (auto it = texts_.begin(); it != texts_.end();) {
+      if (it->second.lastFrame + kTextIdleFrames < frame_) {
+        SDL_DestroyTexture(it->second.texture);
+        it = texts_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
   if (texts_.size() <= kTextCacheSize) return;
   std::vector<std::pair<std::uint64_t, std::string>> old;
   for (auto& [key, t] : texts_)

@@ -26,7 +26,8 @@ class SdlPainter final : public ui::IPainter {
 
   // Clears the output (letterbox bars included) and reads the output size for this frame.
   void BeginFrame(ui::Color clear);
-  // Drops text textures that were not used lately when the cache is over its size.
+  // Drops text textures: above kTextCacheSoftLimit those unused for kTextIdleFrames frames,
+  // above kTextCacheSize also older ones (never those used in this or the last frame).
   void EndFrame();
 
   [[nodiscard]] ui::Vec2 CanvasSize() const { return canvas_; }
@@ -46,6 +47,8 @@ class SdlPainter final : public ui::IPainter {
   void PopClip() override;
 
   static constexpr size_t kTextCacheSize = 2048;
+  static constexpr size_t kTextCacheSoftLimit = 384;
+  static constexpr std::uint64_t kTextIdleFrames = 90;
 
  private:
   struct CachedText {

@@ -88,6 +88,23 @@ TEST(SdlPainter, TextCacheDropsTexturesUnusedForAFrameWhenFull) {
   EXPECT_EQ(canvas.Painter().TextRenders(), renders);
 }
 
+TEST(SdlPainter, TextCacheForgetsAChangingNumbersOldValues) {
+  SdlCanvas canvas(64, 16);
+  ASSERT_TRUE(canvas.HasFont());
+  const ui::TextStyle tiny{ui::Color::White(), 6, false};
+  for (int frame = 0; frame < 1000; ++frame) {
+    canvas.Begin();
+    canvas.Painter().DrawText("金币", tiny, {0, 16});
+    canvas.Painter().DrawText(std::to_string(frame), tiny, {20, 16});
+    canvas.Painter().EndFrame();
+  }
+  EXPECT_LE(canvas.Painter().CachedTexts(), SdlPainter::kTextCacheSoftLimit + 1);
+  const auto renders = canvas.Painter().TextRenders();
+  canvas.Begin();
+  canvas.Painter().DrawText("金币", tiny, {0, 16});  // the steady label is still cached
+  EXPECT_EQ(canvas.Painter().TextRenders(), renders);
+}
+
 TEST(SdlPainter, CanvasIsScaledToFitTheOutputAndClipsNest) {
   SdlCanvas canvas(100, 100);
   canvas.Painter().SetCanvasSize({200, 100});  // half scale, letterboxed vertically
