@@ -32,7 +32,7 @@ TEST_F(BuffTest, RollMapsEachBandToItsValue) {
   }
 }
 
-TEST(Buff, NewSlotIsAttackTen) {
+TEST_F(BuffTest, NewSlotIsAttackTen) {
   const Buff buff;
   EXPECT_EQ(buff.type, 1);
   EXPECT_EQ(buff.value, 10);
@@ -40,7 +40,7 @@ TEST(Buff, NewSlotIsAttackTen) {
   EXPECT_FALSE(buff.IsUnLockReset);
 }
 
-TEST(Buff, QualityLetterIsRichText) {
+TEST_F(BuffTest, QualityLetterIsRichText) {
   const struct {
     std::int32_t type, value;
     const char* text;  // nullptr: no letter
@@ -70,7 +70,7 @@ TEST(Buff, QualityLetterIsRichText) {
   }
 }
 
-TEST(Buff, DescriptionJoinsLetterPrefixAndValue) {
+TEST_F(BuffTest, DescriptionJoinsLetterPrefixAndValue) {
   Buff buff;
   buff.type = 1;
   buff.value = 2;
