@@ -260,6 +260,29 @@ void GameScene::Build() {
                                             Number(petProj, "radius", "pet_projectile"),
                                             static_cast<std::int32_t>(Number(petProj, "index", "pet_projectile")), hitEffect);
 
+  // The ground: the floor inside the wall and the monsters' path as a lighter ring.
+  {
+    const json& ground = Field(doc, "ground", "layout");
+    const float width = Number(ground, "path_width", "ground");
+    const json& walls = Field(doc, "walls", "layout");
+    const float floor = 2.0f * Number(walls, "radius", "walls");
+    GameObject& g = GameObject::Create("Ground");
+    g.transform().SetPosition(centre);
+    const struct {
+      const char* name;
+      float diameter;
+      const char* colour;
+      int order;
+    } discs[] = {{"floor", floor, "floor_color", -3}, {"path", 2.0f * radius + width, "path_color", -2},
+                 {"inside", 2.0f * radius - width, "floor_color", -1}};
+    for (const auto& d : discs) {
+      GameObject& disc = GameObject::Create(d.name, &g.transform());
+      disc.AddComponent<ui::ShapeRenderer>(ui::Shape::Circle, Colour(ground, d.colour, "ground"),
+                                           ui::Vec2{d.diameter, d.diameter})
+          .sortingOrder = d.order;
+    }
+  }
+
   // The arena wall: a ring of boxes that stops the arrows that miss, so they do not fly on for
   // their whole five seconds.
   {

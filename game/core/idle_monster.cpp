@@ -58,6 +58,20 @@ void IdleMonster::ReceiveHp(std::int32_t arrowIdx, bool isPet) {
   if (bar != nullptr) bar->SetUIRate(GetHpRate());
   if (m_curHp <= 0.0f) Die(arrowIdx);
   ShowDamage(dmg, critical);
+  if (m_dead) ReleaseNumbers();
+}
+
+void IdleMonster::ReleaseNumbers() {
+  // The monster goes at the end of this frame; its numbers finish rising where it stood.
+  engine::GameObject* node = textNode.get();
+  if (node == nullptr || node->transform().childCount() == 0) return;
+  engine::Transform& from = node->transform();
+  engine::GameObject& holder = engine::GameObject::Create("damageNumbers");
+  holder.transform().SetPosition(from.position());
+  holder.transform().SetRotation(from.rotation());
+  holder.transform().SetLocalScale(from.lossyScale());
+  while (from.childCount() > 0) from.GetChild(0)->SetParent(&holder.transform(), false);
+  engine::Object::Destroy(&holder, kNumberSeconds + 0.1f);
 }
 
 void IdleMonster::Die(std::int32_t arrowIdx) {

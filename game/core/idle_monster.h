@@ -48,6 +48,7 @@ class IdleMonster : public engine::Behaviour<IdleMonster> {
  private:
   void Die(std::int32_t arrowIdx);
   void ShowDamage(double dmg, bool critical);
+  void ReleaseNumbers();
 
   bool m_dead = false;
 };

@@ -80,6 +80,31 @@ TEST_F(IdleMonsterTest, DamageNumberRisesGrowsAndGoes) {
   EXPECT_FALSE(handle.alive());
 }
 
+TEST_F(IdleMonsterTest, KillingHitsNumberOutlivesTheMonster) {
+  PrepareArrow0();
+  BattlePetLink::Get().battlePetDamage = [] { return std::optional<std::int32_t>(-100); };
+  IdleMonster& m = LiveMonster(100.0f);
+  m.transform().SetPosition({3, 0, 4});
+  Script({50, 0});
+  m.ReceiveHp(0, true);
+  const engine::Ref<engine::GameObject> monster(m.gameObject());
+  engine::ui::TextMesh* number = nullptr;
+  engine::World::Current().VisitLoadedComponents(false, [&](engine::Component& c) {
+    if (auto* t = dynamic_cast<engine::ui::TextMesh*>(&c)) number = t;
+    return number == nullptr;
+  });
+  ASSERT_NE(number, nullptr);
+  const engine::Ref<engine::GameObject> shown(number->gameObject());
+  EXPECT_EQ(number->text, "-100");
+  EXPECT_FALSE(number->transform().IsChildOf(m.transform()));
+  Frame();
+  EXPECT_FALSE(monster.alive());
+  ASSERT_TRUE(shown.alive());
+  EXPECT_NEAR(shown->transform().position().x, 3.0f, 1e-4f);
+  Seconds(0.4f);
+  EXPECT_FALSE(shown.alive());
+}
+
 TEST_F(IdleMonsterTest, KillPaysGoldWithTheSlotBonusAndAKillPoint) {
   // A stage-2 monster (gold 2) killed by an arrow whose open Money slot adds 100 %: 2 + 0 + 2.
   PrepareArrow0(insType::Money, 100);
@@ -125,7 +150,12 @@ TEST_F(IdleMonsterTest, DeadMonsterTakesNoFurtherHitsAndPaysOnce) {
   m.ReceiveHp(0, true);  // a second projectile in the same frame: no roll, no pay
   EXPECT_DOUBLE_EQ(wallet().m_money, 3.0);
   EXPECT_EQ(wallet().m_killNum, 1);
-  EXPECT_EQ(Numbers(m).size(), 1u);
+  int numbers = 0;
+  engine::World::Current().VisitLoadedComponents(false, [&](engine::Component& c) {
+    numbers += dynamic_cast<engine::ui::TextMesh*>(&c) != nullptr;
+    return true;
+  });
+  EXPECT_EQ(numbers, 1);
 }
 
 struct PetRollCase {
