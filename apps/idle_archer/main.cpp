@@ -17,6 +17,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/resources/resources.h"
+#include "game/core/game_scene.h"
 
 #ifdef IDLE_ARCHER_WITH_SDL
 #include "engine/backend/sdl/sdl_app.h"
@@ -95,7 +96,8 @@ int main(int argc, char** argv) {
   engine::HeadlessLoop loop;
   engine::World& world = loop.world();
   idle_archer::RegisterDemoScene(world, {settings.sound});
-  engine::SceneManager::LoadScene(idle_archer::kDemoScene);
+  game::GameScene::Register();
+  engine::SceneManager::LoadScene(game::GameScene::kName);
 
   if (headless) return RunHeadless(loop, frames);
 
