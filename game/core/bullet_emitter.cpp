@@ -6,6 +6,8 @@
 #include "engine/core/game_object.h"
 #include "game/core/bullet_fan.h"
 #include "infra/audio_manager.h"
+#include "infra/base_object_pool.h"
+#include "infra/object_pool_manager.h"
 
 namespace game {
 
@@ -14,6 +16,13 @@ void BulletEmitter::Start() {
   for (BulletCreatorData& entry : bulletDatas) {
     const engine::GameObject* tpl = entry.bullet.get();
     const std::string name = tpl != nullptr ? tpl->name() : std::string();
+    // One pool per entry, named after its template (shots create their copies directly).
+    if (tpl != nullptr) {
+      if (infra::ObjectPoolManager* pools = infra::ObjectPoolManager::Instance()) {
+        if (infra::BaseObjectPool* pool = pools->CreatObjectPool<infra::BaseObjectPool>(name))
+          pool->SetTemplate(const_cast<engine::GameObject*>(tpl));
+      }
+    }
     Pools.push_back(name);
     entry.TempShootTime = 0.0f;
     entry.TempRotation = transform().rotation();

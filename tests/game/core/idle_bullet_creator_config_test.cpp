@@ -7,6 +7,8 @@
 #include "field_fixture.h"
 #include "game/core/idle_pet_bullet_creator_config.h"
 #include "game/core/projectile_mover.h"
+#include "infra/base_object_pool.h"
+#include "infra/object_pool_manager.h"
 
 namespace game::testing {
 namespace {
@@ -69,6 +71,17 @@ class EmitterTest : public FieldTest {
   std::vector<BulletCreatorData> entries_;
   IdleBulletCreatorConfig* emitter_ = nullptr;
 };
+
+TEST_F(EmitterTest, RegistersOnePoolPerEntryAtStart) {
+  infra::ObjectPoolManager* pools = infra::ObjectPoolManager::Instance();
+  ASSERT_NE(pools, nullptr);
+  ASSERT_EQ(emitter_->Pools.size(), 7u);
+  for (int k = 0; k < 7; ++k) {
+    const infra::BaseObjectPool* pool = pools->FindPool(emitter_->Pools[k]);
+    ASSERT_NE(pool, nullptr) << k;
+    EXPECT_EQ(pool->Template(), entries_[k].bullet.get());
+  }
+}
 
 TEST_F(EmitterTest, OneUnlockedKindFiresOneProjectileStraightAlongTheAim) {
   Unlock({0});
