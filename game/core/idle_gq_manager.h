@@ -38,6 +38,7 @@ class IdleGqManager : public engine::Behaviour<IdleGqManager, infra::SingletonBe
   engine::Ref<engine::GameObject> m_spawPos;
   std::vector<engine::Ref<engine::GameObject>> m_Monsters;
   std::int32_t m_petGqIdx = -1;
+  engine::Ref<engine::GameObject> m_errorGm;  // not used by any rule
   float m_timer = 0.0f;
   float m_chalegeTimer = 0.0f;
   GqState m_state = GqState::Idle;
