@@ -1,0 +1,135 @@
+#include "game/progression/pet_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/game/progression/progression_fixture.h"
+
+namespace game::testing {
+namespace {
+
+class PetRulesTest : public ProgressionTest {
+ protected:
+  void SetUp() override {
+    ProgressionTest::SetUp();
+    roster().SetSkillCatalogue(TestBooks());
+    IdlePetData battle = MakePet(IdlePetQuality::Normal, PetType::FeiLong);
+    battle.m_isBattle = true;
+    roster().m_petData = {battle, MakePet(IdlePetQuality::JingLiang, PetType::She)};
+  }
+  static IdlePetData& Battle() { return *roster().GetBattlePet(); }
+};
+
+TEST_F(PetRulesTest, LevelUpChecksTopLevelThenGold) {
+  Battle().m_lv = 499;
+  wallet().m_money = 0;
+  EXPECT_FALSE(PetRules::UpLv(0));
+  EXPECT_EQ(LastText(), "已达到最高级!");
+
+  Battle().m_lv = 3;
+  const std::int32_t price = Battle().GetlvNum();
+  wallet().m_money = price - 1;
+  EXPECT_FALSE(PetRules::UpLv(0));
+  EXPECT_EQ(LastText(), "金币不足!");
+  EXPECT_EQ(Battle().m_lv, 3);
+
+  wallet().m_money = price + 5.0;
+  EXPECT_TRUE(PetRules::UpLv(0));
+  EXPECT_EQ(Battle().m_lv, 4);
+  EXPECT_DOUBLE_EQ(wallet().m_money, 5.0);
+  EXPECT_FALSE(PetRules::UpLv(9));  // no such pet
+}
+
+TEST_F(PetRulesTest, RefineAndRebirthPayTheirCurrency) {
+  wallet().m_JingHua = 499;
+  EXPECT_FALSE(PetRules::RefreshCj(1));  // JingLiang costs 500
+  EXPECT_EQ(LastText(), "精华不足!");
+  wallet().m_JingHua = 500;
+  Script({777});
+  EXPECT_TRUE(PetRules::RefreshCj(1));
+  EXPECT_EQ(roster().m_petData[1].m_cj, 777);
+  EXPECT_EQ(wallet().m_JingHua, 0);
+
+  Battle().m_lv = 60;
+  Battle().m_skills = {1, 0, -1, -1, -1, -1, -1, -1};
+  wallet().m_keyC = 0;
+  EXPECT_FALSE(PetRules::Resetlv());
+  EXPECT_EQ(LastText(), "重生丹不足!");
+  EXPECT_EQ(Battle().m_lv, 60);
+  wallet().m_keyC = 1;
+  EXPECT_TRUE(PetRules::Resetlv());
+  EXPECT_EQ(Battle().m_lv, 1);
+  EXPECT_EQ(Battle().m_skills[0], -1);
+  EXPECT_EQ(wallet().m_keyC, 0);
+}
+
+TEST_F(PetRulesTest, LearningChecksBooksThenSlotsThenDiamonds) {
+  wallet().m_diamod = 0;
+  EXPECT_FALSE(PetRules::LearnSkill(1));  // no book, before any other check
+  EXPECT_EQ(LastText(), "技能书不足");
+  EXPECT_FALSE(PetRules::LearnSkill(40));
+  EXPECT_EQ(LastText(), "技能书不足");
+
+  roster().m_petSkill[1].m_num = 2;
+  EXPECT_FALSE(PetRules::LearnSkill(1));  // every slot locked
+  EXPECT_EQ(LastText(), "技能槽不解锁");
+
+  Battle().m_skills = {0, -1, -1, -1, -1, -1, -1, -1};
+  EXPECT_FALSE(PetRules::LearnSkill(1));
+  EXPECT_EQ(LastText(), "钻石不足!");
+  EXPECT_EQ(roster().m_petSkill[1].m_num, 2);
+
+  wallet().m_diamod = 60;
+  std::filesystem::remove(SavePath());
+  Script({0, 0});
+  EXPECT_TRUE(PetRules::LearnSkill(1));
+  EXPECT_EQ(Battle().m_skills[0], 2);  // the book kind's id
+  EXPECT_EQ(roster().m_petSkill[1].m_num, 1);
+  EXPECT_EQ(wallet().m_diamod, 10);
+  EXPECT_TRUE(std::filesystem::exists(SavePath()));
+}
+
+TEST_F(PetRulesTest, DeployAndReleaseClearTheSelection) {
+  std::int32_t selection = -1;
+  EXPECT_FALSE(PetRules::ChuZhanBattle(selection));
+  selection = 1;
+  EXPECT_TRUE(PetRules::ChuZhanBattle(selection));
+  EXPECT_EQ(selection, -1);
+  EXPECT_EQ(roster().GetBattlePetIdx(), 1);
+
+  // The roster screen lists the battle pet: releasing it is refused.
+  selection = 1;
+  EXPECT_FALSE(PetRules::FangSheng(selection));
+  EXPECT_EQ(LastText(), "出战宠物不能放生");
+  EXPECT_EQ(selection, -1);
+  EXPECT_EQ(roster().m_petData.size(), 2u);
+
+  selection = 0;
+  EXPECT_TRUE(PetRules::FangSheng(selection));
+  EXPECT_EQ(roster().m_petData.size(), 1u);
+  EXPECT_TRUE(roster().m_petData[0].m_isBattle);
+}
+
+TEST_F(PetRulesTest, BreakdownTogglesDriveTheAutomaticFlags) {
+  PetRules::QualityToggles toggles{};
+  PetRules::SelectFen(1, toggles);
+  EXPECT_TRUE(toggles[1]);
+  EXPECT_TRUE(roster().m_fenB);
+  PetRules::SelectFen(1, toggles);
+  EXPECT_FALSE(roster().m_fenB);
+  PetRules::SelectFen(0, toggles);
+  PetRules::SelectFen(1, toggles);
+  EXPECT_TRUE(roster().m_fenA);
+  PetRules::SelectFen(4, toggles);  // no such toggle
+
+  roster().m_petData.push_back(MakePet(IdlePetQuality::Normal, PetType::She));
+  std::int32_t selection = 2;
+  EXPECT_EQ(PetRules::FenJie(toggles, selection), 30);  // 20 + 10; the battle pet stays
+  EXPECT_EQ(selection, -1);
+  ASSERT_EQ(roster().m_petData.size(), 1u);
+  EXPECT_TRUE(roster().m_petData[0].m_isBattle);
+}
+
+}  // namespace
+}  // namespace game::testing
