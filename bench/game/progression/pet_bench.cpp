@@ -1,0 +1,50 @@
+// One pet shot's damage with eight learned skills (each looked up in the book catalogue), and
+// the achievement counting that every fired projectile and every kill does.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "engine/core/world.h"
+#include "engine/resources/resources.h"
+#include "game/core/idle_manager.h"
+#include "game/progression/idle_cj_manager.h"
+#include "game/progression/idle_pet_manager.h"
+
+namespace {
+
+void NewGame() {
+  engine::Resources::SetAssetsRoot(IDLE_TEST_ASSETS_DIR);
+  const auto dir = std::filesystem::temp_directory_path() / "idle_pet_bench";
+  std::filesystem::remove_all(dir);
+  engine::Resources::SetPersistentDataPath(dir.string() + "/");
+  (void)game::IdleManager::GetInstance();  // a new game
+}
+
+void BM_PetGetDamage_EightSkills(benchmark::State& state) {
+  engine::World world;
+  NewGame();
+  game::IdlePetManager& roster = game::IdlePetManager::GetInstance();
+  game::IdlePetData& pet = *roster.GetBattlePet();
+  pet.m_lv = 300;
+  // The last book kinds of the catalogue: the longest lookups.
+  const auto& books = roster.m_petSkill;
+  for (int i = 0; i < game::IdlePetData::kSlotCount && !books.empty(); ++i) {
+    pet.m_skills[static_cast<std::size_t>(i)] = books[books.size() - 1 - static_cast<std::size_t>(i) % books.size()].m_id;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(pet.GetDamage());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PetGetDamage_EightSkills);
+
+void BM_AddCjNum_Projectile(benchmark::State& state) {
+  engine::World world;
+  NewGame();
+  game::IdleCjManager& cj = game::IdleCjManager::GetInstance();
+  for (auto _ : state) cj.AddCjNum(game::IdleCjType::发射箭矢, 1);
+  benchmark::DoNotOptimize(cj.m_cjData.data());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AddCjNum_Projectile);
+
+}  // namespace
