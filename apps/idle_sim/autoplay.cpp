@@ -16,6 +16,8 @@ void Autoplay::Step(double now) {
   Tap();
   WatchAds();
   if (now >= m_nextLevelCheck) {
+    auto* field = engine::Object::FindObjectOfType<game::IdleGqManager>();
+    m_weaponRunes.Step(field != nullptr ? field->stats().kills : 0);
     LevelArrows();
     m_nextLevelCheck = now + 1.0;
   }
@@ -49,6 +51,11 @@ void Autoplay::LevelArrows() {
       const auto type = static_cast<IdleResType>(price.m_type);
       // Diamonds are kept for rerolls and the shop; levels are bought with gold and kill points.
       if (type == IdleResType::Diamon || !wallet.HasEncough(type, price.m_num)) continue;
+      // Kill points saved for weapons stay put.
+      if (type == IdleResType::KillNum &&
+          wallet.GetCostNum(type) - price.m_num < m_weaponRunes.KillPointReserve()) {
+        continue;
+      }
       if (best < 0 || price.m_num < bestPrice) {
         best = idx;
         bestPrice = price.m_num;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <deque>
 
+#include "apps/idle_sim/weapon_rune_play.h"
+
 namespace idle_sim {
 
 class Autoplay {
@@ -25,6 +27,8 @@ class Autoplay {
   [[nodiscard]] std::int64_t levelUps() const { return m_levelUps; }
   [[nodiscard]] std::int64_t challengesStarted() const { return m_challenges; }
   [[nodiscard]] std::int64_t towersStarted() const { return m_towers; }
+  // Weapons, shop, runes and strengthening.
+  [[nodiscard]] const WeaponRunePlay& weaponRunes() const { return m_weaponRunes; }
 
  private:
   void Tap();
@@ -50,6 +54,7 @@ class Autoplay {
   std::int64_t m_levelUps = 0;
   std::int64_t m_challenges = 0;
   std::int64_t m_towers = 0;
+  WeaponRunePlay m_weaponRunes;
 };
 
 }  // namespace idle_sim

@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
   std::int64_t frames = 0;
   double simSeconds = 0.0;
   idle_sim::Autoplay player;
+  idle_sim::WeaponRunePlay::Report extra;
   try {
     engine::HeadlessLoop loop;
     engine::Random::InitState(opt.seed);
@@ -168,6 +169,7 @@ int main(int argc, char** argv) {
     }
     simSeconds = engine::Time::timeAsDouble();
     end = Take();
+    extra = player.weaponRunes().TakeReport();
   } catch (const std::exception& e) {
     std::cerr << "idle_sim: " << e.what() << '\n';
     status = 1;
@@ -194,6 +196,15 @@ int main(int argc, char** argv) {
     out["challenges_lost"] = end.lost;
     out["challenges_started"] = player.challengesStarted();
     out["level_ups"] = player.levelUps();
+    out["weapon_levels"] = extra.weaponLevels;
+    const auto& q = extra.runesByQuality;
+    out["runes"] = {{"owned_by_quality", {{"D", q[0]}, {"C", q[1]}, {"B", q[2]}, {"A", q[3]}, {"S", q[4]}}},
+                    {"socketed", extra.runesSocketed},
+                    {"drawn", extra.runeDraws},
+                    {"upgrades", extra.runeUpgrades}};
+    out["shop_purchases"] = extra.shopPurchases;
+    out["strengthen_attempts"] = extra.strengthenAttempts;
+    out["strengthen_levels"] = extra.strengthenLevels;
     std::cout << out.dump() << '\n';
   } else {
     std::cout << "simulated " << simSeconds << " s in " << wallSeconds << " s (" << frames << " frames): stage "

@@ -1,0 +1,60 @@
+#pragma once
+// The simulator player's use of weapons, the shop, runes and arrow strengthening, through the
+// same rules the screens call: it levels the cheapest weapon that feeds a bonus, buys locked
+// arrows and keys it can spare the price for, draws runes, sockets the best ones into the
+// strongest arrows, upgrades them, breaks down the weak ones and strengthens arrows from
+// level 130 when gold is plentiful. Main thread only.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "game/progression/arrow_fw_rules.h"
+
+namespace idle_sim {
+
+class WeaponRunePlay {
+ public:
+  // Share of the kill points earned that is set aside for weapons; arrow levels, which are
+  // also paid in kill points, get the rest.
+  static constexpr double kKillPointShare = 0.5;
+  // Diamonds kept for rerolls and the daily shop.
+  static constexpr std::int32_t kDiamondReserve = 300;
+  static constexpr int kMaxActionsPerStep = 50;
+
+  // One decision step; call it about once a second. `kills` is the running kill count.
+  void Step(std::int64_t kills);
+  // Kill points the arrow levels must leave untouched: the weapons' saved share.
+  [[nodiscard]] double KillPointReserve() const { return m_weaponFund; }
+
+  // What the player reached; taken while the game scene still exists.
+  struct Report {
+    std::vector<std::int32_t> weaponLevels;    // in catalogue order
+    std::array<std::int64_t, 5> runesByQuality{};  // owned runes, D to S
+    std::int64_t runesSocketed = 0;
+    std::int64_t runeDraws = 0;
+    std::int64_t runeUpgrades = 0;
+    std::int64_t shopPurchases = 0;
+    std::int64_t strengthenAttempts = 0;
+    std::vector<std::int32_t> strengthenLevels;  // m_qhLv of the seven arrows
+  };
+  [[nodiscard]] Report TakeReport() const;
+
+ private:
+  void LevelWeapons();
+  void Shop();
+  void Runes();
+  void SocketBest(std::int32_t arrow);
+  void UpgradeSocketed();
+  void Strengthen();
+
+  game::ArrowFwRules m_tab;
+  double m_weaponFund = 0.0;
+  std::int64_t m_lastKills = -1;
+  std::int64_t m_draws = 0;
+  std::int64_t m_upgrades = 0;
+  std::int64_t m_purchases = 0;
+  std::int64_t m_qhTries = 0;
+};
+
+}  // namespace idle_sim
