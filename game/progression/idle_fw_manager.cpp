@@ -100,9 +100,18 @@ void IdleFwManager::AddFwQuality(FwQuality quality) {
 }
 
 void IdleFwManager::Regroup() {
-  std::stable_sort(m_fwdata.begin(), m_fwdata.end(), [](const IdleFwData& a, const IdleFwData& b) {
-    return static_cast<std::int32_t>(a.GetQuality()) < static_cast<std::int32_t>(b.GetQuality());
-  });
+  // Each rune's quality is looked up once; the groups keep their order (a stable sort).
+  std::vector<std::pair<std::int32_t, std::size_t>> keys;
+  keys.reserve(m_fwdata.size());
+  for (std::size_t i = 0; i < m_fwdata.size(); ++i) {
+    const IdleFwConfigData* design = GetFwConfigById(m_fwdata[i].m_id);
+    keys.emplace_back(design != nullptr ? static_cast<std::int32_t>(design->m_qua) : 0, i);
+  }
+  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<IdleFwData> grouped;
+  grouped.reserve(m_fwdata.size());
+  for (const auto& key : keys) grouped.push_back(m_fwdata[key.second]);
+  m_fwdata = std::move(grouped);
 }
 
 bool IdleFwManager::EquipFw(std::int32_t arrowidx, std::int32_t fwid) {

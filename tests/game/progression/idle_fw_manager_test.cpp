@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/core/debug.h"
+#include "game/core/idle_math.h"
 #include "game/data/save_io.h"
 #include "game/progression/fw_catalogue.h"
 #include "weapon_shop_rune_fixture.h"
@@ -165,6 +166,23 @@ TEST_F(IdleFwManagerTest, BonusSumsTheSocketedRunesOfThatArrowAndAttribute) {
   EXPECT_EQ(runes().GetBuffValue(2, insType::BjVal, 0), 0.0f);
   EXPECT_EQ(runes().GetBuffValue(2, insType::CD, 0), 0.0f);
   EXPECT_FLOAT_EQ(runes().GetBuffValue(4, insType::Atk, 100), 30.0f);
+}
+
+TEST_F(IdleFwManagerTest, SocketedRunesFeedTheirArrowsFigures) {
+  IdleArrowData& arrow = manager().GetArrowByIdx(2);
+  arrow.IsUnlock = true;
+  arrow.m_buff.clear();
+  const std::int32_t bj = arrow.GetRealBj();
+  const std::int32_t otherBj = manager().GetArrowByIdx(3).GetRealBj();
+  Own(13, 1, 2, 0);  // Bj 7
+  Own(15, 1, 2, 1);  // FinAtk 4
+  Own(1, 1, 2, 2);   // Atk 10 %
+  Own(13, 5);        // in the inventory: counts nowhere
+  const std::int32_t a = manager().GetSpendData(2, arrow.Lev).m_atk;
+  EXPECT_EQ(arrow.GetRealBj(), bj + 7);
+  EXPECT_EQ(arrow.GetRealOtherDamge(), 4);
+  EXPECT_EQ(arrow.GetRealAtk(2), TruncToInt32(a + 1 + a * 0.1f));
+  EXPECT_EQ(manager().GetArrowByIdx(3).GetRealBj(), otherBj);  // other arrows get nothing
 }
 
 TEST_F(IdleFwManagerTest, SaveSectionRoundTrips) {

@@ -59,6 +59,22 @@ TEST_F(IdleWeaponManagerTest, OnlyTheFirstWeaponOfAKindFeedsTheBonusWhileTheSumC
   EXPECT_FALSE(weapons().FeedsBuff(2));
 }
 
+TEST_F(IdleWeaponManagerTest, WeaponsFeedTheArrowFiguresAndTheBow) {
+  IdleArrowData& arrow = manager().GetArrowByIdx(4);
+  arrow.IsUnlock = true;
+  arrow.m_cd = 10.0;
+  arrow.m_buff.clear();
+  const std::int32_t bj = arrow.GetRealBj();
+  weapons().SetWeaponData({Weapon(WeaponType::暴击神器, 4), Weapon(WeaponType::攻击神器, 100),
+                           Weapon(WeaponType::攻速神器, 3), Weapon(WeaponType::CD神器, 11)});
+  const std::int32_t a = manager().GetSpendData(4, arrow.Lev).m_atk;
+  EXPECT_EQ(arrow.GetRealBj(), bj + 3);
+  EXPECT_EQ(arrow.GetRealAtk(4), a + 1 + 2 * a);  // strengthening 1, the weapon twice the base
+  EXPECT_DOUBLE_EQ(arrow.GetCD(), 10.0 - 10.0 * static_cast<double>(10.0f / 100.0f));  // 10 % off
+  manager().FrameStep(0.016f);
+  EXPECT_EQ(manager().BowSpeed(), 7.0f);
+}
+
 TEST_F(IdleWeaponManagerTest, InitPutsEveryWeaponAtLevelOneUnlocked) {
   weapons().SetWeaponData({Weapon(WeaponType::攻击神器, 50), Weapon(WeaponType::CD神器, 7)});
   weapons().UnlockWeaponByType(WeaponType::NONE);
