@@ -185,30 +185,36 @@ void IdleFwManager::SaveData(SaveWriter& writer) const {
   }
 }
 
-bool IdleFwManager::LoadData(SaveReader& reader, bool /*isnewday*/) {
+std::optional<IdleFwManager::SaveSection> IdleFwManager::ReadSection(SaveReader& reader) {
   EnsureCatalogue();
   std::int32_t count = 0;
-  if (!reader.ReadInt32(count) || count < 0) return false;
+  if (!reader.ReadInt32(count) || count < 0) return std::nullopt;
   // Each rune takes 16 bytes: a count beyond what is left is damage, not a reason to allocate.
-  if (static_cast<std::size_t>(count) > reader.Remaining() / 16) return false;
+  if (static_cast<std::size_t>(count) > reader.Remaining() / 16) return std::nullopt;
   std::vector<IdleFwData> runes(static_cast<std::size_t>(count));
   std::array<std::array<bool, kSocketCount>, IdleConfig::ArrowTypesCount> taken{};
   for (IdleFwData& fw : runes) {
     if (!reader.ReadInt32(fw.m_id) || !reader.ReadInt32(fw.m_lv) || !reader.ReadInt32(fw.m_arrowId) ||
         !reader.ReadInt32(fw.m_arrowIdx)) {
-      return false;
+      return std::nullopt;
     }
-    if (GetFwConfigById(fw.m_id) == nullptr || fw.m_lv < 1 || fw.m_lv > IdleFwData::kMaxLv) return false;
+    if (GetFwConfigById(fw.m_id) == nullptr || fw.m_lv < 1 || fw.m_lv > IdleFwData::kMaxLv) return std::nullopt;
     if (fw.m_arrowId == -1) {
-      if (fw.m_arrowIdx != -1) return false;
+      if (fw.m_arrowIdx != -1) return std::nullopt;
       continue;
     }
-    if (!IsArrow(fw.m_arrowId) || fw.m_arrowIdx < 0 || fw.m_arrowIdx >= kSocketCount) return false;
+    if (!IsArrow(fw.m_arrowId) || fw.m_arrowIdx < 0 || fw.m_arrowIdx >= kSocketCount) return std::nullopt;
     bool& slot = taken[static_cast<std::size_t>(fw.m_arrowId)][static_cast<std::size_t>(fw.m_arrowIdx)];
-    if (slot) return false;
+    if (slot) return std::nullopt;
     slot = true;
   }
-  m_fwdata = std::move(runes);
+  return SaveSection{std::move(runes)};
+}
+
+bool IdleFwManager::LoadData(SaveReader& reader, bool /*isnewday*/) {
+  auto section = ReadSection(reader);
+  if (!section) return false;
+  ApplySection(std::move(*section));
   return true;
 }
 

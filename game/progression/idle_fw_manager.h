@@ -4,6 +4,8 @@
 // socketed runes add to their arrow. Per-scene singleton; main thread.
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "game/core/idle_types.h"
@@ -77,6 +79,13 @@ class IdleFwManager : public engine::Behaviour<IdleFwManager, infra::SingletonBe
   // short, a count is negative, a design is unknown, a level lies outside 1 to 5, a socket is
   // out of range or shared, or an arrow holds more than six runes. The new-day flag is ignored.
   [[nodiscard]] bool LoadData(SaveReader& reader, bool isnewday);
+  // The same in two steps, so a whole save can be checked before any section is applied:
+  // ReadSection decodes and checks (absent when LoadData would fail), ApplySection sets it.
+  struct SaveSection {
+    std::vector<IdleFwData> runes;
+  };
+  [[nodiscard]] std::optional<SaveSection> ReadSection(SaveReader& reader);
+  void ApplySection(SaveSection section) { m_fwdata = std::move(section.runes); }
 
   std::vector<IdleFwConfigData> m_fwCfgData;
   std::vector<IdleFwData> m_fwdata;

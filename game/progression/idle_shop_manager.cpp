@@ -54,18 +54,29 @@ void IdleShopManager::SaveData(SaveWriter& writer) {
   }
 }
 
-bool IdleShopManager::LoadData(SaveReader& reader, bool isnewday) {
+std::optional<IdleShopManager::SaveSection> IdleShopManager::ReadSection(SaveReader& reader) {
   EnsureCatalogue();
-  std::vector<std::pair<std::int32_t, bool>> read(m_shopdata.size());
-  for (auto& [num, bought] : read) {
-    if (!reader.ReadInt32(num) || !reader.ReadBool(bought) || num < 0) return false;
+  SaveSection section;
+  section.items.resize(m_shopdata.size());
+  for (auto& [num, bought] : section.items) {
+    if (!reader.ReadInt32(num) || !reader.ReadBool(bought) || num < 0) return std::nullopt;
   }
-  for (std::size_t i = 0; i < read.size(); ++i) {
+  return section;
+}
+
+void IdleShopManager::ApplySection(const SaveSection& section, bool isnewday) {
+  for (std::size_t i = 0; i < section.items.size() && i < m_shopdata.size(); ++i) {
     ShopConfigData& item = m_shopdata[i];
-    item.m_buyNum = read[i].first;
-    item.m_isBuy = read[i].second;
+    item.m_buyNum = section.items[i].first;
+    item.m_isBuy = section.items[i].second;
     if (isnewday && !item.m_isOnlyOne) item.m_buyNum = 0;
   }
+}
+
+bool IdleShopManager::LoadData(SaveReader& reader, bool isnewday) {
+  const auto section = ReadSection(reader);
+  if (!section) return false;
+  ApplySection(*section, isnewday);
   return true;
 }
 

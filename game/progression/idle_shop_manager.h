@@ -4,6 +4,8 @@
 // Per-scene singleton; main thread.
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "game/progression/shop_config_data.h"
@@ -44,6 +46,14 @@ class IdleShopManager : public engine::Behaviour<IdleShopManager, infra::Singlet
   // Reads one count and flag per item; on a new day every item that is not once-only starts
   // again at 0. False, with nothing changed, when the data is short or a count is negative.
   [[nodiscard]] bool LoadData(SaveReader& reader, bool isnewday);
+  // The same in two steps, so a whole save can be checked before any section is applied:
+  // ReadSection decodes and checks (absent when LoadData would fail), ApplySection sets it with
+  // the new-day rule.
+  struct SaveSection {
+    std::vector<std::pair<std::int32_t, bool>> items;  // m_buyNum, m_isBuy
+  };
+  [[nodiscard]] std::optional<SaveSection> ReadSection(SaveReader& reader);
+  void ApplySection(const SaveSection& section, bool isnewday);
 
   std::vector<ShopConfigData> m_shopdata;
 

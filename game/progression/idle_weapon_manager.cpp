@@ -97,14 +97,27 @@ void IdleWeaponManager::SaveData(SaveWriter& writer) {
   for (const WeaponConfigData& w : m_weaponData) writer.WriteInt32(w.m_curLev);
 }
 
-bool IdleWeaponManager::LoadData(SaveReader& reader, bool /*isnewday*/) {
+std::optional<IdleWeaponManager::SaveSection> IdleWeaponManager::ReadSection(SaveReader& reader) {
   EnsureCatalogue();
-  std::vector<std::int32_t> levels(m_weaponData.size());
-  for (std::size_t i = 0; i < levels.size(); ++i) {
-    if (!reader.ReadInt32(levels[i])) return false;
-    if (levels[i] < 1 || levels[i] > m_weaponData[i].GetTopLev()) return false;
+  SaveSection section;
+  section.levels.resize(m_weaponData.size());
+  for (std::size_t i = 0; i < section.levels.size(); ++i) {
+    std::int32_t& lev = section.levels[i];
+    if (!reader.ReadInt32(lev) || lev < 1 || lev > m_weaponData[i].GetTopLev()) return std::nullopt;
   }
-  for (std::size_t i = 0; i < levels.size(); ++i) m_weaponData[i].m_curLev = levels[i];
+  return section;
+}
+
+void IdleWeaponManager::ApplySection(const SaveSection& section) {
+  for (std::size_t i = 0; i < section.levels.size() && i < m_weaponData.size(); ++i) {
+    m_weaponData[i].m_curLev = section.levels[i];
+  }
+}
+
+bool IdleWeaponManager::LoadData(SaveReader& reader, bool /*isnewday*/) {
+  const auto section = ReadSection(reader);
+  if (!section) return false;
+  ApplySection(*section);
   return true;
 }
 

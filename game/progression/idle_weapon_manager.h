@@ -4,6 +4,7 @@
 // Per-scene singleton; main thread.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "game/core/idle_types.h"
@@ -51,6 +52,13 @@ class IdleWeaponManager : public engine::Behaviour<IdleWeaponManager, infra::Sin
   // Reads one level per weapon of the list; the new-day flag is ignored. False, with nothing
   // changed, when the data is short or a level lies outside 1 to the kind's top level.
   [[nodiscard]] bool LoadData(SaveReader& reader, bool isnewday);
+  // The same in two steps, so a whole save can be checked before any section is applied:
+  // ReadSection decodes and checks (absent when LoadData would fail), ApplySection sets it.
+  struct SaveSection {
+    std::vector<std::int32_t> levels;
+  };
+  [[nodiscard]] std::optional<SaveSection> ReadSection(SaveReader& reader);
+  void ApplySection(const SaveSection& section);
 
   std::vector<WeaponConfigData> m_weaponData;
 

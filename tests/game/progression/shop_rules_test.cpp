@@ -127,6 +127,22 @@ TEST_F(ShopRulesTest, NewDayClearsDailyCountsAndKeepsOnceOnly) {
   EXPECT_EQ(item(2).m_buyNum, 0);
 }
 
+TEST_F(ShopRulesTest, ReadingASectionChangesNothingUntilItIsApplied) {
+  SaveWriter w;
+  for (std::int32_t n : {2, 1, 1}) {
+    w.WriteInt32(n);
+    w.WriteBool(true);
+  }
+  SaveReader r(w.Bytes());
+  const auto section = shop().ReadSection(r);
+  ASSERT_TRUE(section);
+  EXPECT_EQ(item(0).m_buyNum, 0);
+  shop().ApplySection(*section, true);
+  EXPECT_EQ(item(0).m_buyNum, 0);  // a new day
+  EXPECT_EQ(item(1).m_buyNum, 1);  // once-only
+  EXPECT_TRUE(item(0).m_isBuy);
+}
+
 TEST_F(ShopRulesTest, InitClearsCountsAndFlags) {
   shop().GetAllShopData()[1].m_buyNum = 1;
   shop().GetAllShopData()[1].m_isBuy = true;
