@@ -10,7 +10,8 @@
 namespace game {
 
 void FieldToasts::Update() {
-  auto* manager = engine::Object::FindObjectOfType<IdleManager>();
+  IdleManager* manager = IdleManager::Existing();
+  if (manager == nullptr && engine::Object::FindObjectOfType<IdleManager>() != nullptr) manager = &IdleManager::GetInstance();
   if (manager == nullptr) return;
   const auto& messages = manager->RecentMessages();
   // New messages are those after the last one shown (elements of a deque keep their place).

@@ -16,7 +16,7 @@ void IdleBow::Awake() {
 void IdleBow::Update() {
   if (engine::GameObject* target = m_target.get()) {
     transform().LookAt(target->transform().position());
-  } else if (auto* field = engine::Object::FindObjectOfType<IdleGqManager>()) {
+  } else if (auto* field = IdleGqManager::Find()) {
     m_target = field->GetTarget();
   }
 }

@@ -28,6 +28,11 @@ constexpr const char* kWonText = "挑战成功！";
 constexpr const char* kNoPetKeyText = "宠物之匙不足！";
 }  // namespace
 
+IdleGqManager* IdleGqManager::Find() {
+  if (IdleGqManager* known = Existing()) return known;
+  return engine::Object::FindObjectOfType<IdleGqManager>() != nullptr ? &GetInstance() : nullptr;
+}
+
 void IdleGqManager::Awake() {
   m_curMonsterId = RandomTemplate();
   m_nextMonsterId = RandomTemplate();

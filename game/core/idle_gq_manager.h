@@ -52,6 +52,9 @@ class IdleGqManager : public engine::Behaviour<IdleGqManager, infra::SingletonBe
   // The state step.
   void Update() override;
 
+  // The stage manager of the loaded scenes, or null; never creates one (cheap once found).
+  [[nodiscard]] static IdleGqManager* Find();
+
   // A random living monster, or null when the field is empty.
   [[nodiscard]] engine::GameObject* GetTarget() const;
   void RemoveMaster(const engine::GameObject& go);

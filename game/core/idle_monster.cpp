@@ -76,7 +76,7 @@ void IdleMonster::ReleaseNumbers() {
 
 void IdleMonster::Die(std::int32_t arrowIdx) {
   m_dead = true;
-  if (auto* field = engine::Object::FindObjectOfType<IdleGqManager>()) {
+  if (auto* field = IdleGqManager::Find()) {
     field->RemoveMaster(gameObject());
     field->CountKill();
   }

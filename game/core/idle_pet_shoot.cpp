@@ -9,7 +9,7 @@ namespace game {
 void IdlePetShoot::Update() {
   if (engine::GameObject* target = m_target.get()) {
     transform().LookAt(target->transform().position());
-  } else if (auto* field = engine::Object::FindObjectOfType<IdleGqManager>()) {
+  } else if (auto* field = IdleGqManager::Find()) {
     m_target = field->GetTarget();
   }
 }
