@@ -36,8 +36,8 @@ class IdleFwManager : public engine::Behaviour<IdleFwManager, infra::SingletonBe
   // Every quality D to S has at least one design (a draw can always deliver).
   [[nodiscard]] bool HasEveryQuality() const;
 
-  // A new game starts with an empty inventory; nothing to do.
-  void Init() {}
+  // New game: an empty inventory (also when an earlier, failed load had filled it).
+  void Init() { m_fwdata.clear(); }
 
   // The first design with that id, or nullptr.
   [[nodiscard]] const IdleFwConfigData* GetFwConfigById(std::int32_t id) const;

@@ -185,6 +185,13 @@ TEST_F(IdleFwManagerTest, SocketedRunesFeedTheirArrowsFigures) {
   EXPECT_EQ(manager().GetArrowByIdx(3).GetRealBj(), otherBj);  // other arrows get nothing
 }
 
+TEST_F(IdleFwManagerTest, NewGameHasNoRunes) {
+  Own(1);
+  Own(2, 1, 0, 0);
+  runes().Init();
+  EXPECT_TRUE(runes().GetAllFwData().empty());
+}
+
 TEST_F(IdleFwManagerTest, SaveSectionRoundTrips) {
   Own(1, 3, 2, 0);
   Own(13);
