@@ -2,6 +2,9 @@
 
 #include "field_fixture.h"
 #include "game/core/idle_res_manager.h"
+#include "game/progression/idle_cj_manager.h"
+#include "game/progression/idle_weapon_manager.h"
+#include "game/progression/weapon_config_data.h"
 
 namespace game::testing {
 namespace {
@@ -118,6 +121,40 @@ TEST_F(IdleMonsterTest, KillPaysGoldWithTheSlotBonusAndAKillPoint) {
   const engine::Ref<engine::GameObject> handle(m.gameObject());
   Frame();
   EXPECT_FALSE(handle.alive());
+}
+
+// The gold weapon yields 2 on a base of 2; counters for gold earned and kills.
+void GoldWeaponAndCounters() {
+  WeaponConfigData gold;
+  gold.m_typ = WeaponType::额外金币神器;
+  gold.m_value = {100};  // 100 % at level 1: 2 on a base of 2
+  gold.m_levValu = {1};
+  gold.m_maxLev = 1;
+  IdleWeaponManager::GetInstance().SetWeaponData({gold});
+  IdleCjConfigData earned;
+  earned.m_id = 1;
+  earned.m_type = IdleCjType::获取金币;
+  IdleCjConfigData kills;
+  kills.m_id = 2;
+  kills.m_type = IdleCjType::杀怪数;
+  IdleCjManager::GetInstance().SetCatalogue({earned, kills});
+}
+
+TEST_F(IdleMonsterTest, StageTwoKillPaysTwoPlusTheGoldWeaponsTwo) {
+  for (const bool boost : {false, true}) {
+    PrepareArrow0();  // no Money slots
+    GoldWeaponAndCounters();
+    wallet().m_money = 0.0;
+    wallet().m_isDoubleMoney = boost;
+    IdleMonster& m = LiveMonster(1.0f, 2);
+    Script({50, 0});
+    m.ReceiveHp(0, false);
+    EXPECT_EQ(m.m_money, 4);
+    EXPECT_DOUBLE_EQ(wallet().m_money, boost ? 8.0 : 4.0);
+    IdleCjManager& cj = IdleCjManager::GetInstance();
+    EXPECT_EQ(cj.GetCjDataById(1)->m_curValue, 4) << "the gold achievement counts the single payment";
+    EXPECT_EQ(cj.GetCjDataById(2)->m_curValue, 1);
+  }
 }
 
 TEST_F(IdleMonsterTest, GoldBoostPaysTheKillTwice) {
