@@ -1,5 +1,6 @@
 // One frame of the Game scene with a full field: 20 monsters that outlive the run, all seven
-// arrow kinds unlocked and the bow at its top speed (the speed boost on).
+// arrow kinds unlocked and the bow at its top speed (the speed boost on, the speed weapon at its
+// top level).
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,8 @@
 #include "game/core/idle_manager.h"
 #include "game/core/idle_res_manager.h"
 #include "game/data/timer_check_manager.h"
+#include "game/progression/idle_weapon_manager.h"
+#include "game/progression/weapon_config_data.h"
 
 namespace {
 
@@ -41,6 +44,8 @@ void BM_FullFieldFrame(benchmark::State& state) {
   game::IdleResManager& wallet = game::IdleResManager::GetInstance();
   wallet.m_isSpeed = true;
   wallet.m_speedTimer = 1e9;
+  for (game::WeaponConfigData& w : game::IdleWeaponManager::GetInstance().GetAllWeaponData())
+    if (w.m_typ == game::WeaponType::攻速神器) w.m_curLev = w.GetTopLev();  // the speed weapon at its top
   for (int i = 0; i < 300; ++i) world.Tick(kFrame);  // field full, arrows in flight
 
   for (auto _ : state) world.Tick(kFrame);
