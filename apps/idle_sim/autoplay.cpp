@@ -18,6 +18,7 @@ void Autoplay::Step(double now) {
   if (now >= m_nextLevelCheck) {
     auto* field = engine::Object::FindObjectOfType<game::IdleGqManager>();
     m_weaponRunes.Step(field != nullptr ? field->stats().kills : 0);
+    m_petCj.Step();
     LevelArrows();
     m_nextLevelCheck = now + 1.0;
   }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "apps/idle_sim/pet_cj_play.h"
 #include "apps/idle_sim/weapon_rune_play.h"
 
 namespace idle_sim {
@@ -29,6 +30,8 @@ class Autoplay {
   [[nodiscard]] std::int64_t towersStarted() const { return m_towers; }
   // Weapons, shop, runes and strengthening.
   [[nodiscard]] const WeaponRunePlay& weaponRunes() const { return m_weaponRunes; }
+  // Pets, achievements and the daily gift.
+  [[nodiscard]] const PetCjPlay& petsAndAchievements() const { return m_petCj; }
 
  private:
   void Tap();
@@ -55,6 +58,7 @@ class Autoplay {
   std::int64_t m_challenges = 0;
   std::int64_t m_towers = 0;
   WeaponRunePlay m_weaponRunes;
+  PetCjPlay m_petCj;
 };
 
 }  // namespace idle_sim

@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
   double simSeconds = 0.0;
   idle_sim::Autoplay player;
   idle_sim::WeaponRunePlay::Report extra;
+  idle_sim::PetCjPlay::Report pets;
   try {
     engine::HeadlessLoop loop;
     engine::Random::InitState(opt.seed);
@@ -170,6 +171,7 @@ int main(int argc, char** argv) {
     simSeconds = engine::Time::timeAsDouble();
     end = Take();
     extra = player.weaponRunes().TakeReport();
+    pets = player.petsAndAchievements().TakeReport();
   } catch (const std::exception& e) {
     std::cerr << "idle_sim: " << e.what() << '\n';
     status = 1;
@@ -205,6 +207,19 @@ int main(int argc, char** argv) {
     out["shop_purchases"] = extra.shopPurchases;
     out["strengthen_attempts"] = extra.strengthenAttempts;
     out["strengthen_levels"] = extra.strengthenLevels;
+    const auto& pq = pets.petsByQuality;
+    out["pets"] = {{"owned", pets.pets},
+                   {"owned_by_quality", {{"Normal", pq[0]}, {"JingLiang", pq[1]}, {"YouXiu", pq[2]},
+                                         {"ShenHua", pq[3]}, {"ChuanShuo", pq[4]}}},
+                   {"created", pets.petsCreated},
+                   {"battle", {{"quality", pets.battleQuality}, {"type", pets.battleType},
+                               {"level", pets.battleLevel}, {"skills", pets.battleSkills}}},
+                   {"level_ups", pets.petLevelUps},
+                   {"skills_learned", pets.skillsLearned},
+                   {"refines", pets.refines},
+                   {"forest_runs", pets.petForests}};
+    out["achievement_tiers_claimed"] = pets.achievementTiersClaimed;
+    out["daily_claims"] = pets.dailyClaims;
     std::cout << out.dump() << '\n';
   } else {
     std::cout << "simulated " << simSeconds << " s in " << wallSeconds << " s (" << frames << " frames): stage "
