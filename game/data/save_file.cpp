@@ -1,10 +1,8 @@
 #include "game/data/save_file.h"
 
 #include <cmath>
-#include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <system_error>
 
 #include "engine/core/debug.h"
@@ -13,8 +11,16 @@
 #include "game/core/idle_manager.h"
 #include "game/core/idle_math.h"
 #include "game/core/idle_res_manager.h"
+#include "game/data/http_date.h"
+#include "game/data/idle_common.h"
 #include "game/data/save_io.h"
+#include "game/data/save_storage.h"
 #include "game/data/timer_check_manager.h"
+#include "game/progression/idle_cj_manager.h"
+#include "game/progression/idle_fw_manager.h"
+#include "game/progression/idle_pet_manager.h"
+#include "game/progression/idle_shop_manager.h"
+#include "game/progression/idle_weapon_manager.h"
 
 namespace game {
 namespace {
@@ -22,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::int32_t kMaxStage = 4000;
+constexpr std::int32_t kLastInsType = 10;
 
 struct LoadedArrow {
   std::int32_t lev = 1;
@@ -30,43 +37,91 @@ struct LoadedArrow {
   std::vector<Buff> buffs;
 };
 
+struct Header {
+  std::int32_t version = 0;
+  double stamp = 0.0;
+  std::int32_t day = 0;
+  std::int32_t stage = 0;
+  std::vector<LoadedArrow> arrows;
+};
+
 bool ReadArrow(SaveReader& r, LoadedArrow& a) {
   if (!r.ReadInt32(a.lev) || !r.ReadBool(a.unlock) || !r.ReadInt32(a.qhLv)) return false;
   if (a.lev < 1 || a.lev > IdleArrowData::kMaxLev || a.qhLv < 1) return false;
   a.buffs.assign(IdleArrowData::kBuffCount, Buff{});
   for (Buff& b : a.buffs) {
     if (!r.ReadInt32(b.type) || !r.ReadInt32(b.value) || !r.ReadBool(b.isUnlock)) return false;
+    if (b.type < 1 || b.type > kLastInsType || b.value < 0) return false;
     b.IsUnLockReset = false;
   }
   return true;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+bool ReadHeader(SaveReader& r, Header& h) {
+  if (!r.ReadInt32(h.version) || !r.ReadDouble(h.stamp) || !r.ReadInt32(h.day) || !r.ReadInt32(h.stage)) return false;
+  if (!std::isfinite(h.stamp) || h.day < 1 || h.day > 31 || h.stage < 1 || h.stage > kMaxStage) return false;
+  h.arrows.assign(IdleConfig::ArrowTypesCount, LoadedArrow{});
+  for (LoadedArrow& a : h.arrows) {
+    if (!ReadArrow(r, a)) return false;
+  }
+  return true;
 }
 
-bool TryLoad(IdleManager& manager, const fs::path& file) {
-  const auto bytes = ReadBytes(file);
+// A free-standing copy of a manager: a section decoded into it changes nothing in the game.
+template <class M>
+std::unique_ptr<M> Scratch(M& live) {
+  return std::unique_ptr<M>(static_cast<M*>(live.Clone().release()));
+}
+
+bool NonNegativeFinite(double v) { return std::isfinite(v) && v >= 0.0; }
+
+// What the resource loader accepts as it stands and no game can reach.
+bool ResourcesPossible(const IdleResManager& res) {
+  if (IdleCommon::version < 1 || IdleCommon::version > IdleCommon::curVersion) return false;
+  if (!NonNegativeFinite(res.m_money)) return false;
+  for (std::int32_t v : {res.m_diamod, res.m_killNum, res.m_keyA, res.m_keyB, res.m_JingHua, res.m_keyC, res.m_kaHun}) {
+    if (v < 0) return false;
+  }
+  return NonNegativeFinite(res.m_doubleMoneyTimer) && NonNegativeFinite(res.m_doubleDamageTimer) &&
+         NonNegativeFinite(res.m_speedTimer);
+}
+
+IdleGqManager& Stages() { return IdleGqManager::GetInstance(); }
+
+// Sections 2 to 8, each through its manager's loader.
+template <class W, class R, class S, class P, class F, class C, class G>
+bool LoadSections(SaveReader& r, bool isNewDay, W& weapons, R& res, S& shop, P& pets, F& runes, C& cj, G& tower,
+                  bool check) {
+  if (!weapons.LoadData(r, isNewDay)) return false;
+  if (!res.LoadData(r, isNewDay)) return false;
+  if (check && !ResourcesPossible(res)) return false;
+  return shop.LoadData(r, isNewDay) && pets.LoadData(r, isNewDay) && runes.LoadData(r, isNewDay) &&
+         cj.LoadData(r, isNewDay) && tower.LoadData(r, isNewDay);
+}
+
+// Decodes everything into scratch copies; true when the whole save is valid and nothing follows.
+bool CheckWhole(SaveReader r, Header& header, bool& isNewDay) {
+  if (!ReadHeader(r, header)) return false;
+  isNewDay = SaveFile::DayOfMonth(TimerCheckManager::GetInstance().m_ServerTime) != header.day;
+  const std::int32_t versionBefore = IdleCommon::version;
+  auto weapons = Scratch(IdleWeaponManager::GetInstance());
+  auto res = Scratch(IdleResManager::GetInstance());
+  auto shop = Scratch(IdleShopManager::GetInstance());
+  auto pets = Scratch(IdlePetManager::GetInstance());
+  pets->m_petGm = {};  // the copy shows no figures of the scene
+  auto runes = Scratch(IdleFwManager::GetInstance());
+  auto cj = Scratch(IdleCjManager::GetInstance());
+  auto tower = Scratch(Stages());
+  const bool ok = LoadSections(r, isNewDay, *weapons, *res, *shop, *pets, *runes, *cj, *tower, true) && r.Remaining() == 0;
+  IdleCommon::version = versionBefore;
+  return ok;
+}
+
+bool TryLoadFile(IdleManager& manager, const std::string& file) {
+  const auto bytes = SaveStorage::ReadFile(file);
   if (!bytes) return false;
   SaveReader reader(*bytes);
   return SaveFile::Apply(manager, reader, true);
-}
-
-// Moves an unreadable file aside under a name that no later save uses.
-void KeepAside(const fs::path& file) {
-  std::error_code ec;
-  fs::path aside = file;
-  aside += ".bad";
-  for (int n = 1; fs::exists(aside, ec); ++n) {
-    aside = file;
-    aside += ".bad" + std::to_string(n);
-  }
-  fs::rename(file, aside, ec);
-  if (ec) engine::Debug::LogError("存档无法移开: " + ec.message());
 }
 
 }  // namespace
@@ -75,24 +130,20 @@ std::optional<std::vector<std::uint8_t>> SaveFile::ReadAll(const std::string& pa
   std::error_code ec;
   if (!fs::exists(path, ec)) return std::nullopt;
   engine::Debug::Log("有存档");
-  return ReadBytes(path);
+  return SaveStorage::ReadFile(path);
 }
 
 double SaveFile::SecondsSinceStartup() { return engine::Time::unscaledTimeAsDouble(); }
 
 int SaveFile::DayOfMonth(double secondsSinceEpoch) {
-  // Calendar day of a proleptic Gregorian date counted from 1970-01-01 (days-from-civil inverse).
   const double daysD = std::floor(secondsSinceEpoch / 86400.0);
-  const std::int64_t days = std::isfinite(daysD) ? static_cast<std::int64_t>(
-                                                       std::fmax(std::fmin(daysD, 1e12), -1e12))
-                                                 : 0;
-  const std::int64_t z = days + 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const std::int64_t doe = z - era * 146097;
-  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const std::int64_t mp = (5 * doy + 2) / 153;
-  return static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  const std::int64_t days =
+      std::isfinite(daysD) ? static_cast<std::int64_t>(std::fmax(std::fmin(daysD, 1e12), -1e12)) : 0;
+  std::int64_t y = 0;
+  int m = 0;
+  int d = 0;
+  CivilFromDays(days, y, m, d);
+  return d;
 }
 
 std::vector<std::uint8_t> SaveFile::Serialize(IdleManager& manager) {
@@ -117,7 +168,12 @@ std::vector<std::uint8_t> SaveFile::Serialize(IdleManager& manager) {
       w.WriteBool(b.isUnlock);
     }
   }
+  IdleWeaponManager::GetInstance().SaveData(w);
   IdleResManager::GetInstance().SaveData(w);
+  IdleShopManager::GetInstance().SaveData(w);
+  IdlePetManager::GetInstance().SaveData(w);
+  IdleFwManager::GetInstance().SaveData(w);
+  IdleCjManager::GetInstance().SaveData(w);
   if (const auto* stages = engine::Object::FindObjectOfType<IdleGqManager>(true)) {
     stages->SaveData(w);
   } else {
@@ -129,70 +185,60 @@ std::vector<std::uint8_t> SaveFile::Serialize(IdleManager& manager) {
 bool SaveFile::Write(IdleManager& manager) {
   engine::Debug::Log("当前路径是" + manager.path);
   const std::vector<std::uint8_t> bytes = Serialize(manager);
-  const fs::path target(manager.path);
-  fs::path temp = target;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      engine::Debug::LogError("存档写入失败: " + temp.string());
-      std::error_code ec;
-      fs::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  if (fs::exists(target, ec)) {
-    fs::path backup = target;
-    backup += ".bak";
-    fs::copy_file(target, backup, fs::copy_options::overwrite_existing, ec);
-    if (ec) engine::Debug::LogWarning("存档备份失败: " + ec.message());
-  }
-  fs::rename(temp, target, ec);
-  if (ec) {
-    engine::Debug::LogError("存档写入失败: " + ec.message());
-    fs::remove(temp, ec);
+  std::string error;
+  if (!SaveStorage::WriteAtomically(manager.path, bytes, error)) {
+    engine::Debug::LogError("存档写入失败: " + error);
     return false;
   }
   return true;
 }
 
-bool SaveFile::Apply(IdleManager& manager, SaveReader& r, bool applyTimeAway) {
-  std::int32_t version = 0;
-  double stamp = 0.0;
-  std::int32_t day = 0;
-  std::int32_t stage = 0;
-  if (!r.ReadInt32(version) || !r.ReadDouble(stamp) || !r.ReadInt32(day) || !r.ReadInt32(stage)) return false;
-  if (stage < 1 || stage > kMaxStage) return false;
-  std::vector<LoadedArrow> arrows(IdleConfig::ArrowTypesCount);
-  for (LoadedArrow& a : arrows) {
-    if (!ReadArrow(r, a)) return false;
-  }
-  const double now = TimerCheckManager::GetInstance().m_ServerTime;
-  const bool isNewDay = DayOfMonth(now) != day;
-  if (!IdleResManager::GetInstance().LoadData(r, isNewDay)) return false;
-  if (!IdleGqManager::GetInstance().LoadData(r, isNewDay)) return false;
+bool SaveFile::SaveOnExit() {
+  IdleManager* manager = IdleManager::Existing();
+  if (manager == nullptr || manager->path.empty()) return false;
+  return Write(*manager);
+}
 
-  manager.m_version = version;
-  manager.m_GqId = stage;
+bool SaveFile::IsValid(const std::vector<std::uint8_t>& bytes) {
+  Header header;
+  bool isNewDay = false;
+  return CheckWhole(SaveReader(bytes), header, isNewDay);
+}
+
+bool SaveFile::Apply(IdleManager& manager, SaveReader& r, bool applyTimeAway) {
+  Header header;
+  bool isNewDay = false;
+  if (!CheckWhole(r, header, isNewDay)) return false;
+
+  // The whole save is valid: the same reads again, now into the game.
+  Header again;
+  if (!ReadHeader(r, again) ||
+      !LoadSections(r, isNewDay, IdleWeaponManager::GetInstance(), IdleResManager::GetInstance(),
+                    IdleShopManager::GetInstance(), IdlePetManager::GetInstance(), IdleFwManager::GetInstance(),
+                    IdleCjManager::GetInstance(), Stages(), false)) {
+    engine::Debug::LogError("存档读取中断");
+    return false;
+  }
+  manager.m_version = header.version;
+  manager.m_GqId = header.stage;
   for (int i = 0; i < IdleConfig::ArrowTypesCount; ++i) {
     IdleArrowData& arrow = manager.m_arrowData[i];
-    arrow.Lev = arrows[i].lev;
-    arrow.IsUnlock = arrows[i].unlock;
-    arrow.m_qhLv = arrows[i].qhLv;
-    arrow.m_buff = std::move(arrows[i].buffs);
+    LoadedArrow& loaded = header.arrows[static_cast<std::size_t>(i)];
+    arrow.Lev = loaded.lev;
+    arrow.IsUnlock = loaded.unlock;
+    arrow.m_qhLv = loaded.qhLv;
+    arrow.m_buff = std::move(loaded.buffs);
   }
   if (applyTimeAway) {
-    const double minutes = (now - stamp) / 60.0;
+    const double now = TimerCheckManager::GetInstance().m_ServerTime;
+    const double minutes = (now - header.stamp) / 60.0;
     if (minutes > 10.0) manager.m_minutes = TruncToInt32(minutes);
   }
   return true;
 }
 
 void SaveFile::Load(IdleManager& manager) {
-  const fs::path target(manager.path);
+  const std::string& target = manager.path;
   std::error_code ec;
   if (!fs::exists(target, ec)) {
     engine::Debug::Log("初始化");
@@ -200,16 +246,21 @@ void SaveFile::Load(IdleManager& manager) {
     return;
   }
   engine::Debug::Log("有存档");
-  if (TryLoad(manager, target)) return;
-  engine::Debug::LogError("存档无法读取，已移到一旁: " + target.string());
-  KeepAside(target);
-  fs::path backup = target;
-  backup += ".bak";
-  if (fs::exists(backup, ec) && TryLoad(manager, backup)) {
-    engine::Debug::LogWarning("已读取备份存档: " + backup.string());
-    return;
+  if (TryLoadFile(manager, target)) return;
+  const auto aside = SaveStorage::KeepAside(target);
+  engine::Debug::LogError("存档无法读取，已移到一旁: " + aside.value_or(target));
+  const std::string backup = SaveStorage::BackupPath(target);
+  if (fs::exists(backup, ec)) {
+    if (TryLoadFile(manager, backup)) {
+      engine::Debug::LogWarning("已读取备份存档: " + backup);
+      manager.ShowMsg(kUnreadableBackup, IdleColor::Red());
+      return;
+    }
+    const auto backupAside = SaveStorage::KeepAside(backup);
+    engine::Debug::LogError("备份存档也无法读取，已移到一旁: " + backupAside.value_or(backup));
   }
   manager.Init();
+  manager.ShowMsg(kUnreadableNewGame, IdleColor::Red());
 }
 
 }  // namespace game

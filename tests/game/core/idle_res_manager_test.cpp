@@ -6,6 +6,7 @@
 #include "battle_fixture.h"
 #include "game/data/save_file.h"
 #include "game/data/save_io.h"
+#include "game/progression/idle_weapon_manager.h"
 
 namespace game {
 namespace {
@@ -18,11 +19,12 @@ class IdleResManagerTest : public BattleTest {
     std::ifstream in(SavePath(), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  // The diamonds held in the file: the resource section follows the 713 header bytes, then
-  // its version and the gold.
+  // The diamonds held in the file: the resource section follows the 713 header bytes and the
+  // weapon levels, then its version and the gold.
   [[nodiscard]] std::int32_t SavedDiamonds() const {
     const auto bytes = SavedBytes();
-    SaveReader r(bytes.data() + SaveFile::kHeaderAndArrowsSize + 12, bytes.size() - SaveFile::kHeaderAndArrowsSize - 12);
+    const std::size_t at = SaveFile::kHeaderAndArrowsSize + 4 * IdleWeaponManager::GetInstance().GetAllWeaponData().size() + 12;
+    SaveReader r(bytes.data() + at, bytes.size() - at);
     std::int32_t v = -1;
     EXPECT_TRUE(r.ReadInt32(v));
     return v;

@@ -1,0 +1,458 @@
+#include "game/data/save_file.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "game/core/idle_gq_manager.h"
+#include "game/core/idle_res_manager.h"
+#include "game/data/idle_common.h"
+#include "game/data/save_io.h"
+#include "game/data/save_storage.h"
+#include "game/progression/idle_cj_manager.h"
+#include "game/progression/idle_fw_manager.h"
+#include "game/progression/idle_pet_manager.h"
+#include "game/progression/idle_shop_manager.h"
+#include "game/progression/idle_weapon_manager.h"
+#include "game/progression/offline_reward.h"
+#include "save_fixture.h"
+
+namespace game {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class SaveFileTest : public testing::SaveTest {
+ protected:
+  static IdleWeaponManager& weapons() { return IdleWeaponManager::GetInstance(); }
+  static IdleResManager& res() { return IdleResManager::GetInstance(); }
+  static IdleShopManager& shop() { return IdleShopManager::GetInstance(); }
+  static IdlePetManager& pets() { return IdlePetManager::GetInstance(); }
+  static IdleFwManager& runes() { return IdleFwManager::GetInstance(); }
+  static IdleCjManager& cj() { return IdleCjManager::GetInstance(); }
+  static IdleGqManager& tower() { return IdleGqManager::GetInstance(); }
+
+  // Where each section starts for the running build's catalogues.
+  struct Offsets {
+    std::size_t weapons, res, shop, pets, runes, cj, tower, end;
+  };
+  static Offsets OffsetsFor(std::size_t petCount, std::size_t runeCount, std::size_t resSize = SaveFile::kResourceSize,
+                            std::size_t cjTail = 8) {
+    Offsets o{};
+    o.weapons = SaveFile::kHeaderAndArrowsSize;
+    o.res = o.weapons + 4 * weapons().GetAllWeaponData().size();
+    o.shop = o.res + resSize;
+    o.pets = o.shop + SaveFile::kShopItemSize * shop().GetAllShopData().size();
+    o.runes = o.pets + 8 + SaveFile::kPetSize * petCount + 4 * pets().GetAllPetSkill().size();
+    o.cj = o.runes + 4 + SaveFile::kRuneSize * runeCount;
+    o.tower = o.cj + SaveFile::kAchievementSize * cj().m_cjData.size() + cjTail;
+    o.end = o.tower + SaveFile::kTowerSize;
+    return o;
+  }
+
+  static std::int32_t Int32At(const Bytes& b, std::size_t at) {
+    std::int32_t v = 0;
+    std::memcpy(&v, b.data() + at, 4);
+    return v;
+  }
+  static void PutInt32(Bytes& b, std::size_t at, std::int32_t v) { std::memcpy(b.data() + at, &v, 4); }
+  static double DoubleAt(const Bytes& b, std::size_t at) {
+    double v = 0;
+    std::memcpy(&v, b.data() + at, 8);
+    return v;
+  }
+
+  void WriteFile(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  static Bytes FileBytes(const std::string& path) { return SaveStorage::ReadFile(path).value_or(Bytes{}); }
+
+  // Moves every manager away from its new-game values (boost timers stay 0: a load quarters them).
+  static void FillEveryManager() {
+    IdleManager& m = manager();
+    m.m_GqId = 123;
+    IdleArrowData& arrow = m.m_arrowData[3];
+    arrow.Lev = 7;
+    arrow.IsUnlock = true;
+    arrow.m_qhLv = 4;
+    arrow.m_buff[2].type = 3;
+    arrow.m_buff[2].value = 250;
+    arrow.m_buff[2].isUnlock = true;
+    weapons().GetAllWeaponData().at(1).m_curLev = 5;
+    IdleResManager& r = res();
+    r.m_money = 1234.5;
+    r.m_diamod = 77;
+    r.m_killNum = 5;
+    r.m_keyA = 1;
+    r.m_keyB = 2;
+    r.m_keyC = 3;
+    r.m_watchVideoNum = 4;
+    r.m_curDiamonds = 9;
+    r.m_JingHua = 11;
+    r.m_doubleDamageNum = 12;
+    r.m_doubleMoneyNum = 13;
+    r.m_doubleSpeedNum = 14;
+    r.m_kaHun = 17;
+    shop().GetAllShopData().at(0).m_buyNum = 2;
+    shop().GetAllShopData().at(0).m_isBuy = true;
+    pets().CreatePetByType(IdlePetQuality::ChuanShuo);
+    pets().m_PetNum = 5;
+    pets().GetAllPetSkill().at(0).m_num = 3;
+    IdleFwData rune;
+    rune.m_id = runes().m_fwCfgData.at(0).m_id;
+    rune.m_lv = 3;
+    runes().GetAllFwData().push_back(rune);
+    rune.m_arrowId = 0;
+    rune.m_arrowIdx = 2;
+    runes().GetAllFwData().push_back(rune);
+    cj().m_cjData.at(0).m_curLv = 2;
+    cj().m_cjData.at(0).m_curValue = 300;
+    cj().m_cjData.at(0).m_isGet[0] = true;
+    cj().m_dailyIsGet[1] = true;
+    cj().m_dailyNum = 1;
+    cj().m_isPingLun = true;
+    tower().m_maxTalv = 6;
+    tower().m_isGet = true;
+  }
+};
+
+TEST_F(SaveFileTest, NewGameLayout) {
+  const Bytes b = SaveFile::Serialize(manager());
+  ASSERT_EQ(pets().GetAllPets().size(), 1u);  // a new game has one pet
+  const Offsets o = OffsetsFor(1, 0);
+  ASSERT_EQ(b.size(), o.end);
+  EXPECT_EQ(Int32At(b, 0), 2);                                 // m_version
+  EXPECT_EQ(DoubleAt(b, 4), clock().m_ServerTime);             // stamp: no time since start yet
+  EXPECT_EQ(Int32At(b, 12), 5);                                // day of the month
+  EXPECT_EQ(Int32At(b, 16), 1);                                // stage
+  EXPECT_EQ(Int32At(b, 20), 1);                                // first arrow's level
+  EXPECT_EQ(b[24], 1);                                         // the plain arrow is unlocked
+  EXPECT_EQ(b[20 + SaveFile::kArrowSize + 4], 0);              // the next one is not
+  for (std::size_t i = o.weapons; i < o.res; i += 4) EXPECT_EQ(Int32At(b, i), 1);
+  EXPECT_EQ(Int32At(b, o.res), IdleCommon::curVersion);
+  EXPECT_EQ(Int32At(b, o.pets + 4), 1);                        // pet count
+  EXPECT_EQ(Int32At(b, o.runes), 0);                           // no runes
+  EXPECT_EQ(Int32At(b, o.tower), 1);                           // tower floor
+  EXPECT_EQ(b[o.tower + 4], 0);
+}
+
+TEST_F(SaveFileTest, EverySectionRoundTrips) {
+  FillEveryManager();
+  ASSERT_TRUE(manager().SaveByBin());
+  const Bytes saved = FileBytes(SavePath());
+  EXPECT_EQ(saved.size(), OffsetsFor(2, 2).end);
+
+  NewWorld();
+  EXPECT_EQ(SaveFile::Serialize(manager()), saved);
+  EXPECT_EQ(manager().m_GqId, 123);
+  EXPECT_EQ(manager().m_arrowData[3].Lev, 7);
+  EXPECT_EQ(manager().m_arrowData[3].m_buff[2].value, 250);
+  EXPECT_EQ(weapons().GetAllWeaponData()[1].m_curLev, 5);
+  EXPECT_EQ(res().m_money, 1234.5);
+  EXPECT_EQ(res().m_kaHun, 17);
+  EXPECT_EQ(shop().GetAllShopData()[0].m_buyNum, 2);
+  EXPECT_EQ(pets().GetAllPets().size(), 2u);
+  EXPECT_EQ(pets().m_PetNum, 5);
+  EXPECT_EQ(runes().GetAllFwData().size(), 2u);
+  EXPECT_EQ(runes().GetAllFwData()[1].m_arrowIdx, 2);
+  EXPECT_EQ(cj().m_cjData[0].m_curValue, 300);
+  EXPECT_TRUE(cj().m_isPingLun);
+  EXPECT_EQ(tower().m_maxTalv, 6);
+  EXPECT_TRUE(tower().m_isGet);
+  EXPECT_EQ(manager().m_minutes, 0);
+}
+
+// Rewrites a version-3 save's resource section as `version` (1: no timers, no flags and no
+// review flag in the achievements; 2: no flags).
+Bytes AsOldVersion(const Bytes& v3, std::int32_t version, std::size_t resAt, std::size_t cjTailAt) {
+  Bytes out(v3.begin(), v3.begin() + static_cast<std::ptrdiff_t>(resAt));
+  SaveWriter w;
+  w.WriteInt32(version);
+  out.insert(out.end(), w.Bytes().begin(), w.Bytes().end());
+  const std::size_t body = resAt + 4;
+  const std::size_t ints = body + 8 + 48;  // money and the twelve int32
+  out.insert(out.end(), v3.begin() + static_cast<std::ptrdiff_t>(body), v3.begin() + static_cast<std::ptrdiff_t>(ints));
+  if (version >= 2) out.insert(out.end(), v3.begin() + static_cast<std::ptrdiff_t>(ints), v3.begin() + static_cast<std::ptrdiff_t>(ints + 24));
+  const std::size_t afterRes = resAt + SaveFile::kResourceSize;
+  const std::size_t pingLunAt = cjTailAt + 7;
+  out.insert(out.end(), v3.begin() + static_cast<std::ptrdiff_t>(afterRes), v3.begin() + static_cast<std::ptrdiff_t>(pingLunAt));
+  if (version >= 2) out.push_back(v3[pingLunAt]);
+  out.insert(out.end(), v3.begin() + static_cast<std::ptrdiff_t>(pingLunAt + 1), v3.end());
+  return out;
+}
+
+TEST_F(SaveFileTest, OlderResourceSectionsLoad) {
+  FillEveryManager();
+  res().m_doubleMoneyTimer = 400.0;
+  res().m_isDoubleMoney = true;
+  const Bytes v3 = SaveFile::Serialize(manager());
+  const Offsets o = OffsetsFor(2, 2);
+  const std::size_t cjTail = o.tower - 8;
+
+  for (const std::int32_t version : {1, 2}) {
+    NewWorld();
+    const Bytes old = AsOldVersion(v3, version, o.res, cjTail);
+    ASSERT_EQ(old.size(), v3.size() - (version == 1 ? 28u : 3u));
+    ASSERT_TRUE(manager().LoadFronData(old)) << version;
+    EXPECT_EQ(IdleCommon::version, version);
+    EXPECT_EQ(res().m_money, 1234.5);
+    EXPECT_EQ(res().m_kaHun, 17);
+    EXPECT_FALSE(res().m_isDoubleMoney) << version;  // the boosts stay off
+    EXPECT_EQ(res().m_doubleMoneyTimer, version == 1 ? 0.0 : 100.0);
+    EXPECT_EQ(cj().m_isPingLun, version != 1);
+    EXPECT_EQ(tower().m_maxTalv, 6);
+    // The next save is version 3 again.
+    EXPECT_EQ(SaveFile::Serialize(manager()).size(), v3.size());
+  }
+}
+
+TEST_F(SaveFileTest, BoostResumesWithAQuarterOfItsTime) {
+  res().m_doubleMoneyTimer = 400.0;
+  res().m_doubleDamageTimer = 40.0;
+  res().m_speedTimer = 4.0;
+  res().m_isDoubleMoney = true;
+  ASSERT_TRUE(manager().SaveByBin());
+  NewWorld();
+  EXPECT_EQ(res().m_doubleMoneyTimer, 100.0);
+  EXPECT_EQ(res().m_doubleDamageTimer, 10.0);
+  EXPECT_EQ(res().m_speedTimer, 1.0);
+  EXPECT_TRUE(res().m_isDoubleMoney);
+}
+
+TEST_F(SaveFileTest, NewDayComparesOnlyTheDayOfTheMonth) {
+  res().m_watchVideoNum = 3;
+  tower().m_isGet = true;
+  cj().m_dailyNum = 2;
+  cj().m_dailyIsGet = {true, true, true};
+  ASSERT_TRUE(manager().SaveByBin());  // stamped on the 5th of March
+
+  NewWorld(testing::NoonOf(2026, 4, 5));  // the 5th of the next month: the same day
+  EXPECT_EQ(res().m_watchVideoNum, 3);
+  EXPECT_TRUE(tower().m_isGet);
+  EXPECT_EQ(cj().m_dailyNum, 2);
+
+  NewWorld(testing::NoonOf(2026, 4, 6));
+  EXPECT_EQ(res().m_watchVideoNum, 0);
+  EXPECT_FALSE(tower().m_isGet);
+  EXPECT_EQ(cj().m_dailyNum, 0);  // the third day rolls the cycle over
+  EXPECT_EQ(cj().m_dailyIsGet, (std::array<bool, 3>{false, false, false}));
+}
+
+TEST_F(SaveFileTest, TimeAwayAboveTenMinutesOpensTheOfflineReward) {
+  const double saved = clock().m_ServerTime;
+  ASSERT_TRUE(manager().SaveByBin());
+  NewWorld(saved + 11.5 * 60.0);
+  EXPECT_EQ(manager().m_minutes, 11);
+  OfflineReward away;
+  EXPECT_TRUE(away.ComputeFromGame());
+
+  NewWorld(saved + 9.0 * 60.0);
+  EXPECT_EQ(manager().m_minutes, 0);
+  OfflineReward near;
+  EXPECT_FALSE(near.ComputeFromGame());
+}
+
+TEST_F(SaveFileTest, CloudDownloadThenSaveGivesTheLocalSaveBytes) {
+  FillEveryManager();
+  const auto uploaded = manager().SaveToServer();
+  ASSERT_TRUE(uploaded.has_value());
+  EXPECT_EQ(*uploaded, FileBytes(SavePath()));
+
+  std::filesystem::remove(SavePath());
+  NewWorld(clock().m_ServerTime + 3600.0);  // an hour later: a download takes no time away
+  ASSERT_TRUE(manager().LoadFronData(*uploaded));
+  EXPECT_EQ(manager().m_minutes, 0);
+  clock().m_ServerTime -= 3600.0;  // the same clock as the upload's
+  EXPECT_EQ(SaveFile::Serialize(manager()), *uploaded);
+}
+
+TEST_F(SaveFileTest, BadDownloadChangesNothing) {
+  FillEveryManager();
+  const Bytes good = SaveFile::Serialize(manager());
+  const Offsets o = OffsetsFor(2, 2);
+  std::filesystem::remove(SavePath());
+  NewWorld();
+  const Bytes before = SaveFile::Serialize(manager());
+
+  Bytes badDay = good;  // everything valid up to the achievements' daily day
+  PutInt32(badDay, o.tower - 5, 7);
+  Bytes longer = good;
+  longer.push_back(0);
+  const Bytes cases[] = {Bytes(good.begin(), good.end() - 1), Bytes(good.begin(), good.begin() + 700), badDay, longer,
+                         Bytes{}};
+  for (const Bytes& bad : cases) {
+    EXPECT_FALSE(manager().LoadFronData(bad)) << bad.size();
+    EXPECT_EQ(SaveFile::Serialize(manager()), before) << bad.size();
+  }
+  EXPECT_TRUE(manager().LoadFronData(good));
+}
+
+TEST_F(SaveFileTest, ValuesNoGameReachesAreRefused) {
+  FillEveryManager();
+  const Bytes good = SaveFile::Serialize(manager());
+  ASSERT_TRUE(SaveFile::IsValid(good));
+  const Offsets o = OffsetsFor(2, 2);
+  struct Patch {
+    const char* what;
+    std::size_t at;
+    std::int32_t value;
+  };
+  const Patch patches[] = {
+      {"stage 0", 16, 0},
+      {"stage beyond 4000", 16, 4001},
+      {"day 32", 12, 32},
+      {"arrow level 0", 20, 0},
+      {"slot kind 0", 20 + 9, 0},
+      {"weapon level 0", o.weapons, 0},
+      {"resource version 4", o.res, 4},
+      {"negative diamonds", o.res + 12, -1},
+      {"negative pet count", o.pets + 4, -1},
+      {"pet kind 6", o.pets + 8 + 25, 6},
+      {"negative rune count", o.runes, -1},
+      {"rune count beyond the data", o.runes, 1000},
+      {"unknown rune", o.runes + 4, 999999},
+  };
+  for (const Patch& p : patches) {
+    Bytes bad = good;
+    PutInt32(bad, p.at, p.value);
+    EXPECT_FALSE(SaveFile::IsValid(bad)) << p.what;
+  }
+  Bytes nanMoney = good;
+  const double nan = std::nan("");
+  std::memcpy(nanMoney.data() + o.res + 4, &nan, 8);
+  EXPECT_FALSE(SaveFile::IsValid(nanMoney));
+}
+
+class UnreadableSave : public SaveFileTest {
+ protected:
+  // Two saves: the backup holds 100 gold, the file 200.
+  void SaveTwice() {
+    res().m_money = 100.0;
+    ASSERT_TRUE(manager().SaveByBin());
+    res().m_money = 200.0;
+    ASSERT_TRUE(manager().SaveByBin());
+    ASSERT_TRUE(std::filesystem::exists(BackupPath()));
+  }
+  static Bytes Damaged(const std::string& how, Bytes b) {
+    if (how == "truncated") return Bytes(b.begin(), b.begin() + 500);
+    if (how == "garbage") return Bytes(b.size(), 0xAB);
+    PutInt32(b, OffsetsFor(1, 0).pets + 4, -1);  // a negative pet count
+    return b;
+  }
+};
+
+TEST_F(UnreadableSave, IsKeptAsideAndTheBackupLoaded) {
+  for (const std::string how : {"truncated", "garbage", "negative pets"}) {
+    std::filesystem::remove_all(Dir());
+    std::filesystem::create_directories(Dir());
+    NewWorld();
+    SaveTwice();
+    const Bytes bad = Damaged(how, FileBytes(SavePath()));
+    WriteFile(SavePath(), bad);
+
+    NewWorld();
+    EXPECT_EQ(res().m_money, 100.0) << how;
+    EXPECT_EQ(LastToast(), SaveFile::kUnreadableBackup) << how;
+    EXPECT_EQ(FileBytes(SavePath() + ".bad"), bad) << how;  // the original, untouched
+    EXPECT_EQ(Files(), (std::vector<std::string>{"zhuwenjian.dat.bad", "zhuwenjian.dat.bak"})) << how;
+
+    ASSERT_TRUE(manager().SaveByBin());  // the next save keeps the damaged file where it is
+    EXPECT_EQ(FileBytes(SavePath() + ".bad"), bad) << how;
+  }
+}
+
+TEST_F(UnreadableSave, WithoutAValidBackupANewGameStarts) {
+  for (const std::string how : {"truncated", "garbage", "negative pets"}) {
+    std::filesystem::remove_all(Dir());
+    std::filesystem::create_directories(Dir());
+    NewWorld();
+    res().m_money = 300.0;
+    ASSERT_TRUE(manager().SaveByBin());  // one save: no backup
+    ASSERT_FALSE(std::filesystem::exists(BackupPath()));
+    const Bytes bad = Damaged(how, FileBytes(SavePath()));
+    WriteFile(SavePath(), bad);
+    WriteFile(SavePath() + ".bad", Bytes{1, 2, 3});  // from an earlier failure: never overwritten
+
+    NewWorld();
+    EXPECT_EQ(res().m_money, 0.0) << how;
+    EXPECT_EQ(manager().m_GqId, 1) << how;
+    EXPECT_EQ(LastToast(), SaveFile::kUnreadableNewGame) << how;
+    EXPECT_EQ(FileBytes(SavePath() + ".bad"), (Bytes{1, 2, 3})) << how;
+    EXPECT_EQ(FileBytes(SavePath() + ".bad1"), bad) << how;
+    EXPECT_FALSE(std::filesystem::exists(SavePath())) << how;
+  }
+}
+
+TEST_F(UnreadableSave, ADamagedBackupIsKeptAsideToo) {
+  SaveTwice();
+  const Bytes bad = Damaged("garbage", FileBytes(SavePath()));
+  const Bytes badBackup = Damaged("truncated", FileBytes(BackupPath()));
+  WriteFile(SavePath(), bad);
+  WriteFile(BackupPath(), badBackup);
+  NewWorld();
+  EXPECT_EQ(LastToast(), SaveFile::kUnreadableNewGame);
+  EXPECT_EQ(FileBytes(SavePath() + ".bad"), bad);
+  EXPECT_EQ(FileBytes(BackupPath() + ".bad"), badBackup);
+}
+
+TEST_F(SaveFileTest, NoFileStartsANewGameQuietly) {
+  EXPECT_TRUE(log().Contains("初始化"));
+  EXPECT_TRUE(manager().RecentMessages().empty());
+}
+
+TEST_F(SaveFileTest, FailingWriteInTheMiddleLosesOnlyThatSave) {
+  res().m_money = 100.0;
+  ASSERT_TRUE(manager().SaveByBin());
+  res().m_money = 150.0;
+  ASSERT_TRUE(manager().SaveByBin());
+  const Bytes file = FileBytes(SavePath());
+  const Bytes backup = FileBytes(BackupPath());
+
+  res().m_money = 999.0;
+  // Files of this process may grow to 300 bytes only: the write stops part-way.
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 300;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = manager().SaveByBin();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+
+  EXPECT_FALSE(written);
+  EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "存档写入失败"));
+  EXPECT_EQ(FileBytes(SavePath()), file);
+  EXPECT_EQ(FileBytes(BackupPath()), backup);
+  EXPECT_FALSE(std::filesystem::exists(SaveStorage::TempPath(SavePath())));
+  NewWorld();
+  EXPECT_EQ(res().m_money, 150.0);
+  ASSERT_TRUE(manager().SaveByBin());  // and saving works again
+}
+
+TEST_F(SaveFileTest, SaveOnExitWritesTheRunningGame) {
+  res().m_money = 42.0;
+  EXPECT_TRUE(SaveFile::SaveOnExit());
+  NewWorld();
+  EXPECT_EQ(res().m_money, 42.0);
+}
+
+TEST(SaveStorage, ReadAllBytesReadsEverythingInChunks) {
+  std::string data(10000, '\0');
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7);
+  std::istringstream in(data);
+  const Bytes all = SaveStorage::ReadAllBytes(in);
+  ASSERT_EQ(all.size(), data.size());
+  EXPECT_EQ(std::memcmp(all.data(), data.data(), data.size()), 0);
+  std::istringstream empty;
+  EXPECT_TRUE(SaveStorage::ReadAllBytes(empty).empty());
+}
+
+}  // namespace
+}  // namespace game
