@@ -88,6 +88,12 @@ std::int32_t PetRules::FenJie(const QualityToggles& toggles, std::int32_t& selec
   return total;
 }
 
+std::int32_t PetRules::FenJieQuality(IdlePetQuality quality, std::int32_t& selection) {
+  const std::int32_t total = Roster().FenJieByType(quality);
+  selection = -1;
+  return total;
+}
+
 void PetRules::SelectFen(std::int32_t idx, QualityToggles& toggles) {
   if (idx < 0 || idx >= static_cast<std::int32_t>(toggles.size())) return;
   bool& toggle = toggles[static_cast<std::size_t>(idx)];

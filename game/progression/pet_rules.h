@@ -33,6 +33,9 @@ class PetRules {
   // Breaks down every quality whose toggle is on; the selection is cleared. Returns the
   // essence granted.
   static std::int32_t FenJie(const QualityToggles& toggles, std::int32_t& selection);
+  // The roster screen's breakdown of one quality; the selection is cleared. Returns the
+  // essence granted.
+  static std::int32_t FenJieQuality(IdlePetQuality quality, std::int32_t& selection);
   // Flips toggle `idx` (0..3); the automatic breakdown of quality idx + 1 follows it.
   static void SelectFen(std::int32_t idx, QualityToggles& toggles);
 };

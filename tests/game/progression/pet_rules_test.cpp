@@ -123,6 +123,11 @@ TEST_F(PetRulesTest, BreakdownTogglesDriveTheAutomaticFlags) {
   EXPECT_TRUE(roster().m_fenA);
   PetRules::SelectFen(4, toggles);  // no such toggle
 
+  roster().m_petData.push_back(MakePet(IdlePetQuality::YouXiu, PetType::She));
+  std::int32_t one = 0;
+  EXPECT_EQ(PetRules::FenJieQuality(IdlePetQuality::YouXiu, one), 30);
+  EXPECT_EQ(one, -1);
+
   roster().m_petData.push_back(MakePet(IdlePetQuality::Normal, PetType::She));
   std::int32_t selection = 2;
   EXPECT_EQ(PetRules::FenJie(toggles, selection), 30);  // 20 + 10; the battle pet stays

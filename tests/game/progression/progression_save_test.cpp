@@ -1,0 +1,80 @@
+// The pet and achievement sections inside the whole save file, as a restart reads them.
+
+#include <gtest/gtest.h>
+
+#include "game/core/battle_pet_link.h"
+#include "game/data/idle_common.h"
+#include "tests/game/progression/progression_fixture.h"
+
+namespace game::testing {
+namespace {
+
+class ProgressionSaveTest : public ProgressionTest {
+ protected:
+  void TearDown() override {
+    IdleCommon::version = 1;
+    ProgressionTest::TearDown();
+  }
+  // Writes the save, then starts the game again from it `days` later.
+  void Restart(int days) {
+    ASSERT_TRUE(manager().SaveByBin());
+    const double now = clock().m_ServerTime;
+    NewWorld();
+    clock().m_ServerTime = now + 86400.0 * days;
+    AllowUnscripted();
+    manager().LoadData();
+  }
+};
+
+TEST_F(ProgressionSaveTest, PetsAndAchievementsSurviveARestart) {
+  AllowUnscripted();
+  roster().CreatePetByType(IdlePetQuality::ShenHua).m_lv = 42;
+  roster().m_PetNum = 17;
+  ASSERT_FALSE(roster().m_petSkill.empty());
+  roster().m_petSkill.back().m_num = 3;
+  cj().AddCjNum(IdleCjType::杀怪数, 123456);
+  ASSERT_FALSE(cj().m_cjData.empty());
+  const std::int32_t killsId = [] {
+    for (const IdleCjConfigData& c : cj().m_cjData) {
+      if (c.m_type == IdleCjType::杀怪数) return c.m_id;
+    }
+    return -1;
+  }();
+  ASSERT_TRUE(cj().GetReward(killsId));
+  cj().m_isPingLun = true;
+  const std::vector<IdlePetData> pets = roster().m_petData;
+
+  Restart(0);
+  ASSERT_EQ(roster().m_petData.size(), pets.size());
+  EXPECT_EQ(roster().m_petData[1].m_lv, 42);
+  EXPECT_EQ(roster().m_petData[1].m_quality, IdlePetQuality::ShenHua);
+  EXPECT_EQ(roster().m_petData[1].m_cj, pets[1].m_cj);
+  EXPECT_TRUE(roster().m_petData[0].m_isBattle);
+  EXPECT_EQ(roster().m_PetNum, 17);
+  EXPECT_EQ(roster().m_petSkill.back().m_num, 3);
+  const IdleCjConfigData& kills = *cj().GetCjDataById(killsId);
+  EXPECT_EQ(kills.m_curValue, 123456);
+  EXPECT_EQ(kills.m_curLv, 1);
+  EXPECT_TRUE(kills.m_isGet[0]);
+  EXPECT_TRUE(cj().m_isPingLun);
+  // The battle field still reaches the loaded roster.
+  EXPECT_EQ(BattlePetLink::Get().PetCount(), static_cast<std::int32_t>(pets.size()));
+}
+
+TEST_F(ProgressionSaveTest, TheDailyCycleMovesOnlyOnANewDay) {
+  ASSERT_TRUE(cj().GetDailyReward());
+  Restart(0);
+  EXPECT_EQ(cj().m_dailyNum, 0);
+  EXPECT_TRUE(cj().IsGetCurDaily());
+  Restart(1);
+  EXPECT_EQ(cj().m_dailyNum, 1);
+  EXPECT_FALSE(cj().IsGetCurDaily());
+  EXPECT_TRUE(cj().IsGetDayily(0));
+  Restart(1);
+  Restart(1);
+  EXPECT_EQ(cj().m_dailyNum, 0);
+  EXPECT_FALSE(cj().IsGetDayily(0));
+}
+
+}  // namespace
+}  // namespace game::testing
