@@ -101,9 +101,15 @@ void WeaponRunePlay::Runes() {
     m_draws += 10;
   }
   for (std::int32_t arrow : arrows) SocketBest(arrow);
-  // What is left in the inventory below quality B feeds the upgrades.
+  // What is left in the inventory below quality B feeds the upgrades, and so do spare B runes
+  // once every rune arrow is full (better runes take the place of B ones).
   m_tab.OnFenJieByType(game::FwQuality::D);
   m_tab.OnFenJieByType(game::FwQuality::C);
+  const game::IdleFwManager& runes = game::IdleFwManager::GetInstance();
+  const bool allFull = std::all_of(arrows.begin(), arrows.end(), [&runes](std::int32_t id) {
+    return runes.GetFwByArrowId(id).size() >= static_cast<std::size_t>(game::IdleFwManager::kSocketCount);
+  });
+  if (allFull) m_tab.OnFenJieByType(game::FwQuality::B);
   UpgradeSocketed();
 }
 
