@@ -3,6 +3,7 @@
 #include "game/core/idle_color.h"
 #include "game/core/idle_manager.h"
 #include "game/progression/idle_cj_manager.h"
+#include "game/progression/idle_pet_manager.h"
 #include "infra/broadcast_center.h"
 #include "infra/idle_event.h"
 #include "platform/ads/ads.h"
@@ -47,6 +48,18 @@ void DailyRules::GetDoubleDailyReward() {
     if (cj.GetDoubleDailyReward()) RefreshPets();
     cj.AddCjNum(IdleCjType::观看广告, 1);
   });
+}
+
+bool ReviewRules::CanTake() { return !IdleCjManager::GetInstance().m_isPingLun; }
+
+bool ReviewRules::Take() {
+  IdleCjManager& cj = IdleCjManager::GetInstance();
+  if (cj.m_isPingLun) return false;
+  IdlePetManager::GetInstance().AddPingLun();
+  cj.m_isPingLun = true;
+  IdleManager::GetInstance().SaveByBin();
+  RefreshPets();
+  return true;
 }
 
 }  // namespace game

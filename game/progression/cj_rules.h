@@ -21,4 +21,14 @@ class DailyRules {
   static void GetDoubleDailyReward();
 };
 
+class ReviewRules {
+ public:
+  // Whether the store-review reward can still be taken.
+  [[nodiscard]] static bool CanTake();
+  // The store-review reward, once: a legendary pet with top aptitudes, the flag set and the
+  // save file written at once. False (nothing given) when it was taken. Opening the store page
+  // is the caller's.
+  static bool Take();
+};
+
 }  // namespace game

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/data/idle_common.h"
 #include "game/data/save_io.h"
 #include "game/progression/cj_rules.h"
@@ -117,6 +119,23 @@ TEST_F(DailyRulesTest, ADayTheWalletRefusesStaysOpen) {
   EXPECT_EQ(LastText(), "检测到时间异常");
   EXPECT_FALSE(cj().IsGetCurDaily());
   EXPECT_EQ(wallet().m_diamod, diamonds);
+}
+
+class ReviewRulesTest : public ProgressionTest {};
+
+TEST_F(ReviewRulesTest, GivesOneLegendaryPetAndWritesTheSave) {
+  const std::size_t pets = roster().m_petData.size();
+  EXPECT_TRUE(ReviewRules::CanTake());
+  AllowUnscripted();
+  EXPECT_TRUE(ReviewRules::Take());
+  ASSERT_EQ(roster().m_petData.size(), pets + 1);
+  EXPECT_EQ(roster().m_petData.back().m_quality, IdlePetQuality::ChuanShuo);
+  EXPECT_EQ(roster().m_petData.back().m_cj, 1000);
+  EXPECT_TRUE(cj().m_isPingLun);
+  EXPECT_TRUE(std::filesystem::exists(SavePath()));
+  EXPECT_FALSE(ReviewRules::CanTake());
+  EXPECT_FALSE(ReviewRules::Take());  // a second press gives nothing
+  EXPECT_EQ(roster().m_petData.size(), pets + 1);
 }
 
 }  // namespace
