@@ -1,0 +1,81 @@
+// One save (encode, synced temporary file, backup link, rename) and one load (read, check on
+// scratch copies, apply) of a late-game state: 40 pets, 200 runes, every achievement tier taken.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "engine/core/world.h"
+#include "engine/resources/resources.h"
+#include "game/core/idle_manager.h"
+#include "game/core/idle_res_manager.h"
+#include "game/data/save_file.h"
+#include "game/data/timer_check_manager.h"
+#include "game/progression/idle_cj_manager.h"
+#include "game/progression/idle_fw_manager.h"
+#include "game/progression/idle_pet_manager.h"
+
+namespace {
+
+void LateGame() {
+  engine::Resources::SetAssetsRoot(IDLE_TEST_ASSETS_DIR);
+  const auto dir = std::filesystem::temp_directory_path() / "idle_save_bench";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  engine::Resources::SetPersistentDataPath(dir.string() + "/");
+  game::TimerCheckManager& clock = game::TimerCheckManager::GetInstance();
+  clock.m_isGetServer = true;
+  clock.m_ServerTime = 1.7e9;
+  game::IdleManager& m = game::IdleManager::GetInstance();
+  m.m_GqId = 3500;
+  game::IdlePetManager& pets = game::IdlePetManager::GetInstance();
+  while (pets.GetAllPets().size() < 40) pets.CreatePetByType(game::IdlePetQuality::ChuanShuo);
+  game::IdleFwManager& runes = game::IdleFwManager::GetInstance();
+  for (int i = 0; i < 200; ++i) {
+    game::IdleFwData rune;
+    rune.m_id = runes.m_fwCfgData.at(static_cast<std::size_t>(i) % runes.m_fwCfgData.size()).m_id;
+    rune.m_lv = 1 + i % game::IdleFwData::kMaxLv;
+    runes.GetAllFwData().push_back(rune);
+  }
+  for (game::IdleCjConfigData& cj : game::IdleCjManager::GetInstance().m_cjData) {
+    cj.m_curLv = game::IdleCjConfigData::kLastLv;
+    cj.m_curValue = 1'000'000;
+    cj.m_isGet.fill(true);
+  }
+  game::IdleResManager::GetInstance().m_money = 1e15;
+}
+
+void BM_SaveLateGame(benchmark::State& state) {
+  engine::World world;
+  LateGame();
+  game::IdleManager& m = game::IdleManager::GetInstance();
+  for (auto _ : state) {
+    if (!m.SaveByBin()) state.SkipWithError("save failed");
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(m.path)));
+}
+BENCHMARK(BM_SaveLateGame)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadLateGame(benchmark::State& state) {
+  engine::World world;
+  LateGame();
+  game::IdleManager& m = game::IdleManager::GetInstance();
+  if (!m.SaveByBin()) state.SkipWithError("save failed");
+  for (auto _ : state) {
+    m.LoadData();
+    benchmark::DoNotOptimize(m.m_GqId);
+  }
+  if (game::IdlePetManager::GetInstance().GetAllPets().size() != 40) state.SkipWithError("load lost pets");
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(m.path)));
+}
+BENCHMARK(BM_LoadLateGame)->Unit(benchmark::kMicrosecond);
+
+void BM_SerializeLateGame(benchmark::State& state) {
+  engine::World world;
+  LateGame();
+  game::IdleManager& m = game::IdleManager::GetInstance();
+  for (auto _ : state) benchmark::DoNotOptimize(game::SaveFile::Serialize(m));
+}
+BENCHMARK(BM_SerializeLateGame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
