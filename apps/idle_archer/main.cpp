@@ -6,10 +6,12 @@
 #include <CLI/CLI.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <limits>
 
+#include "apps/idle_archer/ad_overlay.h"
 #include "apps/idle_archer/demo_scene.h"
 #include "apps/idle_archer/settings.h"
 #include "engine/backend/headless/headless_loop.h"
@@ -18,6 +20,13 @@
 #include "engine/core/world.h"
 #include "engine/resources/resources.h"
 #include "game/core/game_scene.h"
+#include "game/data/http_date_source.h"
+#include "game/data/save_file.h"
+#include "game/data/simulated_date_source.h"
+#include "game/data/start_scene.h"
+#include "game/data/timer_check_manager.h"
+#include "platform/ads/ads.h"
+#include "platform/http/http_get.h"
 
 #ifdef IDLE_ARCHER_WITH_SDL
 #include "engine/backend/sdl/sdl_app.h"
@@ -45,7 +54,8 @@ int main(int argc, char** argv) {
   bool headless = false;
   std::string screenshot;
   int frames = 0;
-  std::string assets, dataDir, font, server;
+  std::string assets, dataDir, font, server, clockUrl;
+  bool offlineClock = false;
   int port = 0, fps = 0, width = 0, height = 0;
   std::optional<bool> sound;
   bool noVsync = false;
@@ -56,6 +66,8 @@ int main(int argc, char** argv) {
   cli.add_option("--data-dir", dataDir, "Folder for the save file and the player's settings.json");
   cli.add_option("--font", font, "Font file with Chinese glyphs (default: fontconfig's)");
   cli.add_option("--server", server, "Game server address");
+  cli.add_option("--clock-url", clockUrl, "Web site whose Date header gives the network time (http or https)");
+  cli.add_flag("--offline-clock", offlineClock, "Take the network time from this computer's clock (no network)");
   cli.add_option("--port", port, "Game server port")->check(CLI::Range(1, 65535));
   cli.add_option("--sound", sound, "Sound on or off (true/false)");
   cli.add_option("--fps", fps, "Frame cap without vsync")->check(CLI::Range(1, 1000));
@@ -81,6 +93,7 @@ int main(int argc, char** argv) {
   if (!font.empty()) settings.font = font;
   if (!server.empty()) settings.serverHost = server;
   if (port > 0) settings.serverPort = port;
+  if (!clockUrl.empty()) settings.clockUrl = clockUrl;
   if (sound) settings.sound = *sound;
   if (fps > 0) settings.fps = fps;
   if (width > 0) settings.windowWidth = width;
@@ -88,6 +101,24 @@ int main(int argc, char** argv) {
   if (noVsync) settings.vsync = false;
   for (const std::string& p : problems) engine::Debug::LogWarning("settings: " + p);
   engine::Resources::SetPersistentDataPath(idle_archer::ResolveDataDir(settings));
+
+  // The network clock asks the configured site (or, offline, this computer's clock).
+  if (offlineClock) {
+    const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    game::TimerCheckManager::SetDateSource(std::make_shared<game::SimulatedDateSource>(now));
+  } else if (platform::IsFetchableUrl(settings.clockUrl)) {
+    game::TimerCheckManager::SetDateSource(std::make_shared<game::HttpDateSource>(settings.clockUrl));
+  } else {
+    engine::Debug::LogWarning("settings: clock_url is not an http(s) URL, using " +
+                              std::string(game::HttpDateSource::kDefaultUrl));
+  }
+  // Rewarded ads come from the stand-in SDK: loaded after a short delay, watched in the window.
+  if (!settings.adUnit.empty()) platform::AdSdkManager::instance().SetUnitId(settings.adUnit);
+  platform::StandInAdProvider::Options adOptions;
+  adOptions.loadDelaySeconds = static_cast<float>(settings.adLoadSeconds);
+  adOptions.showSeconds = headless ? 0.0f : static_cast<float>(settings.adShowSeconds);
+  const auto adSdk = std::make_shared<platform::StandInAdProvider>(adOptions);
+  platform::Ads::SetProvider(adSdk);
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
@@ -97,9 +128,15 @@ int main(int argc, char** argv) {
   engine::World& world = loop.world();
   idle_archer::RegisterDemoScene(world, {settings.sound});
   game::GameScene::Register();
-  engine::SceneManager::LoadScene(game::GameScene::kName);
+  game::StartScene::Register();
+  if (!headless) idle_archer::AdOverlay::Create(adSdk);
+  engine::SceneManager::LoadScene(game::StartScene::kName);
 
-  if (headless) return RunHeadless(loop, frames);
+  if (headless) {
+    const int status = RunHeadless(loop, frames);
+    game::SaveFile::SaveOnExit();  // a normal close (the frames ran out, Ctrl+C, SIGTERM)
+    return status;
+  }
 
 #ifdef IDLE_ARCHER_WITH_SDL
   engine::sdl::SdlApp app(world);
@@ -121,6 +158,7 @@ int main(int argc, char** argv) {
   run.fps = settings.fps;
   run.fixedFrameTime = !screenshot.empty();
   engine::sdl::RunResult result = app.Run(run);
+  game::SaveFile::SaveOnExit();  // the window closed, or Ctrl+C / SIGTERM
   if (!screenshot.empty()) {
     if (!result.screenshotWritten) {
       std::fprintf(stderr, "idle_archer: %s\n", result.error.empty() ? "no frame was drawn" : result.error.c_str());

@@ -37,7 +37,7 @@ bool ApplySettingsJson(std::string_view text, Settings& s, std::vector<std::stri
     return false;
   }
   static const char* const kKeys[] = {"server_host", "server_port", "clock_url", "store_url", "ad_unit",
-                                      "data_dir",    "font",        "sound",     "window_width",
+                                      "ad_load_seconds", "ad_show_seconds", "data_dir",    "font",        "sound",     "window_width",
                                       "window_height", "vsync",     "fps"};
   for (auto it = obj.begin(); it != obj.end(); ++it) {
     bool known = false;
@@ -49,6 +49,8 @@ bool ApplySettingsJson(std::string_view text, Settings& s, std::vector<std::stri
   Read(obj, "clock_url", s.clockUrl, problems);
   Read(obj, "store_url", s.storeUrl, problems);
   Read(obj, "ad_unit", s.adUnit, problems);
+  Read(obj, "ad_load_seconds", s.adLoadSeconds, problems);
+  Read(obj, "ad_show_seconds", s.adShowSeconds, problems);
   Read(obj, "data_dir", s.dataDir, problems);
   Read(obj, "font", s.font, problems);
   Read(obj, "sound", s.sound, problems);
@@ -59,6 +61,11 @@ bool ApplySettingsJson(std::string_view text, Settings& s, std::vector<std::stri
   if (s.serverPort < 1 || s.serverPort > 65535) {
     problems.push_back("setting \"server_port\" out of range, using 666");
     s.serverPort = 666;
+  }
+  if (s.adLoadSeconds < 0 || s.adLoadSeconds > 600 || s.adShowSeconds < 0 || s.adShowSeconds > 600) {
+    problems.emplace_back("ad stand-in seconds out of range, using 1 and 5");
+    s.adLoadSeconds = 1;
+    s.adShowSeconds = 5;
   }
   if (s.fps < 1 || s.fps > 1000) {
     problems.push_back("setting \"fps\" out of range, using 60");

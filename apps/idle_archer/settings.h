@@ -15,6 +15,8 @@ struct Settings {
   std::string clockUrl = "https://www.baidu.com/";  // its "Date" header is the network time
   std::string storeUrl;                             // the store-review button's page
   std::string adUnit;                               // rewarded-ad unit identifier
+  int adLoadSeconds = 1;                            // the stand-in ad SDK: time to load an ad
+  int adShowSeconds = 5;                            // and to watch one in the window
   std::string dataDir;                              // empty: the per-user default
   std::string font;                                 // empty: fontconfig's Chinese font
   bool sound = true;
