@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include <unistd.h>
@@ -28,6 +29,8 @@
 #include "game/core/idle_gq_manager.h"
 #include "game/core/idle_manager.h"
 #include "game/core/idle_res_manager.h"
+#include "game/data/http_date.h"
+#include "game/data/simulated_date_source.h"
 #include "game/data/timer_check_manager.h"
 #include "platform/ads/ads.h"
 
@@ -147,12 +150,17 @@ int main(int argc, char** argv) {
     engine::Resources::SetPersistentDataPath(storage);
     platform::Ads::SetProvider(std::make_shared<platform::InstantAdProvider>());
 
-    game::TimerCheckManager& clock = game::TimerCheckManager::GetInstance();
-    clock.m_ServerTime = kStartServerTime;
-    clock.m_isGetServer = true;
-    clock.m_isServerTrue = true;
-
     game::GameScene::Register();
+    // The network clock reads a simulated web site whose date follows the loop's clock, from
+    // kStartServerTime on (local time, as the clock keeps it); the device agrees with it.
+    const double startUtc = kStartServerTime - static_cast<double>(game::LocalOffsetSeconds(
+                                                   static_cast<std::int64_t>(kStartServerTime)));
+    game::TimerCheckManager::SetDateSource(std::make_shared<game::SimulatedDateSource>(startUtc));
+    game::TimerCheckManager::SetClocks([] { return kStartServerTime; }, {});
+    game::TimerCheckManager& clock = game::TimerCheckManager::GetInstance();
+    clock.isInit = true;  // as the first cached ad does
+    loop.RunUntil([&clock] { return clock.IsGetServerTime(); }, 10);
+    if (!clock.IsGetServerTime()) throw std::runtime_error("the simulated network clock gave no time");
     engine::SceneManager::LoadScene(game::GameScene::kName);
 
     const double frameSeconds = loop.options().frameSeconds;
@@ -178,6 +186,8 @@ int main(int argc, char** argv) {
   }
   const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   platform::Ads::SetProvider(nullptr);
+  game::TimerCheckManager::SetDateSource(nullptr);
+  game::TimerCheckManager::SetClocks({}, {});
   if (tempDir) fs::remove_all(opt.dataDir, ec);
   if (status != 0) return status;
 
