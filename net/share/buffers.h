@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "net/share/frame.h"
 #include "net/share/net_cmd.h"
 #include "net/share/value.h"
 
@@ -29,10 +30,9 @@ struct SendBuffer {
   SendBuffer() = default;
   SendBuffer(std::uint8_t cmd_, std::optional<std::string> fun_, std::vector<Value> pars_)
       : cmd(cmd_), fun(std::move(fun_)), pars(std::move(pars_)), kernel(true) {}
-  // Raw bytes: a command below 5 is stored as OtherCmd (10).
+  // Raw bytes, stored with the command they go out with (RawSendCommand).
   SendBuffer(std::uint8_t cmd_, Bytes buffer_)
-      : cmd(cmd_ < 5 ? static_cast<std::uint8_t>(NetCmd::OtherCmd) : cmd_),
-        buffer(std::move(buffer_)) {}
+      : cmd(RawSendCommand(cmd_)), buffer(std::move(buffer_)) {}
 };
 
 // One received call waiting for the main thread. `method` runs the handler on its owner;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "net/share/maths/random.h"
+#include "net/share/utf16.h"
 
 namespace net {
 namespace {
@@ -29,97 +30,6 @@ constexpr std::array<std::uint8_t, 256> kCRCCode = {
 };
 
 constexpr std::size_t kMaxPayload = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
-void AppendUtf16(std::vector<std::uint8_t>& out, char16_t unit) {
-  out.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-  out.push_back(static_cast<std::uint8_t>(unit >> 8));
-}
-
-// Decodes one UTF-8 sequence at s[i]; advances i. Malformed input gives U+FFFD.
-char32_t NextCodePoint(std::string_view s, std::size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i++]);
-  if (b0 < 0x80) return b0;
-  int extra;
-  char32_t c;
-  if ((b0 & 0xE0) == 0xC0) {
-    extra = 1, c = b0 & 0x1F;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    extra = 2, c = b0 & 0x0F;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    extra = 3, c = b0 & 0x07;
-  } else {
-    return 0xFFFD;
-  }
-  for (int k = 0; k < extra; ++k) {
-    if (i >= s.size()) return 0xFFFD;
-    const auto b = static_cast<unsigned char>(s[i]);
-    if ((b & 0xC0) != 0x80) return 0xFFFD;
-    c = (c << 6) | (b & 0x3F);
-    ++i;
-  }
-  static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-  if (c < kMin[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0xFFFD;
-  return c;
-}
-
-std::vector<std::uint8_t> EncodeUtf16Le(std::string_view utf8) {
-  std::vector<std::uint8_t> out;
-  out.reserve(utf8.size() * 2);
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const char32_t c = NextCodePoint(utf8, i);
-    if (c >= 0x10000) {
-      const char32_t v = c - 0x10000;
-      AppendUtf16(out, static_cast<char16_t>(0xD800 + (v >> 10)));
-      AppendUtf16(out, static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
-    } else {
-      AppendUtf16(out, static_cast<char16_t>(c));
-    }
-  }
-  return out;
-}
-
-// nullopt for an odd byte count; unpaired surrogates become U+FFFD.
-std::optional<std::string> DecodeUtf16Le(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() % 2 != 0) return std::nullopt;
-  std::string out;
-  out.reserve(bytes.size());
-  const std::size_t n = bytes.size() / 2;
-  auto unit = [&](std::size_t k) {
-    return static_cast<char16_t>(bytes[2 * k] | (bytes[2 * k + 1] << 8));
-  };
-  for (std::size_t k = 0; k < n; ++k) {
-    const char16_t u = unit(k);
-    if (u >= 0xD800 && u <= 0xDBFF && k + 1 < n) {
-      const char16_t lo = unit(k + 1);
-      if (lo >= 0xDC00 && lo <= 0xDFFF) {
-        AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (lo - 0xDC00));
-        ++k;
-        continue;
-      }
-    }
-    AppendUtf8(out, (u >= 0xD800 && u <= 0xDFFF) ? 0xFFFD : u);
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -288,14 +198,18 @@ std::optional<RTChunkView> ParseRTChunkPayload(std::span<const std::uint8_t> pay
 }
 
 std::vector<std::uint8_t> BuildIdentifyPayload(std::string_view utf8Identifier) {
-  const std::vector<std::uint8_t> text = EncodeUtf16Le(utf8Identifier);
+  std::vector<std::uint8_t> text;
+  (void)Utf8ToUtf16Le(utf8Identifier, text, InvalidText::Replace);  // cannot fail when replacing
   return BuildRTChunkPayload(0, 0, static_cast<std::int32_t>(text.size()),
                              {}, text);
 }
 
 std::optional<std::string> ParseIdentifyPayload(std::span<const std::uint8_t> payload) {
   if (payload.size() < static_cast<std::size_t>(kRTHeaderSize)) return std::nullopt;
-  return DecodeUtf16Le(payload.subspan(kRTHeaderSize));
+  std::string text;
+  if (Utf16LeToUtf8(payload.subspan(kRTHeaderSize), text, InvalidText::Replace) != Utf16Error::None)
+    return std::nullopt;
+  return text;
 }
 
 std::vector<std::uint8_t> BuildSwitchPortPayload(std::int32_t port) {

@@ -10,8 +10,10 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "net/share/detail/store_call.h"
 #include "net/share/ndebug.h"
 #include "net/share/type_registry.h"
+#include "net/share/utf16.h"
 #include "net/share/value_json.h"
 
 namespace net {
@@ -461,80 +463,20 @@ Value ReadRoot(const TypeInfo& type, const Bytes& buffer) {
 
 // UTF-8 (valid: the JSON writer replaces invalid sequences) to UTF-16LE.
 Bytes ToUtf16(const std::string& s) {
-  Bytes out(s.size() * 2);  // never more units than UTF-8 bytes
-  std::uint8_t* o = out.data();
-  auto unit = [&o](std::uint32_t u) {
-    o[0] = static_cast<std::uint8_t>(u & 0xFF);
-    o[1] = static_cast<std::uint8_t>(u >> 8);
-    o += 2;
-  };
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  const std::size_t n = s.size();
-  for (std::size_t i = 0; i < n;) {
-    std::uint32_t c = p[i];
-    if (c < 0x80) {
-      unit(c);
-      ++i;
-      continue;
-    }
-    std::size_t len = 1;
-    if (c >= 0xF0 && i + 3 < n) {
-      c = ((c & 0x07u) << 18) | ((p[i + 1] & 0x3Fu) << 12) | ((p[i + 2] & 0x3Fu) << 6) |
-          (p[i + 3] & 0x3Fu);
-      len = 4;
-    } else if (c >= 0xE0 && i + 2 < n) {
-      c = ((c & 0x0Fu) << 12) | ((p[i + 1] & 0x3Fu) << 6) | (p[i + 2] & 0x3Fu);
-      len = 3;
-    } else if (c >= 0xC0 && i + 1 < n) {
-      c = ((c & 0x1Fu) << 6) | (p[i + 1] & 0x3Fu);
-      len = 2;
-    } else {
-      c = 0xFFFD;
-    }
-    i += len;
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      unit(0xD800 + (c >> 10));
-      unit(0xDC00 + (c & 0x3FF));
-    } else {
-      unit(c);
-    }
-  }
-  out.resize(static_cast<std::size_t>(o - out.data()));
+  Bytes out;
+  if (Utf8ToUtf16Le(s, out) != Utf16Error::None)
+    throw SerializeError("JSON text is not valid UTF-8");
   return out;
 }
 
-// UTF-16LE to UTF-8; throws on an odd length or an unpaired surrogate.
+// UTF-16LE to UTF-8 without a leading byte-order mark; throws on an odd length or an unpaired
+// surrogate.
 std::string FromUtf16(const std::uint8_t* p, std::size_t size) {
-  if (size % 2 != 0) throw std::runtime_error("JSON text has an odd number of bytes");
   std::string out;
-  out.reserve(size / 2);
-  for (std::size_t i = 0; i < size; i += 2) {
-    std::uint32_t c = p[i] | (p[i + 1] << 8);
-    if (c >= 0xD800 && c <= 0xDBFF) {
-      if (i + 4 > size) throw std::runtime_error("unpaired surrogate in JSON text");
-      const std::uint32_t lo = p[i + 2] | (p[i + 3] << 8);
-      if (lo < 0xDC00 || lo > 0xDFFF) throw std::runtime_error("unpaired surrogate in JSON text");
-      c = 0x10000 + ((c - 0xD800) << 10) + (lo - 0xDC00);
-      i += 2;
-    } else if (c >= 0xDC00 && c <= 0xDFFF) {
-      throw std::runtime_error("unpaired surrogate in JSON text");
-    }
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
+  switch (Utf16LeToUtf8({p, size}, out)) {
+    case Utf16Error::None: break;
+    case Utf16Error::OddByteCount: throw std::runtime_error("JSON text has an odd number of bytes");
+    default: throw std::runtime_error("unpaired surrogate in JSON text");
   }
   if (out.size() >= 3 && out.compare(0, 3, "\xEF\xBB\xBF") == 0) out.erase(0, 3);
   return out;
@@ -806,11 +748,7 @@ bool NetConvert::Deserialize(std::span<const std::uint8_t> buffer, const Callbac
 FuncData NetConvert::Deserialize(std::span<const std::uint8_t> buffer, std::int64_t index,
                                  std::int64_t count) {
   FuncData data;
-  Deserialize(buffer, index, count,
-              [&data](const std::optional<std::string>& name, std::vector<Value>& pars) {
-                data.name = name;
-                data.pars = std::move(pars);
-              });
+  Deserialize(buffer, index, count, detail::StoreCall(data));
   return data;
 }
 

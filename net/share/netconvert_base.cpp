@@ -110,7 +110,7 @@ Value PrimitiveFromText(ValueKind kind, std::string_view text, std::string_view 
     case ValueKind::Char: {
       std::vector<std::uint8_t> units;
       try {
-        units = Utf8ToUtf16Le(text);
+        units = Utf16LeOrThrow(text);
       } catch (const BinaryFormatError&) {
         NotParsed(text, typeName);
       }
@@ -237,7 +237,7 @@ std::string NetConvertBase::ValueText(const Value& value) {
       const auto unit = static_cast<std::uint16_t>(value.AsUnsigned());
       const std::uint8_t raw[2] = {static_cast<std::uint8_t>(unit & 0xFF),
                                    static_cast<std::uint8_t>(unit >> 8)};
-      return Utf16LeToUtf8(raw);
+      return Utf8OrThrow(raw);
     }
     case ValueKind::String: return value.AsString();
     case ValueKind::Enum: {

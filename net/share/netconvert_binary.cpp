@@ -10,6 +10,7 @@
 #include <shared_mutex>
 #include <unordered_map>
 
+#include "net/share/detail/store_call.h"
 #include "net/share/netconvert.h"
 #include "net/share/netconvert_base.h"
 
@@ -977,11 +978,7 @@ void NetConvertBinary::Deserialize(std::span<const std::uint8_t> buffer, const C
 FuncData NetConvertBinary::Deserialize(std::span<const std::uint8_t> buffer, std::size_t index,
                                        std::size_t count) {
   FuncData data;
-  Deserialize(buffer, index, count,
-              [&data](const std::optional<std::string>& name, std::vector<Value>& pars) {
-                data.name = name;
-                data.pars = std::move(pars);
-              });
+  Deserialize(buffer, index, count, detail::StoreCall(data));
   return data;
 }
 

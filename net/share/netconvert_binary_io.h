@@ -23,9 +23,10 @@ public:
 
 // UTF-8 to UTF-16 little-endian code units (no byte-order mark). Invalid UTF-8 throws
 // BinaryFormatError.
-[[nodiscard]] std::vector<std::uint8_t> Utf8ToUtf16Le(std::string_view text);
-// UTF-16 little-endian bytes to UTF-8. An odd byte count or an unpaired surrogate throws.
-[[nodiscard]] std::string Utf16LeToUtf8(std::span<const std::uint8_t> bytes);
+[[nodiscard]] std::vector<std::uint8_t> Utf16LeOrThrow(std::string_view text);
+// UTF-16 little-endian bytes to UTF-8. An odd byte count or an unpaired surrogate throws
+// BinaryFormatError.
+[[nodiscard]] std::string Utf8OrThrow(std::span<const std::uint8_t> bytes);
 
 class ByteWriter {
 public:

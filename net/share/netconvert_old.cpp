@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include "net/share/detail/store_call.h"
+
 namespace net {
 namespace {
 
@@ -400,11 +402,7 @@ void NetConvertOldText::Deserialize(const Lines& lines, std::size_t index, std::
 
 FuncData NetConvertOldText::Deserialize(const Lines& lines, std::size_t index, std::size_t count) {
   FuncData data;
-  Deserialize(lines, index, count,
-              [&data](const std::optional<std::string>& name, std::vector<Value>& pars) {
-                data.name = name;
-                data.pars = std::move(pars);
-              });
+  Deserialize(lines, index, count, detail::StoreCall(data));
   return data;
 }
 

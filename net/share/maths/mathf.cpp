@@ -3,6 +3,31 @@
 #include "net/share/maths/vector.h"
 
 namespace net {
+namespace {
+
+// Where line p1-p2 meets line p3-p4: p1 + t * (p2 - p1) = p3 + u * (p4 - p3). `crosses` is false
+// for parallel lines.
+struct LineCrossing {
+  bool crosses = false;
+  float bx = 0.0f, by = 0.0f;
+  float t = 0.0f, u = 0.0f;
+};
+
+LineCrossing CrossLines(const Vector2& p1, const Vector2& p2, const Vector2& p3,
+                        const Vector2& p4) {
+  LineCrossing c;
+  c.bx = p2.x - p1.x, c.by = p2.y - p1.y;
+  const float dx = p4.x - p3.x, dy = p4.y - p3.y;
+  const float bDotDPerp = c.bx * dy - c.by * dx;
+  if (bDotDPerp == 0.0f) return c;
+  const float cx = p3.x - p1.x, cy = p3.y - p1.y;
+  c.t = (cx * dy - cy * dx) / bDotDPerp;
+  c.u = (cx * c.by - cy * c.bx) / bDotDPerp;
+  c.crosses = true;
+  return c;
+}
+
+}  // namespace
 
 std::int32_t Mathf::ToInt(double f) {
   if (std::isnan(f)) return 0;
@@ -116,28 +141,17 @@ float Mathf::DeltaAngle(float current, float target) {
 
 bool Mathf::LineIntersection(const Vector2& p1, const Vector2& p2, const Vector2& p3,
                              const Vector2& p4, Vector2& result) {
-  const float bx = p2.x - p1.x, by = p2.y - p1.y;
-  const float dx = p4.x - p3.x, dy = p4.y - p3.y;
-  const float bDotDPerp = bx * dy - by * dx;
-  if (bDotDPerp == 0.0f) return false;
-  const float cx = p3.x - p1.x, cy = p3.y - p1.y;
-  const float t = (cx * dy - cy * dx) / bDotDPerp;
-  result = Vector2(p1.x + t * bx, p1.y + t * by);
+  const LineCrossing c = CrossLines(p1, p2, p3, p4);
+  if (!c.crosses) return false;
+  result = Vector2(p1.x + c.t * c.bx, p1.y + c.t * c.by);
   return true;
 }
 
 bool Mathf::LineSegmentIntersection(const Vector2& p1, const Vector2& p2, const Vector2& p3,
                                     const Vector2& p4, Vector2& result) {
-  const float bx = p2.x - p1.x, by = p2.y - p1.y;
-  const float dx = p4.x - p3.x, dy = p4.y - p3.y;
-  const float bDotDPerp = bx * dy - by * dx;
-  if (bDotDPerp == 0.0f) return false;
-  const float cx = p3.x - p1.x, cy = p3.y - p1.y;
-  const float t = (cx * dy - cy * dx) / bDotDPerp;
-  if (t < 0.0f || t > 1.0f) return false;
-  const float u = (cx * by - cy * bx) / bDotDPerp;
-  if (u < 0.0f || u > 1.0f) return false;
-  result = Vector2(p1.x + t * bx, p1.y + t * by);
+  const LineCrossing c = CrossLines(p1, p2, p3, p4);
+  if (!c.crosses || c.t < 0.0f || c.t > 1.0f || c.u < 0.0f || c.u > 1.0f) return false;
+  result = Vector2(p1.x + c.t * c.bx, p1.y + c.t * c.by);
   return true;
 }
 

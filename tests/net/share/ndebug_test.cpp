@@ -8,30 +8,12 @@
 #include <thread>
 #include <vector>
 
+#include "tests/net/share/log_capture.h"
+
 namespace net {
 namespace {
 
-// Collects what one level delivers; unsubscribes on destruction.
-class Capture {
-public:
-  explicit Capture(NDebug::LogEvent& event) : event_(event) {
-    id_ = event_.Subscribe([this](const std::string& line) {
-      std::lock_guard lock(mutex_);
-      lines_.push_back(line);
-    });
-  }
-  ~Capture() { event_.Unsubscribe(id_); }
-  std::vector<std::string> Lines() {
-    std::lock_guard lock(mutex_);
-    return lines_;
-  }
-
-private:
-  NDebug::LogEvent& event_;
-  SubscriptionId id_ = 0;
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
-};
+using Capture = test::LogCapture;
 
 // Text after the "[stamp] " prefix.
 std::string Body(const std::string& line) {

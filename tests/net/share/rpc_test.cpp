@@ -11,6 +11,7 @@
 #include "net/share/maths/vector.h"
 #include "net/share/ndebug.h"
 #include "net/share/operation.h"
+#include "tests/net/share/log_capture.h"
 
 namespace net {
 namespace {
@@ -341,26 +342,7 @@ TEST(RpcRegistry, ConcurrentRegistrationLookupAndSweepStayConsistent) {
   EXPECT_TRUE(reg.FindRpcs("LoadDataCallBack").empty());
 }
 
-class Capture {
-public:
-  explicit Capture(NDebug::LogEvent& e) : event_(e) {
-    id_ = e.Subscribe([this](const std::string& line) {
-      std::lock_guard lock(mutex_);
-      lines_.push_back(line);
-    });
-  }
-  ~Capture() { event_.Unsubscribe(id_); }
-  std::vector<std::string> Lines() {
-    std::lock_guard lock(mutex_);
-    return lines_;
-  }
-
-private:
-  NDebug::LogEvent& event_;
-  SubscriptionId id_;
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
-};
+using Capture = test::LogCapture;
 
 bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
