@@ -47,6 +47,7 @@ TEST_F(IdleManagerTest, NewGameState) {
 TEST_F(IdleManagerTest, NewGameRollsEverySlot) {
   std::initializer_list<int> rolls = {1, 95};
   for (int i = 0; i < 70; ++i) Script(rolls);
+  AllowUnscripted();  // the new game's first pet draws after the 70 slot rolls
   manager().Init();
   for (const IdleArrowData& a : manager().m_arrowData) {
     for (const Buff& b : a.m_buff) {
