@@ -19,7 +19,7 @@ class Rigidbody;
 
 class PhysicsWorld final : public WorldSystem {
  public:
-  explicit PhysicsWorld(World& world) : world_(&world) {}
+  explicit PhysicsWorld(World& /*world*/) {}
 
   Vector3 gravity{0.0f, -9.81f, 0.0f};
 
@@ -37,7 +37,6 @@ class PhysicsWorld final : public WorldSystem {
 
  private:
   using Pair = std::pair<std::int64_t, std::int64_t>;  // instance ids, smaller first
-  World* world_;
   std::vector<Collider*> colliders_;
   std::vector<Rigidbody*> bodies_;
   std::set<Pair> pairs_;
