@@ -51,7 +51,7 @@ TEST_F(IdleMonsterTest, ArrowHitTakesTheGameManagersDamage) {
   m.ReceiveHp(0, false);
   EXPECT_FLOAT_EQ(m.GetCurHp(), 100000.0f + static_cast<float>(expected));
   ASSERT_EQ(Numbers(m).size(), 1u);
-  EXPECT_EQ(Numbers(m)[0]->text, "-" + std::to_string(-expected));
+  EXPECT_EQ(Numbers(m)[0]->text, std::to_string(expected));  // negative: "-N"
   EXPECT_TRUE(Numbers(m)[0]->bold);
 }
 
