@@ -7,7 +7,14 @@ namespace platform {
 void StandInAdProvider::LoadRewardVideoAd(const AdUnit& unit, std::shared_ptr<RewardVideoAdListener> listener) {
   ++loads_;
   unit_ = unit;
-  if (cached_ || loading_) return;  // one ad at a time
+  if (loading_) return;  // one ad at a time
+  if (cached_) {           // the ad in the cache is reported again
+    if (listener) {
+      listener->OnRewardVideoAdLoad();
+      listener->OnRewardVideoAdCached();
+    }
+    return;
+  }
   loading_ = std::move(listener);
   loadLeft_ = options_.loadDelaySeconds;
   if (loadLeft_ <= 0.0f) FinishLoad();

@@ -35,3 +35,18 @@ TEST_F(AdsTest, StandInCountsDownTheShowAndTimesOut) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(AdsTest, ACachedAdIsReportedAgainToANewRequest) {
+  Install(0.0f);
+  ASSERT_TRUE(sdk_->isReady());
+  AdSdkManager::rewardVideoAdLoadSuccess = false;  // as after the SDK was swapped in again
+  EXPECT_FALSE(Ads::LoadAd());
+  EXPECT_TRUE(Ads::LoadAd());
+  EXPECT_EQ(cachedHookCalls_, 2);
+}
+
+}  // namespace
+}  // namespace platform
