@@ -11,7 +11,11 @@ namespace platform::testing {
 
 class LocalServer {
  public:
-  LocalServer() = default;
+  // One worker: requests are served one after another (the library's own pool is not
+  // instrumented for ThreadSanitizer and reports its internals when two run at once).
+  LocalServer() {
+    server_.new_task_queue = [] { return new httplib::ThreadPool(1); };
+  }
   ~LocalServer() { Stop(); }
   LocalServer(const LocalServer&) = delete;
   LocalServer& operator=(const LocalServer&) = delete;
