@@ -1,6 +1,5 @@
 #include "apps/idle_sim/autoplay.h"
 
-#include "engine/core/object.h"
 #include "game/core/gq_rules.h"
 #include "game/core/idle_gq_manager.h"
 #include "game/core/idle_manager.h"
@@ -15,15 +14,16 @@ using game::IdleResType;
 void Autoplay::Step(double now) {
   Tap();
   WatchAds();
+  game::IdleGqManager* field = game::IdleGqManager::Find();
   if (now >= m_nextLevelCheck) {
-    auto* field = engine::Object::FindObjectOfType<game::IdleGqManager>();
     m_weaponRunes.Step(field != nullptr ? field->stats().kills : 0);
     m_petCj.Step();
     LevelArrows();
     m_nextLevelCheck = now + 1.0;
   }
-  MaybeTower();
-  MaybeChallenge(now);
+  if (field == nullptr) return;
+  MaybeTower(*field);
+  MaybeChallenge(now, *field);
 }
 
 void Autoplay::Tap() {
@@ -77,11 +77,9 @@ double Autoplay::IdleDamageRate(double now) const {
   return static_cast<double>(last.kills - first.kills) * last.hp / span;
 }
 
-void Autoplay::MaybeChallenge(double now) {
-  auto* field = engine::Object::FindObjectOfType<game::IdleGqManager>();
-  if (field == nullptr) return;
-  const game::IdleGqManager::Stats& stats = field->stats();
-  const bool idle = field->m_state == GqState::Idle;
+void Autoplay::MaybeChallenge(double now, game::IdleGqManager& field) {
+  const game::IdleGqManager::Stats& stats = field.stats();
+  const bool idle = field.m_state == GqState::Idle;
   if (stats.wavesLost != m_lastLost) {
     m_lastLost = stats.wavesLost;
     m_retryAt = now + kRetrySeconds;
@@ -104,19 +102,18 @@ void Autoplay::MaybeChallenge(double now) {
   if (now < m_retryAt) return;
   const double wave = static_cast<double>(game::GqRules::kWaveSize) * row.bosshp * game::GqRules::ChallengeHpFactor(stage);
   if (IdleDamageRate(now) * game::GqRules::kChallengeSeconds >= kWaveMargin * wave) {
-    field->OnClickChallenge();
+    field.OnClickChallenge();
     ++m_challenges;
     m_samples.clear();
   }
 }
 
-void Autoplay::MaybeTower() {
-  auto* field = engine::Object::FindObjectOfType<game::IdleGqManager>();
-  if (field == nullptr || field->m_state != GqState::Idle) return;
+void Autoplay::MaybeTower(game::IdleGqManager& field) {
+  if (field.m_state != GqState::Idle) return;
   game::IdleResManager& wallet = game::IdleResManager::GetInstance();
   if (game::IdleManager::GetInstance().m_GqId < 80 || !wallet.HasEncough(IdleResType::Key2, 1)) return;
   wallet.SpendCostItem(IdleResType::Key2, 1);
-  field->ChallengeTaGQ();
+  field.ChallengeTaGQ();
   ++m_towers;
 }
 

@@ -10,6 +10,10 @@
 #include "apps/idle_sim/pet_cj_play.h"
 #include "apps/idle_sim/weapon_rune_play.h"
 
+namespace game {
+class IdleGqManager;
+}  // namespace game
+
 namespace idle_sim {
 
 class Autoplay {
@@ -37,8 +41,8 @@ class Autoplay {
   void Tap();
   void WatchAds();
   void LevelArrows();
-  void MaybeChallenge(double now);
-  void MaybeTower();
+  void MaybeChallenge(double now, game::IdleGqManager& field);
+  void MaybeTower(game::IdleGqManager& field);
   // Idle hit points destroyed per second over the window (0 until the window is full).
   [[nodiscard]] double IdleDamageRate(double now) const;
 
