@@ -21,6 +21,7 @@
 #include "game/progression/idle_pet_manager.h"
 #include "game/progression/idle_shop_manager.h"
 #include "game/progression/idle_weapon_manager.h"
+#include "game/progression/offline_reward.h"
 
 namespace game {
 namespace {
@@ -232,7 +233,7 @@ bool SaveFile::Apply(IdleManager& manager, SaveReader& r, bool applyTimeAway) {
   if (applyTimeAway) {
     const double now = TimerCheckManager::GetInstance().m_ServerTime;
     const double minutes = (now - header.stamp) / 60.0;
-    if (minutes > 10.0) manager.m_minutes = TruncToInt32(minutes);
+    if (OfflineReward::IsAway(minutes)) manager.m_minutes = TruncToInt32(minutes);
   }
   return true;
 }

@@ -37,7 +37,8 @@ void OfflineReward::Compute(std::int32_t minutes, std::int32_t gqId) {
 
 bool OfflineReward::ComputeFromGame() {
   const IdleManager& game = IdleManager::GetInstance();
-  if (game.m_minutes <= kMinMinutes) return false;
+  // The loader sets m_minutes only when more than ten minutes passed, so 10 means 10.x minutes.
+  if (game.m_minutes < kMinMinutes) return false;
   Compute(game.m_minutes, game.m_GqId);
   return true;
 }

@@ -44,6 +44,12 @@ TEST_F(OfflineRewardTest, OnlyMoreThanTenMinutesAwayIsPaid) {
   OfflineReward reward;
   EXPECT_TRUE(reward.ComputeFromGame());
   EXPECT_TRUE(reward.IsOpen());
+
+  // 10.5 minutes away opens the panel with 10 whole minutes, and the panel pays for them.
+  EXPECT_EQ(MinutesAwayAfterLoad(10.5), 10);
+  OfflineReward tenAndAHalf;
+  EXPECT_TRUE(tenAndAHalf.ComputeFromGame());
+  EXPECT_EQ(tenAndAHalf.m_rewardPet, 1);
 }
 
 TEST_F(OfflineRewardTest, ElevenMinutesAtStageOne) {
