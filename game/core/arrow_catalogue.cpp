@@ -1,28 +1,20 @@
 #include "game/core/arrow_catalogue.h"
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/debug.h"
-#include "engine/resources/resources.h"
+#include "game/core/catalogue_json.h"
 
 namespace game {
 
 std::optional<std::vector<IdleArrowData>> ArrowCatalogue::Parse(const std::string& text, std::string* error) {
-  auto fail = [error](std::string why) -> std::optional<std::vector<IdleArrowData>> {
-    if (error != nullptr) *error = std::move(why);
-    return std::nullopt;
-  };
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return fail("not valid JSON");
-  if (!doc.is_object() || !doc.contains("arrows") || !doc["arrows"].is_array()) return fail("no \"arrows\" list");
-  const auto& list = doc["arrows"];
-  if (list.size() != static_cast<std::size_t>(IdleConfig::ArrowTypesCount)) {
+  const catalogue::Failure fail(error);
+  const auto entries = catalogue::OpenList(text, "arrows", fail);
+  if (!entries) return std::nullopt;
+  if (entries->size() != static_cast<std::size_t>(IdleConfig::ArrowTypesCount)) {
     return fail("expected " + std::to_string(IdleConfig::ArrowTypesCount) + " arrows, found " +
-                std::to_string(list.size()));
+                std::to_string(entries->size()));
   }
   std::vector<IdleArrowData> arrows(IdleConfig::ArrowTypesCount);
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const auto& item = list[i];
+  for (std::size_t i = 0; i < entries->size(); ++i) {
+    const auto& item = (*entries)[i];
     const std::string where = "arrow " + std::to_string(i) + ": ";
     if (!item.is_object()) return fail(where + "not an object");
     for (const char* key : {"name", "icon", "description", "unlock"}) {
@@ -53,17 +45,8 @@ std::optional<std::vector<IdleArrowData>> ArrowCatalogue::Parse(const std::strin
 }
 
 bool ArrowCatalogue::ApplyTo(std::vector<IdleArrowData>& arrows) {
-  const auto text = engine::Resources::LoadText(kResource);
-  if (!text) {
-    engine::Debug::LogError(std::string("content error: catalogue \"") + kResource + "\" is missing");
-    return false;
-  }
-  std::string error;
-  const auto parsed = Parse(*text, &error);
-  if (!parsed) {
-    engine::Debug::LogError(std::string("content error: catalogue \"") + kResource + "\": " + error);
-    return false;
-  }
+  const auto parsed = catalogue::Load(kResource, &Parse);
+  if (!parsed) return false;
   arrows.resize(IdleConfig::ArrowTypesCount);
   for (int i = 0; i < IdleConfig::ArrowTypesCount; ++i) {
     const IdleArrowData& from = (*parsed)[i];

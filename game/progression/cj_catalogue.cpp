@@ -4,10 +4,7 @@
 #include <limits>
 #include <set>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/debug.h"
-#include "engine/resources/resources.h"
+#include "game/core/catalogue_json.h"
 
 namespace game {
 namespace {
@@ -21,19 +18,13 @@ bool IsInt32(const nlohmann::json& v) {
 }  // namespace
 
 std::optional<std::vector<IdleCjConfigData>> CjCatalogue::Parse(const std::string& text, std::string* error) {
-  auto fail = [error](std::string why) -> std::optional<std::vector<IdleCjConfigData>> {
-    if (error != nullptr) *error = std::move(why);
-    return std::nullopt;
-  };
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return fail("not valid JSON");
-  if (!doc.is_object() || !doc.contains("achievements") || !doc["achievements"].is_array()) {
-    return fail("no \"achievements\" list");
-  }
+  const catalogue::Failure fail(error);
+  const auto entries = catalogue::OpenList(text, "achievements", fail);
+  if (!entries) return std::nullopt;
   std::vector<IdleCjConfigData> list;
   std::set<std::int32_t> ids;
-  for (std::size_t i = 0; i < doc["achievements"].size(); ++i) {
-    const auto& item = doc["achievements"][i];
+  for (std::size_t i = 0; i < entries->size(); ++i) {
+    const auto& item = (*entries)[i];
     const std::string where = "achievement " + std::to_string(i) + ": ";
     if (!item.is_object()) return fail(where + "not an object");
     for (const char* key : {"name", "icon", "des"}) {
@@ -82,17 +73,8 @@ std::optional<std::vector<IdleCjConfigData>> CjCatalogue::Parse(const std::strin
 }
 
 std::vector<IdleCjConfigData> CjCatalogue::Load() {
-  const auto text = engine::Resources::LoadText(kResource);
-  if (!text) {
-    engine::Debug::LogError(std::string("content error: catalogue \"") + kResource + "\" is missing");
-    return {};
-  }
-  std::string error;
-  auto parsed = Parse(*text, &error);
-  if (!parsed) {
-    engine::Debug::LogError(std::string("content error: catalogue \"") + kResource + "\": " + error);
-    return {};
-  }
+  auto parsed = catalogue::Load(kResource, &Parse);
+  if (!parsed) return {};
   return std::move(*parsed);
 }
 

@@ -3,23 +3,19 @@
 #include <array>
 #include <set>
 
-#include "game/progression/catalogue_json.h"
+#include "game/core/catalogue_json.h"
 
 namespace game {
 
 std::optional<std::vector<IdleFwConfigData>> FwCatalogue::Parse(const std::string& text, std::string* error) {
-  auto fail = [error](std::string why) -> std::optional<std::vector<IdleFwConfigData>> {
-    if (error != nullptr) *error = std::move(why);
-    return std::nullopt;
-  };
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return fail("not valid JSON");
-  if (!doc.is_object() || !doc.contains("runes") || !doc["runes"].is_array()) return fail("no \"runes\" list");
+  const catalogue::Failure fail(error);
+  const auto entries = catalogue::OpenList(text, "runes", fail);
+  if (!entries) return std::nullopt;
   std::vector<IdleFwConfigData> designs;
   std::set<std::int32_t> ids;
   std::array<bool, 6> qualities{};
-  for (std::size_t i = 0; i < doc["runes"].size(); ++i) {
-    const auto& item = doc["runes"][i];
+  for (std::size_t i = 0; i < entries->size(); ++i) {
+    const auto& item = (*entries)[i];
     const std::string where = "rune " + std::to_string(i) + ": ";
     if (!item.is_object()) return fail(where + "not an object");
     const auto id = catalogue::Int(item, "id");
@@ -52,12 +48,7 @@ std::optional<std::vector<IdleFwConfigData>> FwCatalogue::Parse(const std::strin
 }
 
 std::optional<std::vector<IdleFwConfigData>> FwCatalogue::Load() {
-  const auto text = catalogue::LoadText(kResource);
-  if (!text) return std::nullopt;
-  std::string error;
-  auto designs = Parse(*text, &error);
-  if (!designs) catalogue::ReportError(kResource, error);
-  return designs;
+  return catalogue::Load(kResource, &Parse);
 }
 
 }  // namespace game

@@ -2,26 +2,19 @@
 
 #include <set>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/debug.h"
-#include "engine/resources/resources.h"
+#include "game/core/catalogue_json.h"
 
 namespace game {
 
 std::optional<std::vector<IdlePetSkillData>> PetSkillCatalogue::Parse(const std::string& text, std::string* error) {
-  auto fail = [error](std::string why) -> std::optional<std::vector<IdlePetSkillData>> {
-    if (error != nullptr) *error = std::move(why);
-    return std::nullopt;
-  };
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return fail("not valid JSON");
-  if (!doc.is_object() || !doc.contains("skills") || !doc["skills"].is_array()) return fail("no \"skills\" list");
+  const catalogue::Failure fail(error);
+  const auto entries = catalogue::OpenList(text, "skills", fail);
+  if (!entries) return std::nullopt;
   std::vector<IdlePetSkillData> skills;
   std::set<std::int32_t> ids;
   std::set<std::int32_t> qualities;
-  for (std::size_t i = 0; i < doc["skills"].size(); ++i) {
-    const auto& item = doc["skills"][i];
+  for (std::size_t i = 0; i < entries->size(); ++i) {
+    const auto& item = (*entries)[i];
     const std::string where = "skill " + std::to_string(i) + ": ";
     if (!item.is_object()) return fail(where + "not an object");
     for (const char* key : {"name", "icon"}) {
@@ -56,17 +49,8 @@ std::optional<std::vector<IdlePetSkillData>> PetSkillCatalogue::Parse(const std:
 }
 
 std::vector<IdlePetSkillData> PetSkillCatalogue::Load() {
-  const auto text = engine::Resources::LoadText(kResource);
-  if (!text) {
-    engine::Debug::LogError(std::string("content error: catalogue \"") + kResource + "\" is missing");
-    return {};
-  }
-  std::string error;
-  auto parsed = Parse(*text, &error);
-  if (!parsed) {
-    engine::Debug::LogError(std::string("content error: catalogue \"") + kResource + "\": " + error);
-    return {};
-  }
+  auto parsed = catalogue::Load(kResource, &Parse);
+  if (!parsed) return {};
   return std::move(*parsed);
 }
 

@@ -1,20 +1,16 @@
 #include "game/progression/shop_catalogue.h"
 
-#include "game/progression/catalogue_json.h"
+#include "game/core/catalogue_json.h"
 
 namespace game {
 
 std::optional<std::vector<ShopConfigData>> ShopCatalogue::Parse(const std::string& text, std::string* error) {
-  auto fail = [error](std::string why) -> std::optional<std::vector<ShopConfigData>> {
-    if (error != nullptr) *error = std::move(why);
-    return std::nullopt;
-  };
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return fail("not valid JSON");
-  if (!doc.is_object() || !doc.contains("items") || !doc["items"].is_array()) return fail("no \"items\" list");
+  const catalogue::Failure fail(error);
+  const auto entries = catalogue::OpenList(text, "items", fail);
+  if (!entries) return std::nullopt;
   std::vector<ShopConfigData> items;
-  for (std::size_t i = 0; i < doc["items"].size(); ++i) {
-    const auto& item = doc["items"][i];
+  for (std::size_t i = 0; i < entries->size(); ++i) {
+    const auto& item = (*entries)[i];
     const std::string where = "item " + std::to_string(i) + ": ";
     if (!item.is_object()) return fail(where + "not an object");
     const auto id = catalogue::Int(item, "id");
@@ -52,12 +48,7 @@ std::optional<std::vector<ShopConfigData>> ShopCatalogue::Parse(const std::strin
 }
 
 std::optional<std::vector<ShopConfigData>> ShopCatalogue::Load() {
-  const auto text = catalogue::LoadText(kResource);
-  if (!text) return std::nullopt;
-  std::string error;
-  auto items = Parse(*text, &error);
-  if (!items) catalogue::ReportError(kResource, error);
-  return items;
+  return catalogue::Load(kResource, &Parse);
 }
 
 }  // namespace game

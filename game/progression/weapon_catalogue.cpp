@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "game/progression/catalogue_json.h"
+#include "game/core/catalogue_json.h"
 
 namespace game {
 namespace {
@@ -12,17 +12,13 @@ bool IsWeaponKind(std::int32_t v) { return v == 0 || (v >= 2 && v <= 6); }
 }  // namespace
 
 std::optional<std::vector<WeaponConfigData>> WeaponCatalogue::Parse(const std::string& text, std::string* error) {
-  auto fail = [error](std::string why) -> std::optional<std::vector<WeaponConfigData>> {
-    if (error != nullptr) *error = std::move(why);
-    return std::nullopt;
-  };
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return fail("not valid JSON");
-  if (!doc.is_object() || !doc.contains("weapons") || !doc["weapons"].is_array()) return fail("no \"weapons\" list");
+  const catalogue::Failure fail(error);
+  const auto entries = catalogue::OpenList(text, "weapons", fail);
+  if (!entries) return std::nullopt;
   std::vector<WeaponConfigData> weapons;
   std::set<std::int32_t> ids;
-  for (std::size_t i = 0; i < doc["weapons"].size(); ++i) {
-    const auto& item = doc["weapons"][i];
+  for (std::size_t i = 0; i < entries->size(); ++i) {
+    const auto& item = (*entries)[i];
     const std::string where = "weapon " + std::to_string(i) + ": ";
     if (!item.is_object()) return fail(where + "not an object");
     WeaponConfigData w;
@@ -69,12 +65,7 @@ std::optional<std::vector<WeaponConfigData>> WeaponCatalogue::Parse(const std::s
 }
 
 std::optional<std::vector<WeaponConfigData>> WeaponCatalogue::Load() {
-  const auto text = catalogue::LoadText(kResource);
-  if (!text) return std::nullopt;
-  std::string error;
-  auto weapons = Parse(*text, &error);
-  if (!weapons) catalogue::ReportError(kResource, error);
-  return weapons;
+  return catalogue::Load(kResource, &Parse);
 }
 
 }  // namespace game

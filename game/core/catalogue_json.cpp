@@ -1,4 +1,4 @@
-#include "game/progression/catalogue_json.h"
+#include "game/core/catalogue_json.h"
 
 #include <cmath>
 #include <limits>
@@ -68,6 +68,13 @@ std::optional<std::string> LoadText(const char* path) {
 
 void ReportError(const char* path, const std::string& why) {
   engine::Debug::LogError(std::string("content error: catalogue \"") + path + "\": " + why);
+}
+
+std::optional<nlohmann::json> OpenList(const std::string& text, const char* key, const Failure& fail) {
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded()) return fail("not valid JSON");
+  if (!doc.is_object() || !doc.contains(key) || !doc[key].is_array()) return fail(std::string("no \"") + key + "\" list");
+  return std::move(doc[key]);
 }
 
 }  // namespace game::catalogue
