@@ -143,6 +143,28 @@ engine::Animator& AddClip(GameObject& go, float length, float release, const cha
   return anim;
 }
 
+// A shooter's objects from its layout section `key`: the body `name` (inactive, for the
+// caller to finish and activate) with its shape, a "muzzle" child at the section's offset and an
+// "aim" child rolled a quarter turn.
+struct Shooter {
+  GameObject& body;
+  GameObject& muzzle;
+  GameObject& aim;
+};
+
+Shooter MakeShooter(const json& section, const std::string& key, const char* name, ui::Shape shape) {
+  GameObject& body = GameObject::Create(name);
+  body.SetActive(false);
+  body.transform().SetPosition(Vec3(Field(section, "position", key), key + ".position"));
+  body.AddComponent<ui::ShapeRenderer>(shape, Colour(section, "color", key), Vec2(Field(section, "size", key), key + ".size"))
+      .sortingOrder = 1;
+  GameObject& muzzle = GameObject::Create("muzzle", &body.transform());
+  muzzle.transform().SetLocalPosition(Vec3(Field(section, "muzzle_offset", key), key + ".muzzle_offset"));
+  GameObject& aim = GameObject::Create("aim", &body.transform());
+  aim.transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+  return {body, muzzle, aim};
+}
+
 }  // namespace
 
 void GameScene::Register() {
@@ -329,16 +351,8 @@ void GameScene::Build() {
   // quarter turn so that the fan's turn about the projectile's own x axis spreads it across the
   // ground.
   const json& bowJson = Field(doc, "bow", "layout");
-  GameObject& bow = GameObject::Create("Bow");
-  bow.SetActive(false);
-  bow.transform().SetPosition(Vec3(Field(bowJson, "position", "bow"), "bow.position"));
-  bow.AddComponent<ui::ShapeRenderer>(ui::Shape::Triangle, Colour(bowJson, "color", "bow"),
-                                      Vec2(Field(bowJson, "size", "bow"), "bow.size"))
-      .sortingOrder = 1;
-  GameObject& muzzle = GameObject::Create("muzzle", &bow.transform());
-  muzzle.transform().SetLocalPosition(Vec3(Field(bowJson, "muzzle_offset", "bow"), "bow.muzzle_offset"));
-  GameObject& aim = GameObject::Create("aim", &bow.transform());
-  aim.transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+  const Shooter bowParts = MakeShooter(bowJson, "bow", "Bow", ui::Shape::Triangle);
+  GameObject& bow = bowParts.body;
   auto& emitter = bow.AddComponent<IdleBulletCreatorConfig>();
   emitter.bulletDatas = arrowEntries;
   auto& anim = AddClip(bow, Number(bowJson, "clip_length", "bow"), Number(bowJson, "release_time", "bow"),
@@ -350,8 +364,8 @@ void GameScene::Build() {
   manager->m_animator = &anim;
   auto& aimer = bow.AddComponent<IdleBow>();
   aimer.m_bulletCreator = &emitter;
-  aimer.m_initPos = &muzzle;
-  aimer.m_rotation = &aim;
+  aimer.m_initPos = &bowParts.muzzle;
+  aimer.m_rotation = &bowParts.aim;
   bow.SetActive(true);
 
   // Toasts rise over the field from just above the bow.
@@ -383,23 +397,15 @@ void GameScene::Build() {
 
   // The pet beside the bow; it shoots only while a pet fights.
   const json& petJson = Field(doc, "pet", "layout");
-  GameObject& pet = GameObject::Create("Pet");
-  pet.SetActive(false);
-  pet.transform().SetPosition(Vec3(Field(petJson, "position", "pet"), "pet.position"));
-  pet.AddComponent<ui::ShapeRenderer>(ui::Shape::Circle, Colour(petJson, "color", "pet"),
-                                      Vec2(Field(petJson, "size", "pet"), "pet.size"))
-      .sortingOrder = 1;
-  GameObject& petMuzzle = GameObject::Create("muzzle", &pet.transform());
-  petMuzzle.transform().SetLocalPosition(Vec3(Field(petJson, "muzzle_offset", "pet"), "pet.muzzle_offset"));
-  GameObject& petAim = GameObject::Create("aim", &pet.transform());
-  petAim.transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+  const Shooter petParts = MakeShooter(petJson, "pet", "Pet", ui::Shape::Circle);
+  GameObject& pet = petParts.body;
   auto& petEmitter = pet.AddComponent<IdlePetBulletCreatorConfig>();
   petEmitter.bulletDatas = {petEntry};
   AddClip(pet, Number(petJson, "clip_length", "pet"), Number(petJson, "release_time", "pet"), IdlePetShoot::kReleaseEvent);
   auto& shooter = pet.AddComponent<IdlePetShoot>();
   shooter.petCreator = &petEmitter;
-  shooter.m_initPos = &petMuzzle;
-  shooter.m_rotation = &petAim;
+  shooter.m_initPos = &petParts.muzzle;
+  shooter.m_rotation = &petParts.aim;
   shooter.m_arrowIdx = 0;
   pet.SetActive(true);
 }

@@ -69,10 +69,10 @@ double IdleArrowData::SumOpen(insType type) const {
   return sum;
 }
 
-double IdleArrowData::GetBuffAtk(double value) const {
+double IdleArrowData::SumOpenShares(insType type, double value) const {
   double sum = 0.0;
   for (int i = 0; i < static_cast<int>(m_buff.size()); ++i) {
-    if (IsBuffUnlocked(i) && m_buff[i].type == static_cast<std::int32_t>(insType::Atk)) {
+    if (IsBuffUnlocked(i) && m_buff[i].type == static_cast<std::int32_t>(type)) {
       const float share = static_cast<float>(m_buff[i].value) / 100.0f;
       sum += static_cast<double>(share) * value;
     }
@@ -80,16 +80,8 @@ double IdleArrowData::GetBuffAtk(double value) const {
   return sum;
 }
 
-double IdleArrowData::GetMainMoney(double value) const {
-  double sum = 0.0;
-  for (int i = 0; i < static_cast<int>(m_buff.size()); ++i) {
-    if (IsBuffUnlocked(i) && m_buff[i].type == static_cast<std::int32_t>(insType::Money)) {
-      const float share = static_cast<float>(m_buff[i].value) / 100.0f;
-      sum += static_cast<double>(share) * value;
-    }
-  }
-  return sum;
-}
+double IdleArrowData::GetBuffAtk(double value) const { return SumOpenShares(insType::Atk, value); }
+double IdleArrowData::GetMainMoney(double value) const { return SumOpenShares(insType::Money, value); }
 
 double IdleArrowData::GetBuffBjRate() const { return SumOpen(insType::Bj); }
 double IdleArrowData::GetBuffBjValue() const { return SumOpen(insType::BjVal); }

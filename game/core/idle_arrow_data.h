@@ -97,6 +97,8 @@ class IdleArrowData {
   };
   [[nodiscard]] static Bonuses CurrentBonuses();
   [[nodiscard]] double SumOpen(insType type) const;
+  // Sum over the open slots of `type` of (slot value / 100, in float) * `value`.
+  [[nodiscard]] double SumOpenShares(insType type, double value) const;
   [[nodiscard]] float Weapon(const Bonuses& b, insType type, std::int32_t value) const;
   [[nodiscard]] float Rune(const Bonuses& b, insType type, std::int32_t value) const;
   [[nodiscard]] std::int32_t RealBj(const Bonuses& b) const;
