@@ -20,10 +20,11 @@ void IdleBulletCreatorConfig::CreateBulletByIdx(std::int32_t idx, engine::Vector
   if (n == 0) return;
   ++m_volleys;
   const float s = manager.m_arrowRotate;
+  IdleCjManager& cj = IdleCjManager::GetInstance();
   for (int slot = 0; slot < n; ++slot) {
     const int c = engine::Random::Range(0, static_cast<int>(list.size()));
     const std::int32_t k = list[static_cast<std::size_t>(c)];
-    IdleCjManager::GetInstance().AddCjNum(IdleCjType::发射箭矢, 1);
+    cj.AddCjNum(IdleCjType::发射箭矢, 1);
     const engine::Quaternion rot = rotat * engine::Quaternion::Euler(BulletFan::Angle(n, s, slot), 0.0f, 0.0f);
     MakeProjectile(static_cast<std::size_t>(k), pos, rot);
     if (k == static_cast<std::int32_t>(ArrowType::炼金箭)) {

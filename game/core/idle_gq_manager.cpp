@@ -122,12 +122,15 @@ void IdleGqManager::StepSideChallenge(float dt, bool tower) {
 }
 
 engine::GameObject* IdleGqManager::GetTarget() const {
-  std::vector<engine::GameObject*> living;
-  living.reserve(m_Monsters.size());
-  for (const auto& m : m_Monsters)
-    if (engine::GameObject* go = m.get()) living.push_back(go);
-  if (living.empty()) return nullptr;
-  return living[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(living.size())))];
+  const auto living = std::count_if(m_Monsters.begin(), m_Monsters.end(),
+                                    [](const engine::Ref<engine::GameObject>& m) { return m.get() != nullptr; });
+  if (living == 0) return nullptr;
+  int pick = engine::Random::Range(0, static_cast<int>(living));
+  for (const auto& m : m_Monsters) {
+    engine::GameObject* go = m.get();
+    if (go != nullptr && pick-- == 0) return go;
+  }
+  return nullptr;
 }
 
 void IdleGqManager::RemoveMaster(const engine::GameObject& go) {

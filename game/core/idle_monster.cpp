@@ -9,7 +9,6 @@
 #include "engine/core/tween.h"
 #include "engine/ui/field_view.h"
 #include "game/core/battle_pet_link.h"
-#include "engine/core/random.h"
 #include "game/core/hp_ui.h"
 #include "game/core/idle_gq_manager.h"
 #include "game/core/idle_manager.h"
