@@ -11,10 +11,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/ui/field_view.h"
 #include "game/core/battle_pet_link.h"
 #include "game/core/hp_ui.h"
 #include "game/core/idle_monster.h"
+#include "game/core/projectile_mover.h"
 #include "infra/rotate.h"
 
 namespace game::testing {
@@ -51,6 +53,20 @@ class FieldTest : public BattleTest {
     auto& monster = go.AddComponent<IdleMonster>();
     monster.textTemplate = number_;
     return go;
+  }
+
+  // A projectile template: the projectile tag, a trigger sphere of radius 0.3, a rigidbody and a
+  // mover at `speed`.
+  static ProjectileMover& ProjectileTemplate(const std::string& name, float speed) {
+    engine::GameObject& t = engine::GameObject::CreateTemplate(name);
+    t.SetTag(ProjectileMover::kTag);
+    auto& s = t.AddComponent<engine::SphereCollider>();
+    s.isTrigger = true;
+    s.radius = 0.3f;
+    t.AddComponent<engine::Rigidbody>();
+    auto& mover = t.AddComponent<ProjectileMover>();
+    mover.speed = speed;
+    return mover;
   }
 
   // A live monster with `hp` hit points and `money` gold, started (its first frame has run).

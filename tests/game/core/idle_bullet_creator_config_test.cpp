@@ -25,18 +25,11 @@ class EmitterTest : public FieldTest {
     for (int k = 0; k < IdleConfig::ArrowTypesCount; ++k) {
       std::string name = "arrow";
       name += static_cast<char>('0' + k);
-      GameObject& t = GameObject::CreateTemplate(name);
-      t.SetTag(ProjectileMover::kTag);
-      auto& s = t.AddComponent<engine::SphereCollider>();
-      s.isTrigger = true;
-      s.radius = 0.3f;
-      t.AddComponent<engine::Rigidbody>();
-      auto& mover = t.AddComponent<ProjectileMover>();
-      mover.speed = 20.0f;
+      ProjectileMover& mover = ProjectileTemplate(name, 20.0f);
       mover.m_indx = k;
       mover.hit = hit_;
       BulletCreatorData entry;
-      entry.bullet = &t;
+      entry.bullet = &mover.gameObject();
       entries_.push_back(entry);
     }
     GameObject& bow = GameObject::Create("bow");

@@ -13,14 +13,8 @@ using engine::Vector3;
 class ProjectileMoverTest : public FieldTest {
  protected:
   GameObject& Projectile(const std::string& name, Vector3 at, Quaternion rot, float speed, bool withHit = true) {
-    GameObject& t = GameObject::CreateTemplate(name);
-    t.SetTag(ProjectileMover::kTag);
-    auto& s = t.AddComponent<engine::SphereCollider>();
-    s.isTrigger = true;
-    s.radius = 0.3f;
-    t.AddComponent<engine::Rigidbody>();
-    auto& mover = t.AddComponent<ProjectileMover>();
-    mover.speed = speed;
+    ProjectileMover& mover = ProjectileTemplate(name, speed);
+    GameObject& t = mover.gameObject();
     if (withHit) {
       if (hit_ == nullptr) hit_ = &GameObject::CreateTemplate("hit");
       mover.hit = hit_;
