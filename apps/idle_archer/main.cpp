@@ -13,13 +13,13 @@
 
 #include "apps/idle_archer/ad_overlay.h"
 #include "apps/idle_archer/demo_scene.h"
+#include "apps/idle_archer/play_hud.h"
 #include "apps/idle_archer/settings.h"
 #include "engine/backend/headless/headless_loop.h"
 #include "engine/core/debug.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/resources/resources.h"
-#include "game/core/game_scene.h"
 #include "game/data/http_date_source.h"
 #include "game/data/save_file.h"
 #include "game/data/simulated_date_source.h"
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
   engine::HeadlessLoop loop;
   engine::World& world = loop.world();
   idle_archer::RegisterDemoScene(world, {settings.sound});
-  game::GameScene::Register();
+  idle_archer::RegisterGameSceneWithHud();  // the field of the game scene with the HUD over it
   game::StartScene::Register();
   if (!headless) idle_archer::AdOverlay::Create(adSdk);
   engine::SceneManager::LoadScene(game::StartScene::kName);
