@@ -189,11 +189,16 @@ TEST_F(EmitterTest, PetShotFiresItsCountOnlyWhileAPetFights) {
   pet.CreateBulletByIdx(0, {}, Quaternion::identity());
   EXPECT_TRUE(Projectiles().empty());
   BattlePetLink& link = BattlePetLink::Get();
-  link.battlePetDamage = [] { return std::optional<std::int32_t>(10); };
+  int damageRolls = 0;
+  link.battlePetDamage = [&] {
+    ++damageRolls;
+    return std::optional<std::int32_t>(10);
+  };
   link.battlePetNum = [] { return 2; };
   pet.CreateBulletByIdx(0, {}, Quaternion::identity());
   const auto shots = Projectiles();
   ASSERT_EQ(shots.size(), 2u);
+  EXPECT_EQ(damageRolls, 0);  // the shot draws no damage (and no crit roll); the hit does
   EXPECT_NEAR(FanAngle(*shots[0], Quaternion::identity()), 4.0f, 1e-3f);
   EXPECT_NEAR(FanAngle(*shots[1], Quaternion::identity()), -4.0f, 1e-3f);
 }
