@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/tween.h"
@@ -80,10 +81,15 @@ void IdleMonster::Die(std::int32_t arrowIdx) {
     field->CountKill();
   }
   IdleManager& manager = IdleManager::GetInstance();
-  const IdleArrowData& arrow = manager.GetArrowByIdx(arrowIdx);
   const std::int32_t base = m_money;
   const std::int32_t weaponBonus = TruncToInt32(IdleWeaponManager::GetInstance().GetBuffValue(insType::Money, base));
-  const std::int32_t slotBonus = TruncToInt32(arrow.GetMainMoney(base));
+  // A projectile whose index names no arrow (authored content) pays no slot bonus; the kill
+  // itself still completes.
+  std::int32_t slotBonus = 0;
+  if (arrowIdx >= 0 && static_cast<std::size_t>(arrowIdx) < manager.m_arrowData.size())
+    slotBonus = TruncToInt32(manager.GetArrowByIdx(arrowIdx).GetMainMoney(base));
+  else
+    engine::Debug::LogError("IdleMonster: no arrow " + std::to_string(arrowIdx) + " for the kill's gold bonus");
   m_money = SaturatingAdd(SaturatingAdd(base, weaponBonus), slotBonus);
 
   IdleResManager& wallet = IdleResManager::GetInstance();

@@ -195,6 +195,22 @@ TEST_F(IdleMonsterTest, DeadMonsterTakesNoFurtherHitsAndPaysOnce) {
   EXPECT_EQ(numbers, 1);
 }
 
+TEST_F(IdleMonsterTest, PetShotWithAnIndexNamingNoArrowStillKillsAndPaysTheBaseGold) {
+  PrepareArrow0();
+  BattlePetLink::Get().battlePetDamage = [] { return std::optional<std::int32_t>(10); };
+  for (const std::int32_t idx : {7, -1}) {
+    wallet().m_money = 0.0;
+    IdleMonster& m = LiveMonster(5.0f, 3);
+    const engine::Ref<engine::GameObject> handle(m.gameObject());
+    Script({0});  // the pet roll
+    m.ReceiveHp(idx, true);
+    EXPECT_TRUE(m.IsDead()) << idx;
+    EXPECT_DOUBLE_EQ(wallet().m_money, 3.0) << idx;
+    Frame();
+    EXPECT_FALSE(handle.alive()) << idx;
+  }
+}
+
 struct PetRollCase {
   int pets;
   int roll;
