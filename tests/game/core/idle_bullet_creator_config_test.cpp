@@ -7,6 +7,7 @@
 #include "field_fixture.h"
 #include "game/core/idle_pet_bullet_creator_config.h"
 #include "game/core/projectile_mover.h"
+#include "game/progression/idle_cj_manager.h"
 #include "infra/base_object_pool.h"
 #include "infra/object_pool_manager.h"
 
@@ -129,6 +130,20 @@ TEST_F(EmitterTest, SpacingZeroSendsEveryProjectileAlongTheSameLine) {
   emitter_->CreateBulletByIdx(0, {}, Quaternion::identity());
   for (const ProjectileMover* p : Projectiles())
     EXPECT_TRUE(engine::ApproxEqual(p->transform().rotation(), Quaternion::identity()));
+}
+
+TEST_F(EmitterTest, EveryProjectileOfAVolleyCountsOneArrowFired) {
+  IdleCjConfigData fired;
+  fired.m_id = 1;
+  fired.m_type = IdleCjType::发射箭矢;
+  IdleCjManager::GetInstance().SetCatalogue({fired});
+  Unlock({0, 1, 3});
+  Script({0, 0, 0, 0, 0, 0});
+  emitter_->CreateBulletByIdx(0, {}, Quaternion::identity());
+  EXPECT_EQ(IdleCjManager::GetInstance().GetCjDataById(1)->m_curValue, 3);
+  emitter_->CreateBulletByIdx(0, {}, Quaternion::identity());
+  EXPECT_EQ(IdleCjManager::GetInstance().GetCjDataById(1)->m_curValue, 6);
+  EXPECT_EQ(Projectiles().size(), 6u);
 }
 
 struct BonusCase {
