@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <mutex>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "net/share/detail/store_call.h"
@@ -185,11 +186,21 @@ void WriteMember(Writer& w, std::string& out, const FieldInfo& f, const Value& v
   WriteItem(w, out, f.number, type, v, depth);
 }
 
+// FuncData's argument array has no layout, so a FuncData value cannot be written (its entry
+// knows only the name; writing it would drop the arguments).
+bool IsFuncData(const TypeInfo& type) {
+  static const TypeInfo* const funcData = TypeRegistry::FindCpp(typeid(FuncData));
+  return &type == funcData;
+}
+
 void WriteRecordFields(std::string& out, const Value& record, int depth) {
   if (depth > kMaxDepth) throw SerializeError("records nested too deeply");
   const TypeInfo& type = *record.type();
   if (type.kind != TypeKind::Contract)
     throw SerializeError("type '" + type.name + "' has no Protocol Buffers layout");
+  if (IsFuncData(type))
+    throw SerializeError("type '" + type.name +
+                         "' cannot be written: its argument array has no Protocol Buffers layout");
   Writer w(out);
   const std::any& object = record.AsRecord();
   if (type.numberOrder.size() == type.fields.size()) {

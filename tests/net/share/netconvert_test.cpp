@@ -332,6 +332,15 @@ TEST(NetConvert, AbsentArgumentGivesEmptyPayloadAndOneLogLine) {
   EXPECT_EQ(log.Count("argument 1 is absent"), 1u);
 }
 
+TEST(NetConvert, FuncDataArgumentGivesEmptyPayloadAndOneLogLine) {
+  // Its argument array has no layout: sending it would silently drop the arguments.
+  ErrorLog log;
+  const FuncData inner(std::string("inner"), {Value(1)});
+  EXPECT_TRUE(NetConvert::Serialize("f", {ToValue(inner)}).empty());
+  EXPECT_TRUE(NetConvert::Serialize("f", {ToValue(List<FuncData>{inner})}).empty());
+  EXPECT_EQ(log.Count("Net.Share.FuncData' cannot be written"), 2u);
+}
+
 TEST(NetConvert, DeserializeRefusesBadBounds) {
   const std::pair<std::int64_t, std::int64_t> ranges[] = {
       {0, 0}, {-1, 29}, {0, 30}, {1, 29}, {29, 1}, {0, -5}, {INT64_MAX, 1}, {1, INT64_MAX}};
