@@ -84,5 +84,54 @@ TEST_F(ProjectileMoverTest, WithoutAHitEffectItStopsButDealsNoDamage) {
   EXPECT_FLOAT_EQ(m.GetCurHp(), 100.0f);
 }
 
+struct HitEffectCase {
+  bool useFirePoint;
+  Vector3 rotationOffset;
+  float hitOffset;
+  Quaternion expected;  // the hit effect's orientation
+};
+
+TEST_F(ProjectileMoverTest, HitEffectFacesByFirePointOffsetOrAwayAndDetachedChildrenStay) {
+  // The projectile flies along +x into a plain obstacle whose centre lies ahead of it.
+  const Quaternion flight = Quaternion::Euler(0, 90, 0);
+  const HitEffectCase cases[] = {
+      {true, {}, 0.0f, flight * Quaternion::Euler(0, 180, 0)},
+      {false, {10, 20, 30}, 0.0f, Quaternion::Euler(10, 20, 30)},
+      {false, {}, 0.0f, Quaternion::LookRotation({-1, 0, 0})},
+      {false, {}, 0.5f, Quaternion::LookRotation({-1, 0, 0})},
+  };
+  float awayX = 0.0f;
+  for (const auto& c : cases) {
+    GameObject& rock = GameObject::Create("rock");
+    rock.transform().SetPosition({3, 0, 0});
+    rock.AddComponent<engine::SphereCollider>().radius = 1.0f;
+    GameObject& p = Projectile("arrow", {}, flight, 10.0f);
+    auto* mover = p.GetComponent<ProjectileMover>();
+    mover->UseFirePointRotation = c.useFirePoint;
+    mover->rotationOffset = c.rotationOffset;
+    mover->hitOffset = c.hitOffset;
+    GameObject& trail = GameObject::Create("trail", &p.transform());
+    mover->Detached = {engine::Ref<GameObject>(trail)};
+    const engine::Ref<GameObject> trailRef(trail);
+    GameObject* effect = nullptr;
+    for (int step = 0; step < 100 && effect == nullptr; ++step) {
+      Frame(0.02f);
+      for (GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+        if (root->name().rfind("hit", 0) == 0) effect = root;
+    }
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(engine::ApproxEqual(effect->transform().rotation(), c.expected)) << c.useFirePoint << " " << c.hitOffset;
+    const float x = effect->transform().position().x;
+    if (c.hitOffset == 0.0f) awayX = x;
+    else EXPECT_NEAR(x, awayX - c.hitOffset, 1e-4f);  // pushed back out along the normal
+    Frame(0.02f);
+    EXPECT_TRUE(trailRef.alive());
+    EXPECT_EQ(trailRef->transform().parent(), nullptr);
+    engine::Object::Destroy(&rock);
+    engine::Object::Destroy(trailRef.get());
+    Seconds(0.6f, 0.02f);  // the effect goes
+  }
+}
+
 }  // namespace
 }  // namespace game::testing
