@@ -88,7 +88,8 @@ IdlePetData* IdlePetManager::CreatePet() {
     const IdlePetQuality q = r <= 79 ? IdlePetQuality::YouXiu : r <= 96 ? IdlePetQuality::ShenHua : IdlePetQuality::ChuanShuo;
     pet.Init(q);
   }
-  if (IsAutoFen(pet.m_quality)) {
+  // While the wallet refuses the essence the pet is kept, so nothing is lost.
+  if (IsAutoFen(pet.m_quality) && WalletAcceptsGrants(IdleResType::JingHua)) {
     IdleResManager::GetInstance().AddCostItem(IdleResType::JingHua, pet.GetFenNum());
     CountBrokenDown();
     engine::Debug::Log("分级了");

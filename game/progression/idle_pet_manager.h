@@ -40,7 +40,8 @@ class IdlePetManager : public engine::Behaviour<IdlePetManager, infra::Singleton
   void Init();
 
   // Creates one pet with the counter rule (every 50th at least YouXiu) and the automatic
-  // breakdown flags. Returns the kept pet, or null when it was broken down at once.
+  // breakdown flags. Returns the kept pet, or null when it was broken down at once. While the
+  // wallet refuses grants (its toast) a pet due for breakdown is kept instead.
   IdlePetData* CreatePet();
   // Appends a pet of `quality`; no counter, no automatic breakdown.
   IdlePetData& CreatePetByType(IdlePetQuality quality);

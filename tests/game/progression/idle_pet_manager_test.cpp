@@ -155,6 +155,16 @@ TEST_F(IdlePetManagerTest, BreakdownWaitsForATrustedClock) {
   EXPECT_EQ(roster().FenJieByType(IdlePetQuality::Normal), 0);
   EXPECT_EQ(roster().m_petData.size(), 3u);
   EXPECT_EQ(BreakCount(), 0);
+
+  // A new pet due for automatic breakdown is kept rather than lost for no essence.
+  const double essence = wallet().GetCostNum(IdleResType::JingHua);
+  roster().SetAutoFen(IdlePetQuality::Normal, true);
+  Script({1, 0});  // Normal
+  AllowUnscripted();
+  ASSERT_NE(roster().CreatePet(), nullptr);
+  EXPECT_EQ(roster().m_petData.size(), 4u);
+  EXPECT_EQ(wallet().GetCostNum(IdleResType::JingHua), essence);
+  EXPECT_EQ(BreakCount(), 0);
 }
 
 TEST_F(IdlePetManagerTest, DeployMovesTheBattleFlagAndTheFigure) {
