@@ -9,6 +9,7 @@
 #include "game/core/idle_gq_manager.h"
 #include "game/core/idle_math.h"
 #include "game/core/idle_res_manager.h"
+#include "game/data/arrow_spend_config.h"
 #include "game/data/arrow_spend_lookup.h"
 #include "game/data/save_file.h"
 #include "game/data/save_io.h"
@@ -120,6 +121,12 @@ ArrowConfigData IdleManager::GetSpendData(std::int32_t arrowid, std::int32_t cur
   return data;
 }
 
+bool IdleManager::HasSpendRow(std::int32_t curlev) {
+  if (ArrowSpendConfig::ConfigMap().contains(curlev)) return true;
+  engine::Debug::LogError("content error: cfg_ArrowSpend has no row for level " + std::to_string(curlev));
+  return false;
+}
+
 std::int32_t IdleManager::ApplyDoubleDamage(std::int32_t damage) {
   return TruncToInt32(static_cast<float>(damage) * 1.5f);
 }
@@ -143,6 +150,9 @@ void IdleManager::UpSkill(std::int32_t idx) {
     ShowMsg("已达到最高级！", IdleColor::Red());
     return;
   }
+  // A level the cost table lacks has no price (a content error, logged by the lookup): the
+  // level-up fails instead of costing nothing.
+  if (!HasSpendRow(arrow.Lev)) return;
   const ArrowConfigData price = GetSpendData(static_cast<std::int32_t>(arrow.m_type), arrow.Lev);
   IdleResManager& wallet = IdleResManager::GetInstance();
   const auto type = static_cast<IdleResType>(price.m_type);
@@ -158,6 +168,7 @@ void IdleManager::UpSkill(std::int32_t idx) {
 bool IdleManager::IsCanLvUp(std::int32_t idx) const {
   if (idx < 0 || idx >= static_cast<std::int32_t>(m_arrowData.size())) return false;
   const IdleArrowData& arrow = m_arrowData[idx];
+  if (!HasSpendRow(arrow.Lev)) return false;
   const ArrowConfigData price = GetSpendData(static_cast<std::int32_t>(arrow.m_type), arrow.Lev);
   return IdleResManager::GetInstance().HasEncough(static_cast<IdleResType>(price.m_type), price.m_num);
 }

@@ -124,6 +124,8 @@ class IdleManager : public engine::Behaviour<IdleManager, infra::SingletonBehavi
 
  private:
   void SetBowSpeed(float speed);
+  // The arrow cost table has a row for level `curlev`; logs a content error when not.
+  [[nodiscard]] static bool HasSpendRow(std::int32_t curlev);
 
   float m_bowSpeed = 1.0f;
   std::int64_t m_volleys = 0;

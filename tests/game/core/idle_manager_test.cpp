@@ -211,6 +211,21 @@ TEST_F(IdleManagerTest, UpSkillRefusedWhenUnaffordable) {
   EXPECT_EQ(wallet().m_money, price.m_num - 1.0);
 }
 
+TEST_F(IdleManagerTest, UpSkillFailsForALevelTheCostTableLacks) {
+  // A level with no row has an all-zero price: it must not level up for nothing.
+  for (std::int32_t lev : {0, -3}) {
+    IdleArrowData& a = manager().m_arrowData[0];
+    a.Lev = lev;
+    wallet().m_money = 0;
+    log().Clear();
+    EXPECT_FALSE(manager().IsCanLvUp(0)) << lev;
+    manager().UpSkill(0);
+    EXPECT_EQ(a.Lev, lev);
+    EXPECT_EQ(wallet().m_money, 0.0);
+    EXPECT_TRUE(log().Contains("cfg_ArrowSpend")) << lev;
+  }
+}
+
 TEST_F(IdleManagerTest, GetSkillIdRotatesFromTheShotCounter) {
   auto& arrows = manager().m_arrowData;
   arrows[0].IsCanUse = true;
