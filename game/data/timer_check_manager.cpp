@@ -135,6 +135,8 @@ void TimerCheckManager::CountFailure() {
   if (m_errorNum >= kMaxErrors) m_isServerTrue = false;
 }
 
-void TimerCheckManager::OnApplicationPause(bool /*paused*/) { pauseTime = engine::Time::timeAsDouble(); }
+void TimerCheckManager::OnApplicationPause(bool paused) {
+  if (paused) pauseTime = engine::Time::timeAsDouble();
+}
 
 }  // namespace game

@@ -40,7 +40,7 @@ class TimerCheckManager : public engine::Behaviour<TimerCheckManager, infra::Sin
   void StartStep();
   // One periodic check (the repeating timer's call).
   void StartServerTime();
-  // Pausing only notes the game clock.
+  // Pausing only notes the game clock; resuming does nothing.
   void OnApplicationPause(bool paused);
 
   [[nodiscard]] bool IsGetServerTime() const { return m_isGetServer; }

@@ -142,6 +142,109 @@ TEST_F(SaveFileTest, NewGameLayout) {
   EXPECT_EQ(b[o.tower + 4], 0);
 }
 
+// Each field at the place the layout gives it, with values that tell neighbours apart.
+TEST_F(SaveFileTest, EveryFieldAtItsPlace) {
+  FillEveryManager();
+  IdleResManager& r = res();
+  r.m_doubleMoneyTimer = 1.5;
+  r.m_doubleDamageTimer = 2.5;
+  r.m_speedTimer = 3.5;
+  r.m_isSpeed = true;
+  r.m_isDoubleDamage = false;
+  r.m_isDoubleMoney = true;
+  IdlePetData& pet = pets().m_petData.at(1);
+  pet.m_cj = 21;
+  pet.m_bjValZj = 22;
+  pet.m_bjZj = 23;
+  pet.m_atkZj = 24;
+  pet.m_lv = 25;
+  pet.m_isBattle = false;
+  pet.m_quality = IdlePetQuality::YouXiu;
+  pet.m_type = PetType::She;
+  for (int i = 0; i < IdlePetData::kSlotCount; ++i) pet.m_skills[static_cast<std::size_t>(i)] = 30 + i;
+  cj().m_cjData.at(0).m_isGet[5] = true;
+  shop().GetAllShopData().at(1).m_buyNum = 8;
+
+  const Bytes b = SaveFile::Serialize(manager());
+  const Offsets o = OffsetsFor(2, 2);
+  ASSERT_EQ(b.size(), o.end);
+  struct Field {
+    const char* what;
+    std::size_t at;
+    std::int32_t value;
+  };
+  const std::size_t arrow3 = 20 + 3 * SaveFile::kArrowSize;
+  const std::size_t slot2 = arrow3 + 9 + 2 * 9;
+  const std::size_t pet1 = o.pets + 8 + SaveFile::kPetSize;
+  const std::size_t cjTail = o.tower - 8;
+  const Field ints[] = {
+      {"stage", 16, 123},
+      {"arrow Lev", arrow3, 7},
+      {"arrow m_qhLv", arrow3 + 5, 4},
+      {"slot type", slot2, 3},
+      {"slot value", slot2 + 4, 250},
+      {"second weapon", o.weapons + 4, 5},
+      {"m_diamod", o.res + 12, 77},
+      {"m_killNum", o.res + 16, 5},
+      {"m_keyA", o.res + 20, 1},
+      {"m_keyB", o.res + 24, 2},
+      {"m_watchVideoNum", o.res + 28, 4},
+      {"m_curDiamonds", o.res + 32, 9},
+      {"m_JingHua", o.res + 36, 11},
+      {"m_keyC", o.res + 40, 3},
+      {"m_doubleDamageNum", o.res + 44, 12},
+      {"m_doubleMoneyNum", o.res + 48, 13},
+      {"m_doubleSpeedNum", o.res + 52, 14},
+      {"m_kaHun", o.res + 56, 17},
+      {"first shop item m_buyNum", o.shop, 2},
+      {"second shop item m_buyNum", o.shop + 5, 8},
+      {"m_PetNum", o.pets, 5},
+      {"pet count", o.pets + 4, 2},
+      {"m_cj", pet1, 21},
+      {"m_bjValZj", pet1 + 4, 22},
+      {"m_bjZj", pet1 + 8, 23},
+      {"m_atkZj", pet1 + 12, 24},
+      {"m_lv", pet1 + 16, 25},
+      {"m_quality", pet1 + 21, 3},
+      {"m_type", pet1 + 25, 3},
+      {"first skill", pet1 + 29, 30},
+      {"last skill", pet1 + 57, 37},
+      {"first skill book", o.pets + 8 + 2 * SaveFile::kPetSize, 3},
+      {"rune count", o.runes, 2},
+      {"rune m_lv", o.runes + 4 + 4, 3},
+      {"loose rune m_arrowId", o.runes + 4 + 8, -1},
+      {"loose rune m_arrowIdx", o.runes + 4 + 12, -1},
+      {"socketed rune m_arrowId", o.runes + 20 + 8, 0},
+      {"socketed rune m_arrowIdx", o.runes + 20 + 12, 2},
+      {"m_curLv", o.cj, 2},
+      {"m_curValue", o.cj + 4, 300},
+      {"m_dailyNum", cjTail + 3, 1},
+      {"m_maxTalv", o.tower, 6},
+  };
+  for (const Field& f : ints) EXPECT_EQ(Int32At(b, f.at), f.value) << f.what;
+  const Field flags[] = {
+      {"arrow IsUnlock", arrow3 + 4, 1},
+      {"slot isUnlock", slot2 + 8, 1},
+      {"m_isSpeed", o.res + 84, 1},
+      {"m_isDoubleDamage", o.res + 85, 0},
+      {"m_isDoubleMoney", o.res + 86, 1},
+      {"first shop item m_isBuy", o.shop + 4, 1},
+      {"second pet m_isBattle", pet1 + 20, 0},
+      {"first tier m_isGet", o.cj + 8, 1},
+      {"sixth tier m_isGet", o.cj + 13, 1},
+      {"second tier m_isGet", o.cj + 9, 0},
+      {"first daily gift", cjTail, 0},
+      {"second daily gift", cjTail + 1, 1},
+      {"m_isPingLun", cjTail + 7, 1},
+      {"tower m_isGet", o.tower + 4, 1},
+  };
+  for (const Field& f : flags) EXPECT_EQ(b[f.at], f.value) << f.what;
+  EXPECT_EQ(DoubleAt(b, o.res + 4), 1234.5);
+  EXPECT_EQ(DoubleAt(b, o.res + 60), 1.5);  // m_doubleMoneyTimer
+  EXPECT_EQ(DoubleAt(b, o.res + 68), 2.5);  // m_doubleDamageTimer
+  EXPECT_EQ(DoubleAt(b, o.res + 76), 3.5);  // m_speedTimer
+}
+
 TEST_F(SaveFileTest, EverySectionRoundTrips) {
   FillEveryManager();
   ASSERT_TRUE(manager().SaveByBin());
@@ -230,14 +333,27 @@ TEST_F(SaveFileTest, NewDayComparesOnlyTheDayOfTheMonth) {
   tower().m_isGet = true;
   cj().m_dailyNum = 2;
   cj().m_dailyIsGet = {true, true, true};
+  for (ShopConfigData& item : shop().GetAllShopData()) item.m_buyNum = 1;
   ASSERT_TRUE(manager().SaveByBin());  // stamped on the 5th of March
+  const auto buyNums = [] {
+    std::vector<std::int32_t> daily;
+    std::vector<std::int32_t> once;
+    for (const ShopConfigData& item : shop().GetAllShopData()) (item.m_isOnlyOne ? once : daily).push_back(item.m_buyNum);
+    return std::pair{daily, once};
+  };
+  const auto [dailyItems, onceItems] = buyNums();
+  ASSERT_FALSE(dailyItems.empty());
+  ASSERT_FALSE(onceItems.empty());
 
   NewWorld(testing::NoonOf(2026, 4, 5));  // the 5th of the next month: the same day
   EXPECT_EQ(res().m_watchVideoNum, 3);
   EXPECT_TRUE(tower().m_isGet);
   EXPECT_EQ(cj().m_dailyNum, 2);
+  EXPECT_EQ(buyNums().first, std::vector<std::int32_t>(dailyItems.size(), 1));
 
   NewWorld(testing::NoonOf(2026, 4, 6));
+  EXPECT_EQ(buyNums().first, std::vector<std::int32_t>(dailyItems.size(), 0));  // daily limits start again
+  EXPECT_EQ(buyNums().second, std::vector<std::int32_t>(onceItems.size(), 1));  // once-only purchases stay
   EXPECT_EQ(res().m_watchVideoNum, 0);
   EXPECT_FALSE(tower().m_isGet);
   EXPECT_EQ(cj().m_dailyNum, 0);  // the third day rolls the cycle over

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "clock_fixture.h"
+#include "engine/core/time.h"
 #include "game/data/http_date.h"
 
 namespace game {
@@ -124,6 +125,21 @@ TEST_F(ClockTest, PeriodicChecksRunTenSecondsAfterStartThenEveryTwenty) {
   EXPECT_EQ(madeAfter(19.0f), 3);
   EXPECT_EQ(madeAfter(1.5f), 4);   // 30 s
   EXPECT_TRUE(PumpUntil([this] { return source_->Delivered() == 4; }));
+}
+
+TEST_F(ClockTest, PauseNotesTheGameClockAndResumeChecksNothing) {
+  ServeDate(kDate);
+  StartAndWait();
+  for (int i = 0; i < 8; ++i) world_->Tick(0.5f);
+  const int made = source_->Made();
+  clock().OnApplicationPause(true);
+  const double pausedAt = engine::Time::timeAsDouble();
+  EXPECT_EQ(clock().pauseTime, pausedAt);
+  world_->Tick(0.5f);
+  clock().OnApplicationPause(false);
+  EXPECT_EQ(clock().pauseTime, pausedAt);  // the time of the pause, not of the resume
+  EXPECT_EQ(source_->Made(), made);
+  EXPECT_TRUE(clock().TimerIsNormal());
 }
 
 TEST_F(ClockTest, MalformedDateGivesYearOne) {
