@@ -83,8 +83,9 @@ bool ResourcesPossible(const IdleResManager& res) {
   for (std::int32_t v : {res.m_diamod, res.m_killNum, res.m_keyA, res.m_keyB, res.m_JingHua, res.m_keyC, res.m_kaHun}) {
     if (v < 0) return false;
   }
-  return NonNegativeFinite(res.m_doubleMoneyTimer) && NonNegativeFinite(res.m_doubleDamageTimer) &&
-         NonNegativeFinite(res.m_speedTimer);
+  // A boost that ran out leaves its timer a little below zero: only a non-number is impossible.
+  return std::isfinite(res.m_doubleMoneyTimer) && std::isfinite(res.m_doubleDamageTimer) &&
+         std::isfinite(res.m_speedTimer);
 }
 
 IdleGqManager& Stages() { return IdleGqManager::GetInstance(); }

@@ -328,6 +328,20 @@ TEST_F(SaveFileTest, BoostResumesWithAQuarterOfItsTime) {
   EXPECT_TRUE(res().m_isDoubleMoney);
 }
 
+TEST_F(SaveFileTest, AnExpiredBoostLoads) {
+  res().m_money = 500.0;
+  res().m_speedTimer = 0.01;
+  res().m_isSpeed = true;
+  res().Tick(0.02f);  // the boost runs out and leaves its timer below zero
+  ASSERT_FALSE(res().m_isSpeed);
+  ASSERT_LT(res().m_speedTimer, 0.0);
+  ASSERT_TRUE(manager().SaveByBin());
+  NewWorld();
+  EXPECT_EQ(res().m_money, 500.0);
+  EXPECT_FALSE(res().m_isSpeed);
+  EXPECT_TRUE(manager().RecentMessages().empty());  // no unreadable-save toast
+}
+
 TEST_F(SaveFileTest, NewDayComparesOnlyTheDayOfTheMonth) {
   res().m_watchVideoNum = 3;
   tower().m_isGet = true;
