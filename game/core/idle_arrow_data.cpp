@@ -38,7 +38,11 @@ double IdleArrowData::GetCD() const {
   return CoolDown(m_cd, GetBuffCd(), IdleWeaponManager::GetInstance().GetBuffValue(insType::CD, 0));
 }
 
-float IdleArrowData::GetCDValue() const { return 1.0f - static_cast<float>(m_timer / GetCD()); }
+float IdleArrowData::GetCDValue() const {
+  const double cd = GetCD();
+  if (cd <= 0.0) return 0.0f;  // no cool-down: always ready, nothing left to show (not NaN)
+  return 1.0f - static_cast<float>(m_timer / cd);
+}
 
 std::string IdleArrowData::GetCdStr() const { return std::to_string(TruncToInt32(GetCD() - m_timer)); }
 

@@ -163,6 +163,7 @@ TEST_F(IdleArrowDataTest, CoolDownWithFullWeaponBonusIsZero) {
   a.Tick(1.0f / 60.0f);
   EXPECT_TRUE(a.IsCanUse);
   EXPECT_EQ(a.m_timer, 0.0);
+  EXPECT_EQ(a.GetCDValue(), 0.0f);  // no cool-down left to show, not 0/0
 }
 
 TEST_F(IdleArrowDataTest, TickRunsTheCoolDownOnce) {
