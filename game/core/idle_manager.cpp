@@ -210,7 +210,7 @@ bool IdleManager::SaveByBin() { return SaveFile::Write(*this); }
 void IdleManager::LoadData() { SaveFile::Load(*this); }
 
 std::optional<std::vector<std::uint8_t>> IdleManager::SaveToServer() {
-  SaveByBin();
+  if (!SaveByBin()) return std::nullopt;  // never upload a file older than the running game
   return SaveFile::ReadAll(path);
 }
 

@@ -95,8 +95,8 @@ class IdleManager : public engine::Behaviour<IdleManager, infra::SingletonBehavi
   bool SaveByBin();
   // Reads the save file, or starts a new game when there is none.
   void LoadData();
-  // Writes the save file and returns its bytes (for the cloud upload); absent when the file
-  // does not exist afterwards.
+  // Writes the save file and returns its bytes (for the cloud upload); absent when the write
+  // failed (the file on disk would be older than the game) or the file cannot be read.
   [[nodiscard]] std::optional<std::vector<std::uint8_t>> SaveToServer();
   // Applies a whole save downloaded from the cloud, as the file load does but without the time
   // away. False, with nothing changed, when the bytes are not a complete save.

@@ -553,10 +553,12 @@ TEST_F(SaveFileTest, FailingWriteInTheMiddleLosesOnlyThatSave) {
   small.rlim_cur = 300;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   const bool written = manager().SaveByBin();
+  const bool uploaded = manager().SaveToServer().has_value();
   setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, previous);
 
   EXPECT_FALSE(written);
+  EXPECT_FALSE(uploaded);  // the older file on disk is not uploaded in its place
   EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "存档写入失败"));
   EXPECT_EQ(FileBytes(SavePath()), file);
   EXPECT_EQ(FileBytes(BackupPath()), backup);
