@@ -161,6 +161,12 @@ bool IdleResManager::LoadData(SaveReader& br, bool isnewday) {
     m_isSpeed = flags[0];
     m_isDoubleDamage = flags[1];
     m_isDoubleMoney = flags[2];
+  } else if (version == 2) {
+    // Version 2 keeps the timers without their flags: a boost with time left was running. With
+    // its flag off the timer would never run down and its ad would be refused for good.
+    m_isSpeed = m_speedTimer > 0.0;
+    m_isDoubleDamage = m_doubleDamageTimer > 0.0;
+    m_isDoubleMoney = m_doubleMoneyTimer > 0.0;
   }
   if (isnewday) m_watchVideoNum = 0;
   return true;

@@ -306,8 +306,12 @@ TEST_F(SaveFileTest, OlderResourceSectionsLoad) {
     EXPECT_EQ(IdleCommon::version, version);
     EXPECT_EQ(res().m_money, 1234.5);
     EXPECT_EQ(res().m_kaHun, 17);
-    EXPECT_FALSE(res().m_isDoubleMoney) << version;  // the boosts stay off
     EXPECT_EQ(res().m_doubleMoneyTimer, version == 1 ? 0.0 : 100.0);
+    // Version 1 has no boosts; a version-2 boost with time left runs on and ends.
+    EXPECT_EQ(res().m_isDoubleMoney, version == 2) << version;
+    EXPECT_FALSE(res().m_isSpeed) << version;
+    res().Tick(100.5f);
+    EXPECT_FALSE(res().m_isDoubleMoney) << version;
     EXPECT_EQ(cj().m_isPingLun, version != 1);
     EXPECT_EQ(tower().m_maxTalv, 6);
     // The next save is version 3 again.
