@@ -35,7 +35,7 @@ void FieldToasts::Show(const ToastMessage& message) {
   toast.SetActive(true);
   if (auto* text = toast.GetComponentInChildren<engine::ui::TextMesh>()) {
     text->text = message.text;
-    text->color = {message.color.r, message.color.g, message.color.b, message.color.a};
+    text->color = message.color;
   }
   engine::Tween::LocalMoveY(toast, kRiseHeight, kSeconds).OnComplete([t = engine::Ref<engine::GameObject>(toast)] {
     if (engine::GameObject* go = t.get()) engine::Object::Destroy(go);
