@@ -4,13 +4,6 @@
 
 namespace game {
 
-void LevelConfig::ParseRow(const RowData& rd) {
-  id = rd.GetInt32(0);
-  hp = rd.GetInt32(1);
-  bosshp = rd.GetInt32(2);
-  bossnum = rd.GetInt32(3);
-}
-
 LevelConfigManager& LevelConfig::Manager() { return LevelConfigManager::GetInstance(); }
 
 const game::ConfigMap<std::int32_t, LevelConfig>& LevelConfig::ConfigMap() { return Manager().Config_Dic(); }

@@ -4,13 +4,6 @@
 
 namespace game {
 
-void TaConfig::ParseRow(const RowData& rd) {
-  id = rd.GetInt32(0);
-  hp = rd.GetInt32(1);
-  bosshp = rd.GetInt32(2);
-  bossnum = rd.GetInt32(3);
-}
-
 TaConfigManager& TaConfig::Manager() { return TaConfigManager::GetInstance(); }
 
 const game::ConfigMap<std::int32_t, TaConfig>& TaConfig::ConfigMap() { return Manager().Config_Dic(); }
