@@ -60,9 +60,6 @@ int main(int argc, char** argv) {
         args.erase(args.begin());
       }
       out = netcall::Encode(fmt, name, args);
-      if (out.empty())
-        std::cerr << "netcall: the call encodes as an empty payload (an absent argument, or a "
-                     "value that cannot be encoded)\n";
     } else if (*decode) {
       if (decodeHex == "-") {
         std::ostringstream input;

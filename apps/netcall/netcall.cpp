@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "apps/common/engine_value_types.h"
 #include "net/share/frame.h"
 #include "net/share/netconvert.h"
 #include "net/share/netconvert_binary.h"
@@ -25,6 +26,7 @@ Json ParseJson(std::string_view text, const std::string& what) {
 }
 
 net::Value ParseArgument(std::string_view arg, std::size_t position) {
+  apps::RegisterEngineValueTypes();
   if (arg == "null") return {};
   const std::string where = "argument " + std::to_string(position + 1);
   const std::size_t eq = arg.find('=');
@@ -124,10 +126,17 @@ std::string Encode(Format format, const std::optional<std::string>& name,
       throw NetcallError(std::string("the call cannot be encoded: ") + e.what());
     }
   }
-  return ToHex(net::NetConvert::Serialize(name, pars));
+  for (std::size_t i = 0; i < pars.size(); ++i)
+    if (pars[i].IsAbsent())
+      throw NetcallError("argument " + std::to_string(i + 1) +
+                         " is null: this format cannot carry an absent argument (its type is unknown)");
+  const std::vector<std::uint8_t> payload = net::NetConvert::Serialize(name, pars);
+  if (payload.empty()) throw NetcallError("the call cannot be encoded");
+  return ToHex(payload);
 }
 
 std::string Decode(Format format, std::string_view hex) {
+  apps::RegisterEngineValueTypes();
   net::FuncData call;
   if (format == Format::Text) {
     try {

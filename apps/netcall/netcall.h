@@ -21,9 +21,9 @@ public:
 enum class Format { NetConvert, Binary, Text };
 [[nodiscard]] Format ParseFormat(std::string_view name);
 
-// Lower-case hex of the payload (Text: the text itself). `args` are "TYPE=VALUE" or "null". A
-// call that cannot be encoded (an absent argument, for one) gives the encoder's empty payload:
-// "" (Binary and Text: throws with the encoder's error text).
+// Lower-case hex of the payload (Text: the text itself). `args` are "TYPE=VALUE" or "null";
+// the engine's base value types (Engine.Vector2 ... Engine.Color32) are known to every format.
+// Throws NetcallError when the call cannot be encoded (in the default format: any null argument).
 [[nodiscard]] std::string Encode(Format format, const std::optional<std::string>& name,
                                  const std::vector<std::string>& args);
 // {"name":...,"args":[{"type":...,"value":...},...]} with null for an absent name or argument.

@@ -41,8 +41,24 @@ TEST(Netcall, EncodeAndDecodeAgree) {
 TEST(Netcall, AbsentNameAndArgument) {
   EXPECT_EQ(Decode(Format::NetConvert, Encode(Format::NetConvert, std::nullopt, {"System.Int32=1"})),
             R"({"name":null,"args":[{"type":"System.Int32","value":1}]})");
-  // An absent argument makes the whole call the empty payload.
-  EXPECT_EQ(Encode(Format::NetConvert, "f", {"null"}), "");
+  // The encoder turns an absent argument into the empty payload; the tool refuses it instead.
+  EXPECT_THROW((void)Encode(Format::NetConvert, "f", {"null"}), NetcallError);
+  EXPECT_THROW((void)Encode(Format::NetConvert, "f", {"System.Int32=1", "null"}), NetcallError);
+}
+
+TEST(Netcall, BinaryFormatCarriesEngineValues) {
+  const std::string hex = Encode(Format::Binary, "F", {R"(Engine.Vector2={"x":1,"y":2})"});
+  // Kind 6 (record), type index 13, field 0 = 1.0f, field 1 = 2.0f, end of record.
+  EXPECT_NE(hex.find("060d00000000803f0100000040ff"), std::string::npos) << hex;
+  EXPECT_EQ(Decode(Format::Binary, hex),
+            R"({"name":"F","args":[{"type":"Engine.Vector2","value":{"x":1.0,"y":2.0}}]})");
+  const std::vector<std::string> others = {
+      R"(Engine.Vector3={"x":1,"y":2,"z":3})", R"(Engine.Vector4={"x":1,"y":2,"z":3,"w":4})",
+      R"(Engine.Quaternion={"x":0,"y":0,"z":0,"w":1})", R"(Engine.Color={"r":1,"g":0.5,"b":0,"a":1})",
+      R"(Engine.Color32={"r":255,"g":128,"b":0,"a":255})"};
+  const std::string decoded = Decode(Format::Binary, Encode(Format::Binary, "F", others));
+  for (const char* part : {R"("z":3.0)", R"("w":4.0)", R"("w":1.0)", R"("g":0.5)", R"("g":128)"})
+    EXPECT_NE(decoded.find(part), std::string::npos) << part << " in " << decoded;
 }
 
 TEST(Netcall, RefusesBadInput) {
