@@ -2,8 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 
+#include "bench/game/support/game_bench.h"
 #include "engine/core/world.h"
 #include "engine/resources/resources.h"
 #include "game/core/idle_manager.h"
@@ -12,10 +12,7 @@
 namespace {
 
 void PrepareLevel999Arrows() {
-  engine::Resources::SetAssetsRoot(IDLE_TEST_ASSETS_DIR);
-  const auto dir = std::filesystem::temp_directory_path() / "idle_damage_bench";
-  std::filesystem::remove_all(dir);
-  engine::Resources::SetPersistentDataPath(dir.string() + "/");
+  game_bench::UseScratchStorage("idle_damage_bench");
   game::IdleManager& manager = game::IdleManager::GetInstance();  // a new game
   for (game::IdleArrowData& arrow : manager.m_arrowData) {
     arrow.IsUnlock = true;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "bench/game/support/game_bench.h"
 #include "engine/core/world.h"
 #include "engine/resources/resources.h"
 #include "game/core/idle_manager.h"
@@ -18,11 +19,7 @@
 namespace {
 
 void LateGame() {
-  engine::Resources::SetAssetsRoot(IDLE_TEST_ASSETS_DIR);
-  const auto dir = std::filesystem::temp_directory_path() / "idle_save_bench";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  engine::Resources::SetPersistentDataPath(dir.string() + "/");
+  game_bench::UseScratchStorage("idle_save_bench");
   game::TimerCheckManager& clock = game::TimerCheckManager::GetInstance();
   clock.m_isGetServer = true;
   clock.m_ServerTime = 1.7e9;

@@ -4,8 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 
+#include "bench/game/support/game_bench.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
@@ -26,10 +26,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 void BM_FullFieldFrame(benchmark::State& state) {
   engine::World world;
-  engine::Resources::SetAssetsRoot(IDLE_TEST_ASSETS_DIR);
-  const auto dir = std::filesystem::temp_directory_path() / "idle_field_bench";
-  std::filesystem::remove_all(dir);
-  engine::Resources::SetPersistentDataPath(dir.string() + "/");
+  game_bench::UseScratchStorage("idle_field_bench");
   engine::Random::InitState(1);
   game::TimerCheckManager& clock = game::TimerCheckManager::GetInstance();
   clock.m_isGetServer = true;
@@ -55,7 +52,6 @@ void BM_FullFieldFrame(benchmark::State& state) {
   state.counters["colliders"] = static_cast<double>(world.Service<engine::PhysicsWorld>().colliderCount());
   state.counters["bow_speed"] = manager.BowSpeed();
   state.SetItemsProcessed(state.iterations());
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_FullFieldFrame)->Unit(benchmark::kMicrosecond);
 

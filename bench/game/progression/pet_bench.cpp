@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 
+#include "bench/game/support/game_bench.h"
 #include "engine/core/world.h"
 #include "engine/resources/resources.h"
 #include "game/core/idle_manager.h"
@@ -14,10 +14,7 @@
 namespace {
 
 void NewGame() {
-  engine::Resources::SetAssetsRoot(IDLE_TEST_ASSETS_DIR);
-  const auto dir = std::filesystem::temp_directory_path() / "idle_pet_bench";
-  std::filesystem::remove_all(dir);
-  engine::Resources::SetPersistentDataPath(dir.string() + "/");
+  game_bench::UseScratchStorage("idle_pet_bench");
   (void)game::IdleManager::GetInstance();  // a new game
 }
 

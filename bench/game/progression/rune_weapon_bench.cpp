@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 
+#include "bench/game/support/game_bench.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/resources/resources.h"
@@ -18,10 +18,7 @@ constexpr int kOwnedRunes = 200;
 
 // A late game: arrow 0 at level 300 holding six runes, 194 more in the inventory.
 void LateGame() {
-  engine::Resources::SetAssetsRoot(IDLE_TEST_ASSETS_DIR);
-  const auto dir = std::filesystem::temp_directory_path() / "idle_rune_bench";
-  std::filesystem::remove_all(dir);
-  engine::Resources::SetPersistentDataPath(dir.string() + "/");
+  game_bench::UseScratchStorage("idle_rune_bench");
   game::IdleManager& manager = game::IdleManager::GetInstance();
   manager.GetArrowByIdx(0).Lev = 300;
   for (game::WeaponConfigData& w : game::IdleWeaponManager::GetInstance().GetAllWeaponData()) w.m_curLev = w.GetTopLev();
