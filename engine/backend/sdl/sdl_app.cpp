@@ -23,11 +23,10 @@ bool SdlApp::Open(const WindowOptions& options, bool sound, std::string* error) 
   if (!window_.Open(options, error)) return false;
   world_.Service<ui::UiSystem>().SetCanvasSize(options.canvas);
   ui::SystemBrowser::SetOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+  // With sound off the audio device stays closed until the player switches sound on.
   audio_ = std::make_unique<SdlAudio>();
-  if (audio_->Available()) {
-    audio_->SetMuted(!sound);
-    audio::Audio::SetDevice(audio_.get());
-  }
+  if (sound) audio_->Open();
+  audio::Audio::SetDevice(audio_.get());
   return true;
 }
 

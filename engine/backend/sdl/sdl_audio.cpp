@@ -15,7 +15,12 @@ constexpr int kChannels = 32;
 int ToMixVolume(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 }  // namespace
 
-SdlAudio::SdlAudio() {
+SdlAudio::SdlAudio() = default;
+
+void SdlAudio::Open() {
+  if (triedOpen_) return;
+  triedOpen_ = true;
+  muted_ = false;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Debug::LogWarning(std::string("No audio device (") + SDL_GetError() + "): the game starts with sound off");
     return;
@@ -95,6 +100,7 @@ bool SdlAudio::IsPlaying(audio::VoiceId voice) const {
 }
 
 void SdlAudio::SetMuted(bool muted) {
+  if (!muted && !triedOpen_) Open();  // started with sound off: the device opens only now
   muted_ = muted;
   if (!open_) return;
   for (int c = 0; c < kChannels; ++c) Mix_Volume(c, muted_ ? 0 : ToMixVolume(channelVolume_[size_t(c)]));

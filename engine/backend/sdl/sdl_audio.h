@@ -1,6 +1,7 @@
 #pragma once
-// Audio through SDL2_mixer. When no audio device can be opened the game carries on with sound
-// off (it says so once in the log) and every call is a silent no-op. Main thread.
+// Audio through SDL2_mixer. The device opens on Open(), or when sound is first switched on; when
+// it cannot be opened the game carries on with sound off (it says so once in the log) and every
+// call is a silent no-op. Main thread.
 
 #include <string>
 #include <string_view>
@@ -15,8 +16,11 @@ namespace engine::sdl {
 
 class SdlAudio final : public audio::IAudioDevice {
  public:
-  // Opens the default device; never throws. Available() tells whether it worked.
+  // Starts muted with no device open; never throws.
   SdlAudio();
+  // Opens the default device (tried once per object) and unmutes. Available() tells whether it
+  // worked.
+  void Open();
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -33,7 +37,8 @@ class SdlAudio final : public audio::IAudioDevice {
  private:
   [[nodiscard]] int ChannelOf(audio::VoiceId voice) const;
   bool open_ = false;
-  bool muted_ = false;
+  bool triedOpen_ = false;
+  bool muted_ = true;
   std::vector<Mix_Chunk*> chunks_;  // clip id - 1
   std::unordered_map<std::string, audio::ClipId> byPath_;
   std::vector<audio::VoiceId> channelVoice_;  // which voice last started on each channel

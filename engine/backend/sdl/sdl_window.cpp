@@ -28,10 +28,23 @@ ui::Key ToKey(SDL_Keycode k) {
   }
 }
 
-// Starts SDL video; without a display, SDL's offscreen and then dummy drivers are tried.
-bool StartVideo(std::string& driver, std::string* error) {
+bool IsOffscreenDriver(const std::string& driver) { return driver == "offscreen" || driver == "dummy"; }
+
+// Said once when a window meant to be seen can only be drawn offscreen.
+void WarnNoDisplay(const std::string& why) {
+  Debug::LogWarning("No display (" + why +
+                    "): the window is drawn offscreen and nobody can see it. Play on a desktop "
+                    "(DISPLAY or WAYLAND_DISPLAY set), or under a virtual display "
+                    "(xvfb-run -a scripts/play, with Debian's xvfb); --headless runs without a window.");
+}
+
+// Starts SDL video; without a display, SDL's offscreen and then dummy drivers are tried (SDL
+// itself may also fall back to offscreen silently). `visible`: the window is meant to be seen.
+bool StartVideo(std::string& driver, bool visible, std::string* error) {
+  const bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;  // asked for by the user
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
     driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (visible && !chosen && IsOffscreenDriver(driver)) WarnNoDisplay("SDL chose its " + driver + " video driver");
     return true;
   }
   std::string first = SDL_GetError();
@@ -39,7 +52,8 @@ bool StartVideo(std::string& driver, std::string* error) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, fallback);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
       driver = fallback;
-      Debug::Log(std::string("No display (") + first + "): drawing offscreen with the " + fallback + " video driver");
+      if (visible) WarnNoDisplay(first);
+      else Debug::Log(std::string("No display (") + first + "): drawing offscreen with the " + fallback + " video driver");
       return true;
     }
   }
@@ -72,7 +86,7 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
   // Touches are handled as touches; SDL's mouse events made from them would count twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
-  if (!StartVideo(driver_, error)) return false;
+  if (!StartVideo(driver_, !options.hidden, error)) return false;
   videoStarted_ = true;
   int width = options.width, height = options.height;
   SDL_Rect usable;
