@@ -135,6 +135,8 @@ int main(int argc, char** argv) {
   if (headless) {
     const int status = RunHeadless(loop, frames);
     game::SaveFile::SaveOnExit();  // a normal close (the frames ran out, Ctrl+C, SIGTERM)
+    if (const std::string waiting = game::StartScene::StillWaitingReport(); !waiting.empty())
+      engine::Debug::LogWarning(waiting);
     return status;
   }
 
@@ -159,6 +161,8 @@ int main(int argc, char** argv) {
   run.fixedFrameTime = !screenshot.empty();
   engine::sdl::RunResult result = app.Run(run);
   game::SaveFile::SaveOnExit();  // the window closed, or Ctrl+C / SIGTERM
+  if (const std::string waiting = game::StartScene::StillWaitingReport(); !waiting.empty())
+    engine::Debug::LogWarning(waiting);
   if (!screenshot.empty()) {
     if (!result.screenshotWritten) {
       std::fprintf(stderr, "idle_archer: %s\n", result.error.empty() ? "no frame was drawn" : result.error.c_str());

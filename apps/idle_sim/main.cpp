@@ -103,6 +103,7 @@ int main(int argc, char** argv) {
   app.add_flag("--json", opt.json, "Print one JSON object with the results on standard output");
   app.add_option("--trace", opt.tracePath, "CSV file with a row per game minute: minute,stage,gold,kills");
   app.add_flag("--verbose", opt.verbose, "Keep the game's log lines on standard error");
+  app.footer("The JSON report's keys are described in the README (section \"Balance simulator\").");
   CLI11_PARSE(app, argc, argv);
 
   if (!opt.verbose) {
@@ -204,9 +205,13 @@ int main(int argc, char** argv) {
     out["kills"] = end.kills;
     out["volleys"] = end.volleys;
     out["projectiles"] = end.projectiles;
+    out["waves_won"] = end.won;
+    out["waves_lost"] = end.lost;
+    out["challenges_started"] = player.challengesStarted();
+    // The names of the two wave counts before they were named after what they count; kept for
+    // one release for readers of older reports.
     out["challenges_won"] = end.won;
     out["challenges_lost"] = end.lost;
-    out["challenges_started"] = player.challengesStarted();
     out["level_ups"] = player.levelUps();
     out["weapon_levels"] = extra.weaponLevels;
     const auto& q = extra.runesByQuality;

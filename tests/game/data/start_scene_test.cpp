@@ -70,5 +70,49 @@ TEST_F(StartSceneTest, ShowsTheUrlWhenTheFirstFetchFails) {
   EXPECT_NE(Shown().find(dates_->Describe()), std::string::npos) << Shown();
 }
 
+bool NamesTheWaysOut(const std::string& text) {
+  return text.find("--offline-clock") != std::string::npos && text.find("--clock-url") != std::string::npos &&
+         text.find("clock_url") != std::string::npos && text.find("scripts/play") != std::string::npos;
+}
+
+TEST_F(StartSceneTest, AFailedFirstFetchNamesTheWaysOutOnScreenAndOnceInTheLog) {
+  dates_->SetFailing(true);
+  Frames(30);
+  EXPECT_NE(Shown().find("已放弃"), std::string::npos) << Shown();
+  EXPECT_TRUE(NamesTheWaysOut(Shown())) << Shown();
+  int logged = 0;
+  for (const engine::LogLine& line : log_.Lines())
+    if (line.level == engine::LogLevel::Warning && NamesTheWaysOut(line.text)) ++logged;
+  EXPECT_EQ(logged, 1);
+  EXPECT_TRUE(NamesTheWaysOut(StartScene::StillWaitingReport()));
+}
+
+// Never answers: the first fetch stays in flight.
+class SilentDateSource final : public INetworkDateSource {
+ public:
+  void Fetch(Completion) override {}
+  void Poll() override {}
+  [[nodiscard]] std::string Describe() const override { return "https://slow.example/"; }
+};
+
+TEST_F(StartSceneTest, ASlowFirstFetchShowsTheTimeWaitedThenTheWaysOut) {
+  TimerCheckManager::SetDateSource(std::make_shared<SilentDateSource>());
+  Frames(6);   // the ad is cached, the fetch starts
+  Frames(25);  // 2.5 s of waiting
+  EXPECT_NE(Shown().find("已等待 2 秒"), std::string::npos) << Shown();
+  EXPECT_FALSE(NamesTheWaysOut(Shown())) << Shown();
+  EXPECT_FALSE(log_.Contains("--offline-clock"));
+  Frames(40);  // past the slow mark
+  EXPECT_NE(Shown().find("已等待 6 秒"), std::string::npos) << Shown();
+  EXPECT_TRUE(NamesTheWaysOut(Shown())) << Shown();
+  EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning, "still trying"));
+}
+
+TEST_F(StartSceneTest, NoReportAtExitOnceTheNetworkTimeArrived) {
+  Frames(10);
+  ASSERT_EQ(engine::SceneManager::GetActiveScene().name(), "Game");
+  EXPECT_EQ(StartScene::StillWaitingReport(), "");
+}
+
 }  // namespace
 }  // namespace game
