@@ -21,7 +21,7 @@
 #include "engine/core/world.h"
 #include "engine/resources/resources.h"
 #include "game/data/http_date_source.h"
-#include "game/data/save_file.h"
+#include "game/session/save_file.h"
 #include "game/data/simulated_date_source.h"
 #include "game/data/start_scene.h"
 #include "game/data/timer_check_manager.h"

@@ -14,9 +14,9 @@
 #include "game/core/gq_rules.h"
 #include "game/core/idle_gq_manager.h"
 #include "game/core/idle_manager.h"
-#include "game/core/idle_math.h"
+#include "game/vocabulary/idle_math.h"
 #include "game/core/idle_res_manager.h"
-#include "game/core/number_format.h"
+#include "game/vocabulary/number_format.h"
 
 namespace idle_archer {
 namespace {

@@ -1,6 +1,6 @@
 #include "game/core/arrow_catalogue.h"
 
-#include "game/core/catalogue_json.h"
+#include "game/vocabulary/catalogue_json.h"
 
 namespace game {
 

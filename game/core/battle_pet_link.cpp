@@ -2,13 +2,6 @@
 
 namespace game {
 
-BattlePetLink& BattlePetLink::Get() {
-  static BattlePetLink link;
-  return link;
-}
-
-void BattlePetLink::Reset() { Get() = BattlePetLink{}; }
-
 std::optional<std::int32_t> BattlePetLink::BattlePetDamage() const {
   return battlePetDamage ? battlePetDamage() : std::nullopt;
 }

@@ -8,9 +8,11 @@
 #include <functional>
 #include <optional>
 
+#include "game/core/link_slot.h"
+
 namespace game {
 
-struct BattlePetLink {
+struct BattlePetLink : LinkSlot<BattlePetLink> {
   // Damage of one pet shot (negative when critical); absent while no pet fights.
   std::function<std::optional<std::int32_t>()> battlePetDamage;
   // Projectiles per pet shot; 0 while no pet fights.
@@ -21,10 +23,6 @@ struct BattlePetLink {
   std::function<void()> createPet;
   // Grants the pet skill of pet-challenge level `fuBen`.
   std::function<void(std::int32_t)> addSkill;
-
-  [[nodiscard]] static BattlePetLink& Get();
-  // Back to the defaults (no pets; hatching and skills do nothing).
-  static void Reset();
 
   [[nodiscard]] std::optional<std::int32_t> BattlePetDamage() const;
   [[nodiscard]] std::int32_t BattlePetNum() const;

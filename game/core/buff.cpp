@@ -1,7 +1,7 @@
 #include "game/core/buff.h"
 
 #include "engine/core/random.h"
-#include "game/core/idle_types.h"
+#include "game/vocabulary/idle_types.h"
 
 namespace game {
 namespace {

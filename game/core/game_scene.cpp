@@ -29,7 +29,7 @@
 #include "game/core/idle_monster.h"
 #include "game/core/idle_pet_bullet_creator_config.h"
 #include "game/core/idle_pet_shoot.h"
-#include "game/core/idle_types.h"
+#include "game/vocabulary/idle_types.h"
 #include "game/core/projectile_mover.h"
 #include "infra/audio_manager.h"
 #include "infra/rotate.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/core/idle_math.h"
+#include "game/vocabulary/idle_math.h"
 
 namespace game {
 

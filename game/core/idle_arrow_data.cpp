@@ -3,12 +3,11 @@
 #include <cmath>
 
 #include "engine/core/random.h"
-#include "game/core/idle_color.h"
+#include "game/core/battle_bonus_link.h"
+#include "game/vocabulary/idle_color.h"
 #include "game/core/idle_manager.h"
-#include "game/core/idle_math.h"
+#include "game/vocabulary/idle_math.h"
 #include "game/core/idle_res_manager.h"
-#include "game/progression/idle_fw_manager.h"
-#include "game/progression/idle_weapon_manager.h"
 
 namespace game {
 namespace {
@@ -35,7 +34,7 @@ double IdleArrowData::CoolDown(double baseCd, double slotCd, float weaponCd) {
 }
 
 double IdleArrowData::GetCD() const {
-  return CoolDown(m_cd, GetBuffCd(), IdleWeaponManager::GetInstance().GetBuffValue(insType::CD, 0));
+  return CoolDown(m_cd, GetBuffCd(), BattleBonusLink::Get().WeaponBonus(insType::CD, 0));
 }
 
 float IdleArrowData::GetCDValue() const {
@@ -99,16 +98,14 @@ double IdleArrowData::GetMainDamage() const {
   return last;
 }
 
-IdleArrowData::Bonuses IdleArrowData::CurrentBonuses() {
-  return Bonuses{IdleWeaponManager::GetInstance(), IdleFwManager::GetInstance()};
-}
+const IdleArrowData::Bonuses& IdleArrowData::CurrentBonuses() { return BattleBonusLink::Get(); }
 
 float IdleArrowData::Weapon(const Bonuses& b, insType type, std::int32_t value) const {
-  return b.weapons.GetBuffValue(type, value);
+  return b.WeaponBonus(type, value);
 }
 
 float IdleArrowData::Rune(const Bonuses& b, insType type, std::int32_t value) const {
-  return b.runes.GetBuffValue(static_cast<std::int32_t>(m_type), type, value);
+  return b.RuneBonus(static_cast<std::int32_t>(m_type), type, value);
 }
 
 std::int32_t IdleArrowData::GetRealAtk(std::int32_t id) const {

@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "game/core/buff.h"
-#include "game/core/idle_types.h"
+#include "game/vocabulary/idle_types.h"
 
 namespace game {
 
-class IdleWeaponManager;
-class IdleFwManager;
+struct BattleBonusLink;
 
 class IdleArrowData {
  public:
@@ -90,12 +89,9 @@ class IdleArrowData {
   std::vector<Buff> m_buff;
 
  private:
-  // The weapon and rune managers, looked up once per rule.
-  struct Bonuses {
-    const IdleWeaponManager& weapons;
-    const IdleFwManager& runes;
-  };
-  [[nodiscard]] static Bonuses CurrentBonuses();
+  // The weapons' and runes' bonuses, looked up once per rule.
+  using Bonuses = BattleBonusLink;
+  [[nodiscard]] static const Bonuses& CurrentBonuses();
   [[nodiscard]] double SumOpen(insType type) const;
   // Sum over the open slots of `type` of (slot value / 100, in float) * `value`.
   [[nodiscard]] double SumOpenShares(insType type, double value) const;

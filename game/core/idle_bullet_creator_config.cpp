@@ -6,8 +6,8 @@
 #include "game/core/bullet_fan.h"
 #include "game/core/idle_manager.h"
 #include "game/core/idle_res_manager.h"
-#include "game/core/idle_types.h"
-#include "game/progression/idle_cj_manager.h"
+#include "game/core/battle_cj_link.h"
+#include "game/vocabulary/idle_types.h"
 
 namespace game {
 
@@ -20,7 +20,7 @@ void IdleBulletCreatorConfig::CreateBulletByIdx(std::int32_t idx, engine::Vector
   if (n == 0) return;
   ++m_volleys;
   const float s = manager.m_arrowRotate;
-  IdleCjManager& cj = IdleCjManager::GetInstance();
+  const BattleCjLink& cj = BattleCjLink::Get();
   for (int slot = 0; slot < n; ++slot) {
     const int c = engine::Random::Range(0, static_cast<int>(list.size()));
     const std::int32_t k = list[static_cast<std::size_t>(c)];

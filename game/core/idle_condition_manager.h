@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/core/idle_types.h"
+#include "game/vocabulary/idle_types.h"
 #include "infra/singleton_behavior.h"
 
 namespace game {

@@ -9,7 +9,7 @@
 #include "game/core/battle_pet_link.h"
 #include "engine/core/random.h"
 #include "game/core/gq_rules.h"
-#include "game/core/idle_color.h"
+#include "game/vocabulary/idle_color.h"
 #include "game/core/idle_condition_manager.h"
 #include "game/core/idle_manager.h"
 #include "game/core/idle_monster.h"

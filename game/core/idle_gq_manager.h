@@ -9,7 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "game/core/idle_types.h"
+#include "game/vocabulary/idle_types.h"
 #include "infra/singleton_behavior.h"
 
 namespace game {

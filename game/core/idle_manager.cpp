@@ -6,18 +6,14 @@
 #include "engine/core/time.h"
 #include "engine/resources/resources.h"
 #include "game/core/arrow_catalogue.h"
+#include "game/core/battle_bonus_link.h"
+#include "game/core/battle_cj_link.h"
 #include "game/core/idle_gq_manager.h"
-#include "game/core/idle_math.h"
+#include "game/vocabulary/idle_math.h"
 #include "game/core/idle_res_manager.h"
+#include "game/core/session_link.h"
 #include "game/data/arrow_spend_config.h"
 #include "game/data/arrow_spend_lookup.h"
-#include "game/data/save_file.h"
-#include "game/data/save_io.h"
-#include "game/progression/idle_cj_manager.h"
-#include "game/progression/idle_fw_manager.h"
-#include "game/progression/idle_pet_manager.h"
-#include "game/progression/idle_shop_manager.h"
-#include "game/progression/idle_weapon_manager.h"
 #include "infra/broadcast_center.h"
 #include "infra/idle_event.h"
 
@@ -57,12 +53,7 @@ void IdleManager::Init() {
       arrow.m_buff.push_back(buff);
     }
   }
-  IdleWeaponManager::GetInstance().Init();
-  IdleResManager::GetInstance().Init();
-  IdleShopManager::GetInstance().Init();
-  IdlePetManager::GetInstance().Init();
-  IdleFwManager::GetInstance().Init();
-  IdleCjManager::GetInstance().Init();
+  SessionLink::Get().NewGame();
   // The stage manager's new-game fields; one made later starts with them anyway.
   if (auto* stages = engine::Object::FindObjectOfType<IdleGqManager>(true)) stages->Init();
 }
@@ -75,7 +66,7 @@ void IdleManager::FrameStep(float frameTime) {
     m_saveTimer = 0.0f;
     SaveByBin();
   }
-  float speed = IdleWeaponManager::GetInstance().GetBuffValue(insType::Speed, 0) + kBowSpeed;
+  float speed = BattleBonusLink::Get().WeaponBonus(insType::Speed, 0) + kBowSpeed;
   if (IdleResManager::GetInstance().m_isSpeed) speed += kSpeedBoost;
   SetBowSpeed(speed);
   if (m_clickTimer > 0.0f) m_clickTimer -= frameTime;
@@ -90,7 +81,7 @@ void IdleManager::SetBowSpeed(float speed) {
 void IdleManager::Playe() {
   if (m_clickTimer > 0.0f) return;
   m_clickTimer = kClickInterval;
-  IdleCjManager::GetInstance().AddCjNum(IdleCjType::点击次数, 1);
+  BattleCjLink::Get().AddCjNum(IdleCjType::点击次数, 1);
   ExcuteAtk();
 }
 
@@ -205,18 +196,17 @@ void IdleManager::ShowMsg(const std::string& str, IdleColor c) {
   while (m_messages.size() > kToastHistory) m_messages.pop_front();
 }
 
-bool IdleManager::SaveByBin() { return SaveFile::Write(*this); }
+bool IdleManager::SaveByBin() { return SessionLink::Get().Save(*this); }
 
-void IdleManager::LoadData() { SaveFile::Load(*this); }
+void IdleManager::LoadData() { SessionLink::Get().Load(*this); }
 
 std::optional<std::vector<std::uint8_t>> IdleManager::SaveToServer() {
   if (!SaveByBin()) return std::nullopt;  // never upload a file older than the running game
-  return SaveFile::ReadAll(path);
+  return SessionLink::Get().ReadAll(path);
 }
 
 bool IdleManager::LoadFronData(const std::vector<std::uint8_t>& bytes) {
-  SaveReader reader(bytes);
-  return SaveFile::Apply(*this, reader, false);
+  return SessionLink::Get().Apply(*this, bytes);
 }
 
 }  // namespace game

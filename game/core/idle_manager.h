@@ -16,8 +16,8 @@
 #include "engine/core/object.h"
 #include "game/core/arrow_config_data.h"
 #include "game/core/idle_arrow_data.h"
-#include "game/core/idle_color.h"
-#include "game/core/idle_types.h"
+#include "game/vocabulary/idle_color.h"
+#include "game/vocabulary/idle_types.h"
 #include "infra/singleton_behavior.h"
 
 namespace game {

@@ -9,14 +9,14 @@
 #include "engine/core/random.h"
 #include "engine/core/tween.h"
 #include "engine/ui/field_view.h"
+#include "game/core/battle_bonus_link.h"
+#include "game/core/battle_cj_link.h"
 #include "game/core/battle_pet_link.h"
 #include "game/core/hp_ui.h"
 #include "game/core/idle_gq_manager.h"
 #include "game/core/idle_manager.h"
-#include "game/core/idle_math.h"
+#include "game/vocabulary/idle_math.h"
 #include "game/core/idle_res_manager.h"
-#include "game/progression/idle_cj_manager.h"
-#include "game/progression/idle_weapon_manager.h"
 #include "infra/broadcast_center.h"
 #include "infra/idle_event.h"
 
@@ -82,7 +82,7 @@ void IdleMonster::Die(std::int32_t arrowIdx) {
   }
   IdleManager& manager = IdleManager::GetInstance();
   const std::int32_t base = m_money;
-  const std::int32_t weaponBonus = TruncToInt32(IdleWeaponManager::GetInstance().GetBuffValue(insType::Money, base));
+  const std::int32_t weaponBonus = TruncToInt32(BattleBonusLink::Get().WeaponBonus(insType::Money, base));
   // A projectile whose index names no arrow (authored content) pays no slot bonus; the kill
   // itself still completes.
   std::int32_t slotBonus = 0;
@@ -95,7 +95,7 @@ void IdleMonster::Die(std::int32_t arrowIdx) {
   IdleResManager& wallet = IdleResManager::GetInstance();
   if (wallet.m_isDoubleMoney) wallet.AddCostItem(IdleResType::Money, m_money);
   wallet.AddCostItem(IdleResType::Money, m_money);
-  IdleCjManager& cj = IdleCjManager::GetInstance();
+  const BattleCjLink& cj = BattleCjLink::Get();
   cj.AddCjNum(IdleCjType::获取金币, m_money);
   wallet.AddCostItem(IdleResType::KillNum, 1);
   cj.AddCjNum(IdleCjType::杀怪数, 1);

@@ -4,13 +4,13 @@
 #include <limits>
 
 #include "engine/core/time.h"
-#include "game/core/idle_color.h"
+#include "game/core/battle_cj_link.h"
+#include "game/vocabulary/idle_color.h"
 #include "game/core/idle_manager.h"
-#include "game/core/idle_math.h"
+#include "game/vocabulary/idle_math.h"
 #include "game/data/idle_common.h"
 #include "game/data/save_io.h"
 #include "game/data/timer_check_manager.h"
-#include "game/progression/idle_cj_manager.h"
 #include "platform/ads/ads.h"
 
 namespace game {
@@ -208,7 +208,7 @@ void IdleResManager::OnWatchDiamondsSuccess() {
   m_curDiamonds = std::min(SaturatingAdd(m_curDiamonds, kDiamondAdStep), kDiamondAdCap);
   AddCostItem(IdleResType::Diamon, m_curDiamonds);
   IdleManager::GetInstance().SaveByBin();
-  IdleCjManager::GetInstance().AddCjNum(IdleCjType::观看广告, 1);
+  BattleCjLink::Get().AddCjNum(IdleCjType::观看广告, 1);
 }
 
 void IdleResManager::WatchBoost(double timer, void (IdleResManager::*success)()) {
@@ -232,7 +232,7 @@ void IdleResManager::StartBoost(bool& flag, double& timer, std::int32_t& counter
   flag = true;
   timer = kBoostBaseSeconds + kBoostStepSeconds * std::min(n, kMaxBoostCount);
   counter = std::min(SaturatingAdd(n, 1), kMaxBoostCount);
-  IdleCjManager::GetInstance().AddCjNum(IdleCjType::观看广告, 1);
+  BattleCjLink::Get().AddCjNum(IdleCjType::观看广告, 1);
 }
 
 void IdleResManager::OnWatchSpeedSuccess() { StartBoost(m_isSpeed, m_speedTimer, m_doubleSpeedNum); }

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/core/idle_color.h"
-#include "game/core/idle_types.h"
+#include "game/vocabulary/idle_color.h"
+#include "game/vocabulary/idle_types.h"
 
 namespace game {
 

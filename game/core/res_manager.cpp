@@ -1,6 +1,6 @@
 #include "game/core/res_manager.h"
 
-#include "game/core/idle_math.h"
+#include "game/vocabulary/idle_math.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "game/core/number_format.h"
+#include "game/vocabulary/number_format.h"
 #include "game/data/http_date.h"
 #include "game/data/http_date_source.h"
 

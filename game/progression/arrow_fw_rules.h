@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "game/core/idle_types.h"
+#include "game/vocabulary/idle_types.h"
 
 namespace game {
 

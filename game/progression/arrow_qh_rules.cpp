@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/random.h"
-#include "game/core/idle_color.h"
+#include "game/vocabulary/idle_color.h"
 #include "game/core/idle_manager.h"
 #include "game/core/idle_res_manager.h"
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <set>
 
-#include "game/core/catalogue_json.h"
+#include "game/vocabulary/catalogue_json.h"
 
 namespace game {
 namespace {

@@ -1,6 +1,6 @@
 #include "game/progression/cj_rules.h"
 
-#include "game/core/idle_color.h"
+#include "game/vocabulary/idle_color.h"
 #include "game/core/idle_manager.h"
 #include "game/progression/idle_cj_manager.h"
 #include "game/progression/idle_pet_manager.h"

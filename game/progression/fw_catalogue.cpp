@@ -3,7 +3,7 @@
 #include <array>
 #include <set>
 
-#include "game/core/catalogue_json.h"
+#include "game/vocabulary/catalogue_json.h"
 
 namespace game {
 

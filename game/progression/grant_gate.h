@@ -2,7 +2,7 @@
 // Asks the wallet, before a player operation gives something up, whether it would accept a
 // grant now; an operation that would lose what it consumes stops first. Main thread.
 
-#include "game/core/idle_types.h"
+#include "game/vocabulary/idle_types.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "game/core/idle_color.h"
+#include "game/vocabulary/idle_color.h"
 #include "game/core/idle_manager.h"
-#include "game/core/idle_math.h"
+#include "game/vocabulary/idle_math.h"
 #include "game/core/idle_res_manager.h"
 #include "game/data/idle_common.h"
 #include "game/data/save_io.h"

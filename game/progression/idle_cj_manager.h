@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/idle_types.h"
+#include "game/vocabulary/idle_types.h"
 #include "infra/singleton_behavior.h"
 
 namespace game {

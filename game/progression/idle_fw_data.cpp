@@ -1,6 +1,6 @@
 #include "game/progression/idle_fw_data.h"
 
-#include "game/core/number_format.h"
+#include "game/vocabulary/number_format.h"
 #include "game/progression/idle_fw_manager.h"
 
 namespace game {

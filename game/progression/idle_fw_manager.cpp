@@ -6,9 +6,9 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/random.h"
-#include "game/core/idle_color.h"
+#include "game/vocabulary/idle_color.h"
 #include "game/core/idle_manager.h"
-#include "game/core/idle_math.h"
+#include "game/vocabulary/idle_math.h"
 #include "game/core/idle_res_manager.h"
 #include "game/data/save_io.h"
 #include "game/progression/fw_catalogue.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/core/idle_types.h"
+#include "game/vocabulary/idle_types.h"
 #include "game/progression/idle_fw_config_data.h"
 #include "game/progression/idle_fw_data.h"
 #include "infra/singleton_behavior.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/random.h"
 #include "game/core/idle_manager.h"
-#include "game/core/idle_math.h"
+#include "game/vocabulary/idle_math.h"
 #include "game/progression/idle_pet_manager.h"
 
 namespace game {

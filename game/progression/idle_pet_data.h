@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "game/core/idle_color.h"
-#include "game/core/idle_types.h"
+#include "game/vocabulary/idle_color.h"
+#include "game/vocabulary/idle_types.h"
 
 namespace game {
 

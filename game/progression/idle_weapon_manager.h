@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/core/idle_types.h"
+#include "game/vocabulary/idle_types.h"
 #include "game/progression/weapon_config_data.h"
 #include "infra/singleton_behavior.h"
 

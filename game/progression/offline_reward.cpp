@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "game/core/idle_manager.h"
-#include "game/core/idle_math.h"
+#include "game/vocabulary/idle_math.h"
 #include "game/core/idle_res_manager.h"
 #include "game/progression/grant_gate.h"
 #include "game/progression/idle_cj_manager.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "game/core/idle_color.h"
+#include "game/vocabulary/idle_color.h"
 #include "game/core/idle_manager.h"
-#include "game/core/idle_math.h"
+#include "game/vocabulary/idle_math.h"
 #include "game/core/idle_res_manager.h"
 #include "game/progression/idle_pet_manager.h"
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "game/core/idle_types.h"
+#include "game/vocabulary/idle_types.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/core/idle_types.h"
+#include "game/vocabulary/idle_types.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/progression/shop_rules.h"
 
 #include "engine/core/debug.h"
-#include "game/core/idle_color.h"
+#include "game/vocabulary/idle_color.h"
 #include "game/core/idle_manager.h"
 #include "game/core/idle_res_manager.h"
 #include "game/progression/grant_gate.h"

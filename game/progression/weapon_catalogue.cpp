@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "game/core/catalogue_json.h"
+#include "game/vocabulary/catalogue_json.h"
 
 namespace game {
 namespace {

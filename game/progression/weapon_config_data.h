@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/idle_types.h"
+#include "game/vocabulary/idle_types.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "game/progression/weapon_rules.h"
 
 #include "engine/core/debug.h"
-#include "game/core/idle_color.h"
+#include "game/vocabulary/idle_color.h"
 #include "game/core/idle_manager.h"
-#include "game/core/idle_math.h"
+#include "game/vocabulary/idle_math.h"
 #include "game/core/idle_res_manager.h"
 #include "game/progression/idle_weapon_manager.h"
 

@@ -10,7 +10,7 @@
 #include "engine/resources/resources.h"
 #include "game/core/idle_manager.h"
 #include "game/core/idle_res_manager.h"
-#include "game/data/save_file.h"
+#include "game/session/save_file.h"
 #include "game/data/timer_check_manager.h"
 #include "game/progression/idle_cj_manager.h"
 #include "game/progression/idle_fw_manager.h"

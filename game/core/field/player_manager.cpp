@@ -1,6 +1,6 @@
 #include "game/core/field/player_manager.h"
 
-#include "game/core/number_format.h"
+#include "game/vocabulary/number_format.h"
 
 namespace game {
 

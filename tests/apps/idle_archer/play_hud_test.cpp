@@ -19,7 +19,7 @@
 #include "game/core/idle_gq_manager.h"
 #include "game/core/idle_manager.h"
 #include "game/core/idle_res_manager.h"
-#include "game/core/number_format.h"
+#include "game/vocabulary/number_format.h"
 #include "game/data/timer_check_manager.h"
 
 namespace idle_archer {

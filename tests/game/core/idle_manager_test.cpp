@@ -6,8 +6,8 @@
 #include "engine/core/debug.h"
 #include "engine/core/world.h"
 #include "game/core/idle_gq_manager.h"
-#include "game/core/idle_math.h"
-#include "game/data/save_file.h"
+#include "game/vocabulary/idle_math.h"
+#include "game/session/save_file.h"
 #include "infra/broadcast_center.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "battle_fixture.h"
-#include "game/data/save_file.h"
+#include "game/session/save_file.h"
 #include "game/data/save_io.h"
 #include "game/progression/idle_weapon_manager.h"
 

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "engine/core/debug.h"
-#include "game/core/idle_math.h"
+#include "game/vocabulary/idle_math.h"
 #include "game/data/save_io.h"
 #include "game/progression/fw_catalogue.h"
 #include "weapon_shop_rune_fixture.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/data/save_file.h"
+#include "game/session/save_file.h"
 #include "game/data/save_io.h"
 #include "tests/game/progression/progression_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/data/save_file.h"
+#include "game/session/save_file.h"
 
 #include <cmath>
 #include <filesystem>
@@ -9,7 +9,7 @@
 #include "engine/core/time.h"
 #include "game/core/idle_gq_manager.h"
 #include "game/core/idle_manager.h"
-#include "game/core/idle_math.h"
+#include "game/vocabulary/idle_math.h"
 #include "game/core/idle_res_manager.h"
 #include "game/data/http_date.h"
 #include "game/data/idle_common.h"

@@ -1,4 +1,4 @@
-#include "game/data/save_file.h"
+#include "game/session/save_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/core/idle_math.h"
+#include "game/vocabulary/idle_math.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/core/number_format.h"
+#include "game/vocabulary/number_format.h"
 
 #include <algorithm>
 #include <cmath>

@@ -18,7 +18,7 @@
 #include "engine/resources/resources.h"
 #include "game/core/idle_manager.h"
 #include "game/data/http_date.h"
-#include "game/data/save_file.h"
+#include "game/session/save_file.h"
 #include "game/data/timer_check_manager.h"
 #include "platform/ads/ads.h"
 

@@ -1,4 +1,4 @@
-#include "game/core/catalogue_json.h"
+#include "game/vocabulary/catalogue_json.h"
 
 #include <cmath>
 #include <limits>

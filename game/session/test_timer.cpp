@@ -1,10 +1,10 @@
-#include "game/data/test_timer.h"
+#include "game/session/test_timer.h"
 
 #include <string>
 
 #include "engine/core/debug.h"
 #include "game/data/http_date.h"
-#include "game/data/save_file.h"
+#include "game/session/save_file.h"
 
 namespace game {
 

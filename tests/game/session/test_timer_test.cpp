@@ -1,4 +1,4 @@
-#include "game/data/test_timer.h"
+#include "game/session/test_timer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "game/data/http_date.h"
-#include "game/data/save_file.h"
+#include "game/session/save_file.h"
 
 namespace game {
 namespace {

@@ -1,0 +1,22 @@
+# cmake -DLAYER_DIR=<game folder> -DALLOWED=<folders> -DSTAMP=<file> -P CheckLayerIncludes.cmake
+# Fails, naming each file and line, when a source under LAYER_DIR includes a header of a game
+# folder outside ALLOWED (its own folder and the layers below it).
+cmake_minimum_required(VERSION 3.25)
+string(REPLACE "," ";" ALLOWED "${ALLOWED}")
+file(GLOB_RECURSE files ${LAYER_DIR}/*.h ${LAYER_DIR}/*.cpp)
+set(bad "")
+foreach(file IN LISTS files)
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]game/")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "game/([A-Za-z0-9_]+)/" _ "${line}")
+    if(NOT CMAKE_MATCH_1 IN_LIST ALLOWED)
+      file(RELATIVE_PATH rel ${LAYER_DIR}/../.. ${file})
+      string(STRIP "${line}" line)
+      string(APPEND bad "  ${rel}: ${line}\n")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "A layer includes a header of a layer above it (allowed: ${ALLOWED}):\n${bad}")
+endif()
+file(TOUCH ${STAMP})
