@@ -531,6 +531,10 @@ std::vector<RawEntry> ParseOuter(Buffer payload) {
       if (begin != payload.size()) Fail("malformed call payload at position " + std::to_string(begin));
       break;
     }
+    // Field 1 is an entry and must be length-delimited, as NetConvert requires; other fields
+    // are skipped.
+    if (tag >> 3 == 1 && tag != ((1u << 3) | 2u))
+      Fail("call payload entry at position " + std::to_string(begin) + " is not length-delimited");
     if (tag != ((1u << 3) | 2u)) {
       if (!WireFormatLite::SkipField(&in, tag))
         Fail("malformed call payload at position " + std::to_string(begin));
@@ -553,7 +557,8 @@ std::vector<RawEntry> ParseOuter(Buffer payload) {
           Fail("malformed entry in the call payload at position " + std::to_string(begin));
         if (inner >> 3 == 1) entry.buffer.assign(bytes.begin(), bytes.end());
         else entry.type = std::move(bytes);
-      } else if (!WireFormatLite::SkipField(&in, inner)) {
+      } else if (inner >> 3 == 1 || inner >> 3 == 2 || !WireFormatLite::SkipField(&in, inner)) {
+        // A value or type member that is not length-delimited is a damaged entry.
         Fail("malformed entry in the call payload at position " + std::to_string(begin));
       }
     }

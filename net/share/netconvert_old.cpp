@@ -354,13 +354,25 @@ NetConvertOldText::Lines NetConvertOldText::SplitLines(std::string_view text) {
   return lines;
 }
 
+namespace {
+// The lines of a whole call. Every line ends with the separator, so text after the last one
+// means the call was cut (for example right after a kind line): an error, not a shorter call.
+NetConvertOldText::Lines SplitWholeCall(std::string_view buffer) {
+  NetConvertOldText::Lines lines = NetConvertOldText::SplitLines(buffer);
+  if (!lines.back().empty())
+    Fail("the text ends inside line " + std::to_string(lines.size() - 1) +
+         " (no separator after it): the call is cut");
+  return lines;
+}
+}  // namespace
+
 void NetConvertOldText::Deserialize(std::string_view buffer, const Callback& func) {
-  const Lines lines = SplitLines(buffer);
+  const Lines lines = SplitWholeCall(buffer);
   Deserialize(lines, 0, lines.size(), func);
 }
 
 FuncData NetConvertOldText::Deserialize(std::string_view buffer) {
-  const Lines lines = SplitLines(buffer);
+  const Lines lines = SplitWholeCall(buffer);
   return Deserialize(lines, 0, lines.size());
 }
 

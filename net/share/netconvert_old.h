@@ -66,9 +66,9 @@ public:
                                              const std::vector<Value>& pars);
   [[nodiscard]] static std::string Serialize(const std::vector<Value>& pars);
 
-  // Splits at every `Split` (the piece after the last one included) and decodes; `func` is
-  // called once. A type name that the registry cannot resolve logs and ends the walk; `func`
-  // still receives the values read so far.
+  // Splits at every `Split` and decodes; `func` is called once. Throws TextFormatError when
+  // text follows the last `Split` (a cut call). A type name that the registry cannot resolve
+  // logs and ends the walk; `func` still receives the values read so far.
   static void Deserialize(std::string_view buffer, const Callback& func);
   [[nodiscard]] static FuncData Deserialize(std::string_view buffer);
   // Already split lines; `count` is the number of pieces including the trailing one.

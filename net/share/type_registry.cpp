@@ -18,8 +18,10 @@ namespace {
 
 constexpr std::string_view kListName = "System.Collections.Generic.List";
 constexpr std::string_view kDictionaryName = "System.Collections.Generic.Dictionary";
-// Requested names cached beside the entries' own names (the cache `Types`).
+// Requested names cached beside the entries' own names (the cache `Types`): at most this many
+// names and this many bytes of names, so long spellings of one type cannot fill memory.
 constexpr std::size_t kMaxCachedNames = 8192;
+constexpr std::size_t kMaxCachedNameBytes = std::size_t{1} << 20;
 
 struct StringHash {
   using is_transparent = void;
@@ -92,7 +94,13 @@ public:
   }
   void Cache(std::string_view name, const TypeInfo* type) {
     std::unique_lock lock(cacheMutex_);
-    if (types_.size() < kMaxCachedNames) types_.try_emplace(std::string(name), type);
+    if (types_.size() >= kMaxCachedNames || name.size() > kMaxCachedNameBytes - cachedBytes_)
+      return;
+    if (types_.try_emplace(std::string(name), type).second) cachedBytes_ += name.size();
+  }
+  std::size_t CachedBytes() const {
+    std::shared_lock lock(cacheMutex_);
+    return cachedBytes_;
   }
 
 private:
@@ -104,6 +112,7 @@ private:
 
   mutable std::shared_mutex cacheMutex_;
   std::unordered_map<std::string, const TypeInfo*, StringHash, std::equal_to<>> types_;
+  std::size_t cachedBytes_ = 0;
 };
 
 Registry& State() {
@@ -258,6 +267,8 @@ const TypeInfo* TypeRegistry::Find(std::string_view typeName) {
   if (t) r.Cache(typeName, t);
   return t;
 }
+
+std::size_t TypeRegistry::CachedNameBytes() { return State().CachedBytes(); }
 
 const TypeInfo* TypeRegistry::GetTypeAll(std::string_view typeName) {
   const TypeInfo* t = Find(typeName);

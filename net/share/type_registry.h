@@ -33,6 +33,8 @@ public:
   [[nodiscard]] static const TypeInfo* GetTypeAll(std::string_view typeName);
   // The same lookup without the log line.
   [[nodiscard]] static const TypeInfo* Find(std::string_view typeName);
+  // Bytes of requested names held in the cache `Types` (bounded, like their number).
+  [[nodiscard]] static std::size_t CachedNameBytes();
 
   // Enters `info` under its name unless the name is present already; returns the entry that is
   // registered under the name afterwards. Record fields must name registered types.

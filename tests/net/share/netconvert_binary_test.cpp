@@ -549,6 +549,23 @@ TEST_F(NetConvertBinaryTest, UnresolvableArgumentTypeArrivesAbsent) {
   EXPECT_TRUE(data.pars[1].IsAbsent());
 }
 
+TEST_F(NetConvertBinaryTest, DamagedEntriesAreRefusedAsByTheCallDecoder) {
+  const Bytes call = NetConvertBinary::Serialize("F", {});
+  const Bytes damaged[] = {
+      {0x08, 0x01},                          // an entry field that is not length-delimited
+      {0x0A, 0x02, 0x08, 0x01},              // its value member a varint
+      {0x0A, 0x02, 0x10, 0x01},              // its type member a varint
+      {0x0A, 0x05, 0x0D, 0x01, 0x02, 0x03, 0x04},  // its value member a fixed32
+  };
+  for (const Bytes& entry : damaged) {
+    Bytes bytes = call;
+    bytes.insert(bytes.end(), entry.begin(), entry.end());
+    EXPECT_ANY_THROW((void)NetConvert::Deserialize(bytes)) << ::testing::PrintToString(entry);
+    EXPECT_THROW((void)NetConvertBinary::Deserialize(bytes), BinaryFormatError)
+        << ::testing::PrintToString(entry);
+  }
+}
+
 TEST_F(NetConvertBinaryTest, EncodesAndDecodesFromManyThreadsAtOnce) {
   RegisterRecords();
   const Value outer = ToValue(test::SampleOuter());

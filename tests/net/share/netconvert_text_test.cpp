@@ -211,6 +211,9 @@ TEST_F(NetConvertOldTextTest, MalformedTextIsReportedNotRead) {
       Lines({"F", "基本类型", "System.String", "x"}),  // kind that does not fit the type
       Lines({"F", "泛型", "System.Collections.Generic.Dictionary`2[System.String,System.Int32]",
              "1", Text::HasValue, "{System.String}*{a}", "2", Text::HasValue, "{System.Int32}*{1}"}),
+      "F" + Text::Split + "基本类型",  // cut right after a kind line
+      Lines({"F", "基本类型", "System.Int32", "5"}) + "基本",  // cut inside the next argument
+      "F" + Text::Split.substr(0, 10),  // cut inside a separator
   };
   for (const std::string& text : cases) {
     bool failed = false;

@@ -116,6 +116,19 @@ TEST(TypeRegistry, LimitsNameNesting) {
   EXPECT_EQ(TypeRegistry::Find(deep), nullptr);
 }
 
+TEST(TypeRegistry, CacheBoundsTheBytesOfLongSpellings) {
+  // 8192 spellings of one list type, each padded with about 64 KiB of assembly qualification:
+  // every one resolves, but the cache keeps no more than its byte budget of them.
+  const std::string padding(64 * 1024, 'x');
+  const TypeInfo* expected = &TypeOf<List<std::int32_t>>();
+  for (int i = 0; i < 8192; ++i) {
+    const std::string name = "System.Collections.Generic.List`1[[System.Int32, " +
+                             std::to_string(i) + padding + "]]";
+    ASSERT_EQ(TypeRegistry::Find(name), expected);
+  }
+  EXPECT_LE(TypeRegistry::CachedNameBytes(), std::size_t{1} << 20);
+}
+
 TEST(TypeRegistry, UnknownNameLogsTheMessage) {
   EXPECT_EQ(ErrorLinesContaining(
                 [] { EXPECT_EQ(TypeRegistry::GetTypeAll("Foo.Bar"), nullptr); },
