@@ -109,8 +109,9 @@ int main(int argc, char** argv) {
   } else if (platform::IsFetchableUrl(settings.clockUrl)) {
     game::TimerCheckManager::SetDateSource(std::make_shared<game::HttpDateSource>(settings.clockUrl));
   } else {
-    engine::Debug::LogWarning("settings: clock_url is not an http(s) URL, using " +
-                              std::string(game::HttpDateSource::kDefaultUrl));
+    std::fprintf(stderr, "idle_archer: the clock URL \"%s\" (%s) is not a usable http(s) URL\n",
+                 settings.clockUrl.c_str(), clockUrl.empty() ? "setting clock_url" : "--clock-url");
+    return 2;
   }
   // Rewarded ads come from the stand-in SDK: loaded after a short delay, watched in the window.
   if (!settings.adUnit.empty()) platform::AdSdkManager::instance().SetUnitId(settings.adUnit);

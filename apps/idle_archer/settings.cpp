@@ -1,5 +1,7 @@
 #include "apps/idle_archer/settings.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -24,6 +26,16 @@ void Read(const json& obj, const char* key, T& out, std::vector<std::string>& pr
   if (!ok) {
     problems.push_back(std::string("setting \"") + key + "\" has the wrong type: " + it->dump());
     return;
+  }
+  if constexpr (std::is_same_v<T, int>) {
+    // nlohmann converts by a plain cast: 4294967962 would become 666.
+    const bool fits = it->is_number_unsigned()
+                          ? it->get<std::uint64_t>() <= std::uint64_t{INT_MAX}
+                          : it->get<std::int64_t>() >= INT_MIN && it->get<std::int64_t>() <= INT_MAX;
+    if (!fits) {
+      problems.push_back(std::string("setting \"") + key + "\" is out of range: " + it->dump());
+      return;
+    }
   }
   out = it->get<T>();
 }

@@ -71,18 +71,22 @@ std::string HttpResponse::Header(std::string_view name) const {
 }
 
 bool IsFetchableUrl(std::string_view url) {
+  // "http://" or "https://" and the host straight after it (curl would read "http:///x" as
+  // host x), then libcurl's own URL parser: well formed, no spaces, a port in range.
   const std::string u = Upper(url.substr(0, std::min<std::size_t>(url.size(), 8)));
-  std::size_t scheme = 0;
-  if (u.rfind("HTTPS://", 0) == 0) {
-    scheme = 8;
-  } else if (u.rfind("HTTP://", 0) == 0) {
-    scheme = 7;
-  } else {
+  const std::size_t scheme = u.rfind("HTTPS://", 0) == 0 ? 8 : u.rfind("HTTP://", 0) == 0 ? 7 : 0;
+  if (scheme == 0 || url.size() <= scheme || std::string_view("/:?#").find(url[scheme]) != std::string_view::npos)
     return false;
+  CURLU* parsed = curl_url();
+  if (parsed == nullptr) return false;
+  bool ok = false;
+  if (curl_url_set(parsed, CURLUPART_URL, std::string(url).c_str(), 0) == CURLUE_OK) {
+    char* host = nullptr;
+    ok = curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host[0] != '\0';
+    curl_free(host);
   }
-  if (url.size() <= scheme) return false;
-  const char first = url[scheme];
-  return first != '/' && first != ':' && first != '?' && first != '#';
+  curl_url_cleanup(parsed);
+  return ok;
 }
 
 HttpResponse HttpGet(const std::string& url, const HttpGetOptions& options) {

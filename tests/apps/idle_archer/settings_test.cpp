@@ -41,6 +41,22 @@ TEST(Settings, WrongTypesUnknownKeysAndRangesAreReportedAndSkipped) {
   EXPECT_NE(problems[0].find("colour"), std::string::npos);
 }
 
+TEST(Settings, IntegersBeyondTheIntRangeAreRefusedNotWrapped) {
+  Settings s;
+  s.serverPort = 700;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(ApplySettingsJson(
+      R"({"server_port": 4294967962, "fps": -4294967236, "ad_load_seconds": 18446744073709551615})", s,
+      problems));
+  EXPECT_EQ(s.serverPort, 700);
+  EXPECT_EQ(s.fps, 60);
+  EXPECT_EQ(s.adLoadSeconds, 1);
+  ASSERT_EQ(problems.size(), 3u);
+  EXPECT_NE(problems[0].find("\"server_port\" is out of range"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[1].find("\"ad_load_seconds\""), std::string::npos) << problems[1];
+  EXPECT_NE(problems[2].find("\"fps\""), std::string::npos) << problems[2];
+}
+
 TEST(Settings, MalformedUserFileChangesNothingAndIsKept) {
   auto path = std::filesystem::temp_directory_path() / "idle_archer_settings_test.json";
   { std::ofstream(path) << "{\"sound\": false,"; }
