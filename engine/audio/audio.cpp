@@ -12,21 +12,34 @@ ClipId SilentAudio::LoadClip(std::string_view resourcePath) {
 VoiceId SilentAudio::Play(ClipId clip, float volume, bool loop) {
   if (clip <= 0 || size_t(clip) > clips_.size()) return 0;
   plays_.push_back({clip, volume, loop});
-  looping_.push_back(loop);
-  volumes_.push_back(volume);
-  return VoiceId(looping_.size());
+  if (plays_.size() > kRecordedPlays) plays_.pop_front();
+  const VoiceId voice = ++lastVoice_;
+  voices_[voice] = {volume, loop};
+  if (!loop) Forget(voice);  // a silent one-shot ends at once
+  return voice;
+}
+
+void SilentAudio::Forget(VoiceId endedVoice) {
+  ended_.push_back(endedVoice);
+  if (ended_.size() <= kRecordedPlays) return;
+  voices_.erase(ended_.front());
+  ended_.pop_front();
 }
 
 void SilentAudio::SetVolume(VoiceId voice, float volume) {
-  if (voice > 0 && size_t(voice) <= volumes_.size()) volumes_[size_t(voice) - 1] = volume;
+  if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = volume;
 }
 
 void SilentAudio::Stop(VoiceId voice) {
-  if (voice > 0 && size_t(voice) <= looping_.size()) looping_[size_t(voice) - 1] = false;
+  auto it = voices_.find(voice);
+  if (it == voices_.end() || !it->second.looping) return;
+  it->second.looping = false;
+  Forget(voice);
 }
 
 bool SilentAudio::IsPlaying(VoiceId voice) const {
-  return voice > 0 && size_t(voice) <= looping_.size() && looping_[size_t(voice) - 1];
+  auto it = voices_.find(voice);
+  return it != voices_.end() && it->second.looping;
 }
 
 const std::string& SilentAudio::ClipPath(ClipId clip) const {
@@ -35,7 +48,8 @@ const std::string& SilentAudio::ClipPath(ClipId clip) const {
 }
 
 float SilentAudio::VoiceVolume(VoiceId voice) const {
-  return voice > 0 && size_t(voice) <= volumes_.size() ? volumes_[size_t(voice) - 1] : 0.0f;
+  auto it = voices_.find(voice);
+  return it != voices_.end() ? it->second.volume : 0.0f;
 }
 
 namespace {

@@ -3,9 +3,12 @@
 // SDL backend, SilentAudio everywhere else) and the process-wide current device that
 // AudioSource components play through. Main thread.
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine::audio {
@@ -31,9 +34,12 @@ class IAudioDevice {
   [[nodiscard]] virtual bool Muted() const = 0;
 };
 
-// Hears nothing, remembers what was asked: the headless backend and tests use it.
+// Hears nothing, remembers what was asked: the headless backend and tests use it. The record
+// is bounded (a game that runs for days plays millions of shots): the latest kRecordedPlays
+// plays, every loop until it is stopped, and the latest kRecordedPlays ended voices.
 class SilentAudio final : public IAudioDevice {
  public:
+  static constexpr std::size_t kRecordedPlays = 256;
   struct PlayCall {
     ClipId clip;
     float volume;
@@ -48,15 +54,24 @@ class SilentAudio final : public IAudioDevice {
   void SetMuted(bool muted) override { muted_ = muted; }
   [[nodiscard]] bool Muted() const override { return muted_; }
 
-  [[nodiscard]] const std::vector<PlayCall>& Plays() const { return plays_; }
+  // The latest plays, oldest first.
+  [[nodiscard]] const std::deque<PlayCall>& Plays() const { return plays_; }
   [[nodiscard]] const std::string& ClipPath(ClipId clip) const;
+  // 0 for a voice that is no longer remembered.
   [[nodiscard]] float VoiceVolume(VoiceId voice) const;
 
  private:
+  struct Voice {
+    float volume;
+    bool looping;  // true while a loop plays
+  };
+  void Forget(VoiceId endedVoice);
+
   std::vector<std::string> clips_;
-  std::vector<PlayCall> plays_;
-  std::vector<bool> looping_;  // per voice, true while a loop plays
-  std::vector<float> volumes_;
+  std::deque<PlayCall> plays_;
+  std::unordered_map<VoiceId, Voice> voices_;
+  std::deque<VoiceId> ended_;  // remembered voices that no longer play, oldest first
+  VoiceId lastVoice_ = 0;
   bool muted_ = false;
 };
 
