@@ -12,6 +12,7 @@ endif()
 # Fuzz builds instrument every library for coverage and ASan+UBSan, so the fuzzers see and check
 # the code they call; each fuzz target adds the libFuzzer driver itself.
 if(IDLE_BUILD_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()

@@ -10,7 +10,9 @@ function(idle_add_folders)
 endfunction()
 
 # idle_add_test(NAME SOURCES a.cpp b.cpp LIBS engine_core ...)
-# One GoogleTest executable; every TEST becomes its own ctest entry.
+# One GoogleTest executable; every TEST becomes its own ctest entry. Executables under tests/net/
+# also join the build target `net_tests` and their tests carry the ctest label `net` (the
+# ThreadSanitizer step of CI builds and runs exactly those: scripts/test_tsan).
 function(idle_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -18,16 +20,23 @@ function(idle_add_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_definitions(${name} PRIVATE IDLE_TEST_ASSETS_DIR="${IDLE_ASSETS_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  set(labels "")
+  cmake_path(IS_PREFIX IDLE_NET_TESTS_DIR "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE in_net)
+  if(in_net)
+    set(labels "LABELS net")
+    set_property(GLOBAL APPEND PROPERTY IDLE_NET_TEST_TARGETS ${name})
+  endif()
   # The environment goes on through a small include file run after discovery: CMake 3.25's
   # gtest_discover_tests PROPERTIES cannot carry a list (only its first entry arrived).
   set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
   file(WRITE ${env_file}
     "foreach(test IN LISTS ${name}_TESTS)\n"
-    "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT "
+    "  set_tests_properties(\"\${test}\" PROPERTIES ${labels} ENVIRONMENT "
     "\"SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy;SDL_RENDER_DRIVER=software\")\n"
     "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()
+set(IDLE_NET_TESTS_DIR ${CMAKE_SOURCE_DIR}/tests/net)
 
 # idle_add_bench(NAME SOURCES a.cpp LIBS ... [OWN_MAIN])
 # OWN_MAIN: one of LIBS brings main() (the game benchmarks' quiet main), not the library's.
@@ -55,5 +64,6 @@ function(idle_add_fuzzers)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     target_compile_definitions(${name} PRIVATE IDLE_FUZZ_ASSETS_DIR="${IDLE_ASSETS_DIR}")
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    set_property(GLOBAL APPEND PROPERTY IDLE_FUZZ_TARGETS ${name})
   endforeach()
 endfunction()

@@ -117,9 +117,9 @@ TEST(TypeRegistry, LimitsNameNesting) {
 }
 
 TEST(TypeRegistry, CacheBoundsTheBytesOfLongSpellings) {
-  // 8192 spellings of one list type, each padded with about 64 KiB of assembly qualification:
-  // every one resolves, but the cache keeps no more than its byte budget of them.
-  const std::string padding(64 * 1024, 'x');
+  // 8192 spellings of one list type, each padded with 2 KiB of assembly qualification (16 MiB
+  // in all): every one resolves, but the cache keeps no more than its byte budget of them.
+  const std::string padding(2 * 1024, 'x');
   const TypeInfo* expected = &TypeOf<List<std::int32_t>>();
   for (int i = 0; i < 8192; ++i) {
     const std::string name = "System.Collections.Generic.List`1[[System.Int32, " +

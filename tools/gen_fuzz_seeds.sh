@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Writes the fuzz targets' seed corpora under fuzz/corpus/<target>/ from the built tools
+# (build/bin/netcall, build/bin/idle_archer). Run after a change of a format; commit the output.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+netcall=build/bin/netcall
+out=fuzz/corpus
+hex() { xxd -r -p; }
+seed() { mkdir -p "$out/$1"; cat >"$out/$1/$2"; }
+
+calls=(
+  "Login System.String=abc System.Int32=5"
+  "LoadData"
+  "SaveData System.Byte[]=hex:010203 System.Collections.Generic.List\`1[System.Int32]=[1,2,3]"
+  "F System.Int32[]=[1,2] System.Boolean=true System.Double=1.5"
+  "F Net.Vector3={\"x\":1,\"y\":2,\"z\":3} System.Collections.Generic.Dictionary\`2[System.String,System.Int32]={\"a\":1}"
+)
+i=0
+for call in "${calls[@]}"; do
+  i=$((i + 1))
+  # shellcheck disable=SC2086
+  $netcall encode $call | hex | seed netconvert_deserialize_fuzz "call$i"
+  # shellcheck disable=SC2086
+  { printf '\x03'; $netcall --format binary encode $call | hex; } | seed netconvert_binary_fuzz "call$i"
+  # shellcheck disable=SC2086
+  $netcall --format text encode $call | seed netconvert_text_fuzz "call$i"
+  # shellcheck disable=SC2086
+  $netcall frame 3 "$($netcall encode $call)" | hex | seed frame_resolve_fuzz "frame$i"
+done
+# Binary values of the format's own examples: Vector2 (1, 2), int32 1, the string "ab".
+printf '\x00' | cat - <(echo 060d00000000803f0100000040ff | hex) | seed netconvert_binary_fuzz value1
+printf '\x00' | cat - <(echo 00010001000000 | hex) | seed netconvert_binary_fuzz value2
+printf '\x00' | cat - <(echo 030a000400000061006200 | hex) | seed netconvert_binary_fuzz value3
+
+# Saves: a new game, and the same game after ten simulated minutes.
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+for frames in 1500 36000; do
+  rm -f "$data"/zhuwenjian.dat*
+  build/bin/idle_archer --headless --offline-clock --sound false --data-dir "$data" --frames "$frames" >/dev/null 2>&1
+  for target in save_file_fuzz save_frames_fuzz; do
+    seed "$target" "save$frames" <"$data/zhuwenjian.dat"
+  done
+done
