@@ -97,7 +97,12 @@ void TimerCheckManager::OnFirstFetch(const DateFetch& fetch) {
     return;
   }
   engine::Debug::Log(SourceText() + " 的 GMT DATE : " + fetch.date);
-  m_ServerTime = GMT2Local(fetch.date);
+  const double serverTime = GMT2Local(fetch.date);
+  if (!IsReadableDate(serverTime)) {
+    ReportUnreadableDate(fetch.date);
+    return;
+  }
+  m_ServerTime = serverTime;
   const double device = DeviceNow();
   m_isGetServer = true;
   m_allowTime = std::fabs(device - m_ServerTime) + kAllowMargin;
@@ -118,7 +123,13 @@ void TimerCheckManager::OnCheck(const DateFetch& fetch) {
     return;
   }
   if (fetch.date.empty()) return;
-  curServerTime = GMT2Local(fetch.date);
+  const double serverTime = GMT2Local(fetch.date);
+  if (!IsReadableDate(serverTime)) {
+    ReportUnreadableDate(fetch.date);
+    CountFailure();
+    return;
+  }
+  curServerTime = serverTime;
   if (!m_isGetServer) {
     CountFailure();
     return;
@@ -128,6 +139,15 @@ void TimerCheckManager::OnCheck(const DateFetch& fetch) {
     m_isServerTrue = false;
     engine::Debug::Log("本地比服务器快" + FormatNumber(lead) + "秒, 超过" + FormatNumber(m_allowTime) + "秒, 判定加速");
   }
+}
+
+// A date that does not parse (year 1) is a failed fetch: trusting it would stamp saves with
+// year 1 and make the allowance huge.
+bool TimerCheckManager::IsReadableDate(double localSeconds) { return localSeconds > kMinDateSeconds; }
+
+void TimerCheckManager::ReportUnreadableDate(const std::string& date) {
+  m_lastProblem = "Date header does not parse: " + date;
+  engine::Debug::LogWarning(SourceText() + " : " + m_lastProblem);
 }
 
 void TimerCheckManager::CountFailure() {

@@ -69,6 +69,8 @@ class TimerCheckManager : public engine::Behaviour<TimerCheckManager, infra::Sin
   void OnFirstFetch(const DateFetch& fetch);
   void OnCheck(const DateFetch& fetch);
   void CountFailure();
+  [[nodiscard]] static bool IsReadableDate(double localSeconds);
+  void ReportUnreadableDate(const std::string& date);
   [[nodiscard]] INetworkDateSource& Source();
 
   std::shared_ptr<INetworkDateSource> m_source;  // the source this clock fetches from

@@ -142,13 +142,29 @@ TEST_F(ClockTest, PauseNotesTheGameClockAndResumeChecksNothing) {
   EXPECT_TRUE(clock().TimerIsNormal());
 }
 
-TEST_F(ClockTest, MalformedDateGivesYearOne) {
-  ServeDate("Tue, 15 Nov 1994 08:12:31 GNT");
+TEST_F(ClockTest, UnparsableDateIsAFailedFetch) {
+  constexpr const char* kBad = "Tue, 15 Nov 1994 08:12:31 GNT";
+  ServeDate(kBad);
   device_ = Local(kDateUtc);
   StartAndWait();
-  EXPECT_TRUE(clock().IsGetServerTime());
-  EXPECT_EQ(clock().m_ServerTime, kMinDateSeconds);
-  EXPECT_EQ(clock().m_allowTime, Local(kDateUtc) - kMinDateSeconds + 100.0);
+  EXPECT_FALSE(clock().IsGetServerTime());  // no trusted time, no year-1 stamp
+  EXPECT_EQ(clock().m_ServerTime, 0.0);
+  EXPECT_EQ(clock().m_errorNum, 1);  // the check made at start
+  EXPECT_TRUE(log_->Contains(std::string("Date header does not parse: ") + kBad));
+  world_->Tick(0.001f);
+  EXPECT_NE(engine::SceneManager::GetActiveScene().name(), "Game");
+}
+
+TEST_F(ClockTest, UnparsableDateInACheckCountsAFailure) {
+  ServeDate(kDate);
+  StartAndWait();
+  ASSERT_EQ(clock().m_errorNum, 0);
+  const double checked = clock().curServerTime;
+  ServeDate("not a date");
+  for (int i = 0; i < 3; ++i) CheckAndWait();
+  EXPECT_EQ(clock().m_errorNum, 3);
+  EXPECT_EQ(clock().curServerTime, checked);
+  EXPECT_FALSE(clock().TimerIsNormal());
 }
 
 }  // namespace
