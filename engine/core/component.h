@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -54,6 +55,9 @@ class Component : public Object {
 
   // The deep copy used by Instantiate; Behaviour<Derived> implements it.
   [[nodiscard]] virtual std::unique_ptr<Component> Clone() const = 0;
+  // Whether the component overrides one of the OnTrigger* callbacks; the physics step calls
+  // only such components. Behaviour<Derived> answers from Derived's type.
+  [[nodiscard]] virtual bool HandlesTriggers() const { return true; }
 
   // --- Callbacks (all optional) ---
   virtual void Awake() {}
@@ -104,8 +108,21 @@ class Component : public Object {
   bool started_ = false;
   bool callbacksEnabled_ = false;  // OnEnable delivered and OnDisable not yet
   bool destroying_ = false;
+  bool handlesTriggers_ = false;  // HandlesTriggers(), noted when attached
   std::size_t worldIndex_ = static_cast<std::size_t>(-1);
 };
+
+namespace detail {
+// True unless T inherits all three OnTrigger* callbacks from Component unchanged (a callback
+// that cannot be named from here counts as overridden).
+template <class T>
+inline constexpr bool kHandlesTriggers =
+    !requires {
+      requires std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>;
+      requires std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>;
+      requires std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>;
+    };
+}  // namespace detail
 
 // CRTP helper: gives Derived its Clone (a copy through Derived's copy constructor).
 // Base lets a component family share code: `class IdleManager : public Behaviour<IdleManager,
@@ -119,6 +136,7 @@ class Behaviour : public Base {
     static_assert(std::is_base_of_v<Component, Base>);
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }
+  [[nodiscard]] bool HandlesTriggers() const override { return detail::kHandlesTriggers<Derived>; }
 
  protected:
   using Base::Base;

@@ -92,6 +92,7 @@ GameObject& GameObject::InstantiateImpl(const GameObject& original, Transform* p
   if (!parent) {
     root.transform_.localPosition_ = original.transform().position();
     root.transform_.localRotation_ = original.transform().rotation();
+    root.transform_.Invalidate();
   }
   if (position) root.transform_.SetPosition(*position);
   if (rotation) root.transform_.SetRotation(*rotation);
@@ -116,6 +117,7 @@ GameObject& GameObject::CopyShell(World& w, const GameObject& src, Transform* pa
   copy.transform_.localPosition_ = src.transform_.localPosition_;
   copy.transform_.localRotation_ = src.transform_.localRotation_;
   copy.transform_.localScale_ = src.transform_.localScale_;
+  copy.transform_.Invalidate();
   for (const auto& c : src.components_) {
     if (!c->destroying_) copy.Attach(c->Clone(), false);
   }
@@ -138,6 +140,8 @@ void GameObject::SetActive(bool active) {
 void GameObject::Attach(std::unique_ptr<Component> component, bool activate) {
   Component& c = *component;
   c.owner_ = this;
+  c.handlesTriggers_ = c.HandlesTriggers();
+  if (c.handlesTriggers_) ++triggerHandlers_;
   components_.push_back(std::move(component));
   if (isTemplate_) return;
   world_->RegisterComponent(c);

@@ -99,6 +99,8 @@ class GameObject final : public Object {
     return found;
   }
   [[nodiscard]] std::size_t componentCount() const { return components_.size(); }
+  // Whether a component here overrides an OnTrigger* callback (Component::HandlesTriggers).
+  [[nodiscard]] bool hasTriggerHandlers() const { return triggerHandlers_ > 0; }
   [[nodiscard]] Component* GetComponentAt(std::size_t index) const {
     return index < components_.size() ? components_[index].get() : nullptr;
   }
@@ -134,6 +136,7 @@ class GameObject final : public Object {
   bool destroying_ = false;
   Scene* scene_ = nullptr;
   std::size_t worldIndex_ = 0;
+  std::size_t triggerHandlers_ = 0;
 };
 
 // --- Template members declared earlier ---

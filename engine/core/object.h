@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 namespace engine {
 
@@ -15,9 +16,36 @@ class Transform;
 class Component;
 
 namespace detail {
-// Shared between an object and its handles; cleared when the object is freed.
+// Shared between an object and its handles; `alive` is cleared when the object is freed.
 struct Liveness {
   bool alive = true;
+  std::uint32_t holders = 1;
+};
+
+// Counted link to a Liveness. The count is not atomic: objects and their handles live on the
+// main thread only.
+class LifeLink {
+ public:
+  LifeLink() = default;
+  static LifeLink Fresh() { return LifeLink(new Liveness); }
+  LifeLink(const LifeLink& o) noexcept : life_(o.life_) {
+    if (life_) ++life_->holders;
+  }
+  LifeLink(LifeLink&& o) noexcept : life_(o.life_) { o.life_ = nullptr; }
+  LifeLink& operator=(LifeLink o) noexcept {
+    std::swap(life_, o.life_);
+    return *this;
+  }
+  ~LifeLink() {
+    if (life_ && --life_->holders == 0) delete life_;
+  }
+  [[nodiscard]] Liveness* get() const { return life_; }
+  Liveness* operator->() const { return life_; }
+  explicit operator bool() const { return life_ != nullptr; }
+
+ private:
+  explicit LifeLink(Liveness* life) : life_(life) {}
+  Liveness* life_ = nullptr;
 };
 }  // namespace detail
 
@@ -71,7 +99,7 @@ class Object {
   friend class Ref;
   std::string name_;
   std::int64_t id_ = 0;
-  std::shared_ptr<detail::Liveness> life_;
+  detail::LifeLink life_;
 };
 
 // Weak handle to an Object (GameObject or component). Becomes empty when the object is freed
@@ -95,18 +123,18 @@ class Ref {
   T& operator*() const { return *get(); }
   void Reset(T* obj = nullptr) {
     ptr_ = obj;
-    life_ = obj ? static_cast<const Object*>(obj)->life_ : nullptr;
+    life_ = obj ? static_cast<const Object*>(obj)->life_ : detail::LifeLink();
   }
   // Same target (two handles of freed objects compare equal only if they named the same one).
   template <class U>
-  bool operator==(const Ref<U>& o) const { return life_ == o.life_; }
+  bool operator==(const Ref<U>& o) const { return life_.get() == o.life_.get(); }
   bool operator==(const T* o) const { return get() == o; }
 
  private:
   template <class U>
   friend class Ref;
   T* ptr_ = nullptr;
-  std::shared_ptr<detail::Liveness> life_;
+  detail::LifeLink life_;
 };
 
 }  // namespace engine

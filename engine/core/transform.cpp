@@ -29,27 +29,33 @@ Vector3 Transform::InverseTransformPoint(Vector3 p) const {
   return p;
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+void Transform::InvalidateSubtree() {
+  worldDirty_ = true;
+  ++version_;
+  for (Transform* c : children_) c->Invalidate();
+}
+
+void Transform::Recompute() const {
+  if (parent_) parent_->Refresh();
+  worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  Quaternion q = localRotation_;
+  for (const Transform* t = parent_; t; t = t->parent_) q = t->localRotation_ * q;
+  worldRotation_ = q;
+  Vector3 s = localScale_;
+  for (const Transform* t = parent_; t; t = t->parent_) s = Vector3::Scale(t->localScale_, s);
+  worldScale_ = s;
+  worldDirty_ = false;
+}
 
 void Transform::SetPosition(Vector3 worldPos) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPos) : worldPos;
-}
-
-Quaternion Transform::rotation() const {
-  Quaternion q = localRotation_;
-  for (const Transform* t = parent_; t; t = t->parent_) q = t->localRotation_ * q;
-  return q;
+  Invalidate();
 }
 
 void Transform::SetRotation(Quaternion worldRot) {
   const Quaternion q = worldRot.normalized();
   localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q;
-}
-
-Vector3 Transform::lossyScale() const {
-  Vector3 s = localScale_;
-  for (const Transform* t = parent_; t; t = t->parent_) s = Vector3::Scale(t->localScale_, s);
-  return s;
+  Invalidate();
 }
 
 void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
@@ -97,6 +103,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     w.RemoveRoot(go);
   }
   parent_ = newParent;
+  InvalidateSubtree();
   Scene* newScene = scene;
   if (newParent) {
     newParent->children_.push_back(this);
@@ -120,6 +127,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetPosition(pos);
     SetRotation(rot);
     localScale_ = parent_ ? SafeDiv(scale, parent_->lossyScale()) : scale;
+    Invalidate();
   }
   if (!go.isTemplate() && go.activeInHierarchy() != wasActive) w.RefreshActive(go);
   return true;

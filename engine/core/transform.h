@@ -3,6 +3,7 @@
 // Each GameObject holds exactly one Transform (gameObject().transform()). Main thread only.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -21,23 +22,47 @@ class Transform {
 
   // --- Local placement (relative to the parent; world for a root) ---
   [[nodiscard]] Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    Invalidate();
+  }
   [[nodiscard]] Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+  void SetLocalRotation(Quaternion q) {
+    localRotation_ = q.normalized();
+    Invalidate();
+  }
   [[nodiscard]] Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void SetLocalEulerAngles(Vector3 deg) { SetLocalRotation(Quaternion::Euler(deg)); }
   [[nodiscard]] Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    Invalidate();
+  }
 
-  // --- World placement (through every parent) ---
-  [[nodiscard]] Vector3 position() const;
+  // --- World placement (through every parent; cached until this or a parent changes) ---
+  [[nodiscard]] Vector3 position() const {
+    Refresh();
+    return worldPosition_;
+  }
   void SetPosition(Vector3 worldPos);
-  [[nodiscard]] Quaternion rotation() const;
+  [[nodiscard]] Quaternion rotation() const {
+    Refresh();
+    return worldRotation_;
+  }
   void SetRotation(Quaternion worldRot);
   [[nodiscard]] Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void SetEulerAngles(Vector3 deg) { SetRotation(Quaternion::Euler(deg)); }
   // Product of the scales up the chain (rotations between them ignored).
-  [[nodiscard]] Vector3 lossyScale() const;
+  [[nodiscard]] Vector3 lossyScale() const {
+    Refresh();
+    return worldScale_;
+  }
+  // Changes whenever the world placement does (this transform's or a parent's change), so a
+  // cache of something derived from it can tell it is stale.
+  [[nodiscard]] std::uint64_t placementVersion() const {
+    Refresh();
+    return version_;
+  }
 
   [[nodiscard]] Vector3 forward() const { return rotation() * Vector3::forward(); }
   [[nodiscard]] Vector3 right() const { return rotation() * Vector3::right(); }
@@ -76,6 +101,16 @@ class Transform {
   friend class GameObject;
   friend class World;
   explicit Transform(GameObject* owner) : owner_(owner) {}
+  // Marks the cached world placement of this transform and its descendants stale. A clean
+  // transform always has a clean parent, so a stale one has only stale descendants.
+  void Invalidate() {
+    if (!worldDirty_) InvalidateSubtree();
+  }
+  void InvalidateSubtree();
+  void Refresh() const {
+    if (worldDirty_) Recompute();
+  }
+  void Recompute() const;
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -83,6 +118,11 @@ class Transform {
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_ = Vector3::one();
+  mutable Vector3 worldPosition_{};
+  mutable Quaternion worldRotation_{};
+  mutable Vector3 worldScale_ = Vector3::one();
+  mutable bool worldDirty_ = true;
+  std::uint64_t version_ = 0;
 };
 
 }  // namespace engine

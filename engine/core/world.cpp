@@ -210,6 +210,7 @@ void World::DestroyObjectTree(GameObject& root) {
   if (Transform* p = root.transform_.parent_) {
     std::erase(p->children_, &root.transform_);
     root.transform_.parent_ = nullptr;
+    root.transform_.InvalidateSubtree();
   } else {
     RemoveRoot(root);
   }
@@ -250,7 +251,10 @@ void World::DestroyComponentNow(Component& c) {
   }
   auto it = std::find_if(go.components_.begin(), go.components_.end(),
                          [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
-  if (it != go.components_.end()) go.components_.erase(it);
+  if (it != go.components_.end()) {
+    if (c.handlesTriggers_) --go.triggerHandlers_;
+    go.components_.erase(it);
+  }
 }
 
 void World::FlushDestroys() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -12,6 +13,8 @@ namespace engine {
 
 namespace {
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+// Bitwise equality, so that -0 against 0 (or a NaN) also counts as a change.
+bool SameBits(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
 }  // namespace
 
 Rigidbody* Collider::attachedRigidbody() const { return GetComponent<Rigidbody>(); }
@@ -90,24 +93,45 @@ bool BoxBox(const WorldShape& a, const WorldShape& b) {
 
 }  // namespace
 
-WorldShape MakeWorldShape(const Collider& c) {
+WorldShape SphereCollider::ComputeShape() const {
   WorldShape s;
-  s.center = c.worldCenter();
-  if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
-    s.radius = sphere->worldRadius();
-  } else if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
-    s.isBox = true;
-    const Quaternion r = box->worldRotation();
-    const Vector3 e = box->worldHalfExtents();
-    s.axis[0] = r * Vector3::right();
-    s.axis[1] = r * Vector3::up();
-    s.axis[2] = r * Vector3::forward();
-    s.halfExtents[0] = e.x;
-    s.halfExtents[1] = e.y;
-    s.halfExtents[2] = e.z;
-    s.radius = e.magnitude();
-  }
+  s.center = worldCenter();
+  s.radius = worldRadius();
   return s;
+}
+
+WorldShape BoxCollider::ComputeShape() const {
+  WorldShape s;
+  s.center = worldCenter();
+  s.isBox = true;
+  const Quaternion r = worldRotation();
+  const Vector3 e = worldHalfExtents();
+  s.axis[0] = r * Vector3::right();
+  s.axis[1] = r * Vector3::up();
+  s.axis[2] = r * Vector3::forward();
+  s.halfExtents[0] = e.x;
+  s.halfExtents[1] = e.y;
+  s.halfExtents[2] = e.z;
+  s.radius = e.magnitude();
+  return s;
+}
+
+bool Collider::RefreshShape() const {
+  const std::uint64_t version = transform().placementVersion();
+  const Vector3 size = SizeKey();
+  ShapeCache& k = cache_;
+  if (k.valid && k.placementVersion == version && SameBits(k.center, center) && SameBits(k.size, size)) return false;
+  k.shape = ComputeShape();
+  k.placementVersion = version;
+  k.center = center;
+  k.size = size;
+  k.valid = true;
+  return true;
+}
+
+const WorldShape& Collider::worldShape() const {
+  RefreshShape();
+  return cache_.shape;
 }
 
 bool Overlaps(const WorldShape& a, const WorldShape& b) {

@@ -12,9 +12,22 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
+#include <cstddef>
+#include <cstdint>
+
 namespace engine {
 
 class Rigidbody;
+class PhysicsWorld;
+
+// A collider's volume in world space at one moment.
+struct WorldShape {
+  bool isBox = false;
+  Vector3 center{};
+  float radius = 0.0f;       // sphere radius, or the box's bounding-sphere radius
+  Vector3 axis[3]{};         // box axes
+  float halfExtents[3]{};    // box half sizes along them
+};
 
 class Collider : public Component {
  public:
@@ -30,9 +43,33 @@ class Collider : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+  // The volume now; recomputed only when the placement or the collider's fields changed.
+  [[nodiscard]] const WorldShape& worldShape() const;
+
  protected:
   Collider() = default;
   Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger), center(other.center) {}
+  [[nodiscard]] virtual WorldShape ComputeShape() const = 0;
+  // The shape's own size fields as three numbers (part of the cache key).
+  [[nodiscard]] virtual Vector3 SizeKey() const = 0;
+
+ private:
+  friend class PhysicsWorld;
+  struct ShapeCache {
+    WorldShape shape;
+    std::uint64_t placementVersion = 0;
+    Vector3 center{};
+    Vector3 size{};
+    bool valid = false;
+  };
+  // Refreshes the cached shape; true when it changed (or was made for the first time).
+  bool RefreshShape() const;
+  mutable ShapeCache cache_;
+  // Physics step state: registered and already tested in an earlier step, unmoved since.
+  bool settled_ = false;
+  bool movedThisStep_ = true;
+  bool wasTrigger_ = false;
+  std::size_t physicsIndex_ = 0;  // place in the physics world's registration order
 };
 
 class SphereCollider final : public Behaviour<SphereCollider, Collider> {
@@ -40,6 +77,10 @@ class SphereCollider final : public Behaviour<SphereCollider, Collider> {
   float radius = 0.5f;
   // Radius times the largest absolute component of the object's world scale.
   [[nodiscard]] float worldRadius() const;
+
+ protected:
+  [[nodiscard]] WorldShape ComputeShape() const override;
+  [[nodiscard]] Vector3 SizeKey() const override { return {radius, 0.0f, 0.0f}; }
 };
 
 class BoxCollider final : public Behaviour<BoxCollider, Collider> {
@@ -48,17 +89,13 @@ class BoxCollider final : public Behaviour<BoxCollider, Collider> {
   // Half of size times the object's world scale (absolute values).
   [[nodiscard]] Vector3 worldHalfExtents() const;
   [[nodiscard]] Quaternion worldRotation() const;
+
+ protected:
+  [[nodiscard]] WorldShape ComputeShape() const override;
+  [[nodiscard]] Vector3 SizeKey() const override { return size; }
 };
 
-// A collider's volume in world space at one moment.
-struct WorldShape {
-  bool isBox = false;
-  Vector3 center{};
-  float radius = 0.0f;       // sphere radius, or the box's bounding-sphere radius
-  Vector3 axis[3]{};         // box axes
-  float halfExtents[3]{};    // box half sizes along them
-};
-[[nodiscard]] WorldShape MakeWorldShape(const Collider& c);
+[[nodiscard]] inline WorldShape MakeWorldShape(const Collider& c) { return c.worldShape(); }
 [[nodiscard]] bool Overlaps(const WorldShape& a, const WorldShape& b);
 
 // Whether two colliders' volumes overlap now (either shape pair).

@@ -1,7 +1,8 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -11,13 +12,21 @@
 namespace engine {
 
 void PhysicsWorld::Add(Collider& c) {
-  if (std::find(colliders_.begin(), colliders_.end(), &c) == colliders_.end()) colliders_.push_back(&c);
+  if (std::find(colliders_.begin(), colliders_.end(), &c) != colliders_.end()) return;
+  c.physicsIndex_ = colliders_.size();
+  c.settled_ = false;
+  colliders_.push_back(&c);
+  sweep_.push_back({0.0f, 0.0f, 0.0f, 0.0f, &c});
 }
 
 void PhysicsWorld::Remove(Collider& c) {
-  std::erase(colliders_, &c);
+  auto it = std::find(colliders_.begin(), colliders_.end(), &c);
+  if (it == colliders_.end()) return;
+  for (auto rest = colliders_.erase(it); rest != colliders_.end(); ++rest) --(*rest)->physicsIndex_;
+  c.settled_ = false;
+  std::erase_if(sweep_, [&c](const Proxy& p) { return p.collider == &c; });
   const std::int64_t id = c.instanceId();
-  std::erase_if(pairs_, [id](const Pair& p) { return p.first == id || p.second == id; });
+  std::erase_if(pairs_, [id](const Pair& p) { return p.lo == id || p.hi == id; });
 }
 
 void PhysicsWorld::Add(Rigidbody& b) {
@@ -32,15 +41,114 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius)
   probe.radius = radius;
   std::vector<Collider*> out;
   for (Collider* c : colliders_)
-    if (Overlaps(probe, MakeWorldShape(*c))) out.push_back(c);
+    if (Overlaps(probe, c->worldShape())) out.push_back(c);
   return out;
 }
 
-namespace {
-enum class Contact { Enter, Stay, Exit };
+void PhysicsWorld::MoveBodies() {
+  const float dt = Time::fixedDeltaTime();
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    Rigidbody* b = bodies_[i];
+    if (b->isKinematic) continue;
+    if (b->useGravity) b->velocity += gravity * dt;
+    if (b->velocity != Vector3::zero()) b->transform().Translate(b->velocity * dt);
+  }
+}
 
-void Deliver(Collider& self, Collider& other, Contact kind) {
+void PhysicsWorld::RefreshProxies() {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  for (Proxy& p : sweep_) {
+    Collider& c = *p.collider;
+    const bool changed = c.RefreshShape();
+    c.movedThisStep_ = changed || !c.settled_ || c.isTrigger != c.wasTrigger_;
+    c.wasTrigger_ = c.isTrigger;
+    const WorldShape& s = c.cache_.shape;
+    // Widened a little so that rounding never sweeps out a pair the exact test would accept.
+    const float margin = 1e-5f * (std::fabs(s.center.x) + std::fabs(s.center.z) + s.radius) + 1e-6f;
+    const float reach = s.radius + margin;
+    p.minX = s.center.x - reach;
+    p.maxX = s.center.x + reach;
+    p.minZ = s.center.z - reach;
+    p.maxZ = s.center.z + reach;
+    if (!std::isfinite(p.minX + p.maxX + p.minZ + p.maxZ)) {
+      p = {-kInf, kInf, -kInf, kInf, p.collider};  // tested against everything; the exact test decides
+    }
+  }
+  // Insertion sort: the order barely changes between steps.
+  for (std::size_t i = 1; i < sweep_.size(); ++i) {
+    const Proxy p = sweep_[i];
+    std::size_t j = i;
+    for (; j > 0 && p.minX < sweep_[j - 1].minX; --j) sweep_[j] = sweep_[j - 1];
+    sweep_[j] = p;
+  }
+}
+
+bool PhysicsWorld::WasOverlapping(std::int64_t lo, std::int64_t hi) const {
+  auto it = std::lower_bound(pairs_.begin(), pairs_.end(), std::pair{lo, hi},
+                             [](const Pair& p, const std::pair<std::int64_t, std::int64_t>& key) {
+                               return p.lo != key.first ? p.lo < key.first : p.hi < key.second;
+                             });
+  return it != pairs_.end() && it->lo == lo && it->hi == hi;
+}
+
+void PhysicsWorld::SweepPairs() {
+  found_.clear();
+  pairTests_ = 0;
+  swept_ = 0;
+  for (std::size_t i = 0; i < sweep_.size(); ++i) {
+    const Proxy& pa = sweep_[i];
+    Collider& a = *pa.collider;
+    for (std::size_t k = i + 1; k < sweep_.size() && sweep_[k].minX <= pa.maxX; ++k) {
+      const Proxy& pb = sweep_[k];
+      if (pb.minZ > pa.maxZ || pa.minZ > pb.maxZ) continue;
+      Collider& b = *pb.collider;
+      ++swept_;
+      if (!a.isTrigger && !b.isTrigger) continue;
+      if (&a.gameObject() == &b.gameObject()) continue;
+      bool overlap;
+      if (!a.movedThisStep_ && !b.movedThisStep_) {
+        // Neither moved since the last step: that step's answer still holds.
+        overlap = WasOverlapping(std::min(a.instanceId(), b.instanceId()), std::max(a.instanceId(), b.instanceId()));
+      } else {
+        ++pairTests_;
+        overlap = Overlaps(a.cache_.shape, b.cache_.shape);
+      }
+      if (overlap) found_.push_back({std::min(a.physicsIndex_, b.physicsIndex_), std::max(a.physicsIndex_, b.physicsIndex_)});
+    }
+  }
+  for (Collider* c : colliders_) c->settled_ = true;
+}
+
+void PhysicsWorld::BuildEvents() {
+  std::sort(found_.begin(), found_.end(), [](const Found& x, const Found& y) { return x.i != y.i ? x.i < y.i : x.j < y.j; });
+  events_.clear();
+  next_.clear();
+  for (const Found& f : found_) {
+    Collider* a = colliders_[f.i];
+    Collider* b = colliders_[f.j];
+    const bool aFirst = a->instanceId() < b->instanceId();
+    next_.push_back({std::min(a->instanceId(), b->instanceId()), std::max(a->instanceId(), b->instanceId()),
+                     aFirst ? a : b, aFirst ? b : a, events_.size()});
+    events_.push_back({Ref<Collider>(a), Ref<Collider>(b), Contact::Enter});
+  }
+  // Merge with the last step's list: a pair in both stays; one only in the old list exits.
+  const auto byIds = [](const Pair& x, const Pair& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; };
+  std::sort(next_.begin(), next_.end(), byIds);
+  auto now = next_.begin();
+  for (const Pair& old : pairs_) {
+    while (now != next_.end() && byIds(*now, old)) ++now;
+    if (now != next_.end() && now->lo == old.lo && now->hi == old.hi) {
+      events_[now->event].kind = Contact::Stay;
+      continue;
+    }
+    events_.push_back({Ref<Collider>(old.first), Ref<Collider>(old.second), Contact::Exit});
+  }
+  pairs_.swap(next_);
+}
+
+void PhysicsWorld::Deliver(Collider& self, Collider& other, Contact kind) {
   GameObject& go = self.gameObject();
+  if (!go.hasTriggerHandlers()) return;
   Ref<Collider> otherRef(other);
   Ref<GameObject> goRef(go);
   for (std::size_t i = 0; i < go.componentCount(); ++i) {
@@ -54,52 +162,14 @@ void Deliver(Collider& self, Collider& other, Contact kind) {
     }
   }
 }
-}  // namespace
 
 void PhysicsWorld::FixedStep() {
-  const float dt = Time::fixedDeltaTime();
-  for (std::size_t i = 0; i < bodies_.size(); ++i) {
-    Rigidbody* b = bodies_[i];
-    if (b->isKinematic) continue;
-    if (b->useGravity) b->velocity += gravity * dt;
-    if (b->velocity != Vector3::zero()) b->transform().Translate(b->velocity * dt);
-  }
-
-  std::set<Pair> now;
-  struct Event {
-    Ref<Collider> a, b;
-    Contact kind;
-  };
-  std::vector<Event> events;
-  std::unordered_map<std::int64_t, Collider*> byId;
-  byId.reserve(colliders_.size());
-  for (Collider* c : colliders_) byId.emplace(c->instanceId(), c);
-
-  std::vector<WorldShape> shapes;
-  shapes.reserve(colliders_.size());
-  for (Collider* c : colliders_) shapes.push_back(MakeWorldShape(*c));
-  for (std::size_t i = 0; i < colliders_.size(); ++i) {
-    Collider* a = colliders_[i];
-    for (std::size_t j = i + 1; j < colliders_.size(); ++j) {
-      Collider* b = colliders_[j];
-      if (!a->isTrigger && !b->isTrigger) continue;
-      if (&a->gameObject() == &b->gameObject()) continue;
-      if (!Overlaps(shapes[i], shapes[j])) continue;
-      Pair key = std::minmax(a->instanceId(), b->instanceId());
-      now.insert(key);
-      events.push_back({Ref<Collider>(a), Ref<Collider>(b), pairs_.count(key) ? Contact::Stay : Contact::Enter});
-    }
-  }
-  for (const Pair& p : pairs_) {
-    if (now.count(p)) continue;
-    auto ia = byId.find(p.first);
-    auto ib = byId.find(p.second);
-    if (ia != byId.end() && ib != byId.end())
-      events.push_back({Ref<Collider>(ia->second), Ref<Collider>(ib->second), Contact::Exit});
-  }
-  pairs_ = std::move(now);
-
-  for (Event& e : events) {
+  MoveBodies();
+  RefreshProxies();
+  SweepPairs();
+  BuildEvents();
+  for (std::size_t i = 0; i < events_.size(); ++i) {
+    Event& e = events_[i];
     if (e.a && e.b) Deliver(*e.a, *e.b, e.kind);
     if (e.a && e.b) Deliver(*e.b, *e.a, e.kind);
   }

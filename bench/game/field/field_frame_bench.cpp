@@ -49,7 +49,11 @@ void BM_FullFieldFrame(benchmark::State& state) {
 
   const auto* field = engine::Object::FindObjectOfType<game::IdleGqManager>();
   state.counters["monsters"] = field ? field->LivingCount() : 0;
-  state.counters["colliders"] = static_cast<double>(world.Service<engine::PhysicsWorld>().colliderCount());
+  const auto& physics = world.Service<engine::PhysicsWorld>();
+  state.counters["colliders"] = static_cast<double>(physics.colliderCount());
+  state.counters["pairs"] = static_cast<double>(physics.overlappingPairs());
+  state.counters["pair_tests"] = static_cast<double>(physics.pairTestsLastStep());
+  state.counters["swept"] = static_cast<double>(physics.sweptPairsLastStep());
   state.counters["bow_speed"] = manager.BowSpeed();
   state.SetItemsProcessed(state.iterations());
 }

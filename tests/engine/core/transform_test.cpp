@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -120,6 +124,47 @@ TEST(Transform, RotateTurnsInLocalOrWorldSpace) {
   go.transform().SetEulerAngles({0, 0, 0});
   go.transform().Rotate({0, 90, 0}, false);
   EXPECT_TRUE(ApproxEqual(go.transform().forward(), Vector3::right()));
+}
+
+// The cached world placement of a grandchild after each kind of change up its chain, against
+// the chain walked afresh (TransformPoint is never cached).
+TEST(Transform, CachedWorldPlacementFollowsEveryChangeUpTheChain) {
+  World world;
+  GameObject& root = GameObject::Create("root");
+  GameObject& mid = GameObject::Create("mid", &root.transform());
+  GameObject& leaf = GameObject::Create("leaf", &mid.transform());
+  GameObject& other = GameObject::Create("other");
+  other.transform().SetPosition({-3, 1, 2});
+  leaf.transform().SetLocalPosition({0, 0, 1});
+  Transform& t = leaf.transform();
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"root moves", [&] { root.transform().SetPosition({4, 0, 0}); }},
+      {"root turns", [&] { root.transform().Rotate({0, 30, 0}); }},
+      {"root scales", [&] { root.transform().SetLocalScale({2, 2, 2}); }},
+      {"mid moves", [&] { mid.transform().SetLocalPosition({0, 1, 0}); }},
+      {"mid turns", [&] { mid.transform().SetRotation(Quaternion::Euler({0, 90, 0})); }},
+      {"leaf moves", [&] { t.Translate({1, 0, 0}); }},
+      {"mid changes parent", [&] { mid.transform().SetParent(&other.transform()); }},
+      {"mid changes parent, local kept", [&] { mid.transform().SetParent(&root.transform(), false); }},
+  };
+  for (const auto& [what, change] : changes) {
+    const std::uint64_t before = t.placementVersion();
+    (void)t.position();
+    change();
+    EXPECT_NE(t.placementVersion(), before) << what;
+    EXPECT_EQ(t.position(), t.parent()->TransformPoint(t.localPosition())) << what;
+    Quaternion q = t.localRotation();
+    Vector3 s = t.localScale();
+    for (const Transform* p = t.parent(); p; p = p->parent()) {
+      q = p->localRotation() * q;
+      s = Vector3::Scale(p->localScale(), s);
+    }
+    EXPECT_EQ(t.rotation(), q) << what;
+    EXPECT_EQ(t.lossyScale(), s) << what;
+  }
+  const std::uint64_t still = t.placementVersion();
+  other.transform().SetPosition({9, 9, 9});  // no longer up the chain
+  EXPECT_EQ(t.placementVersion(), still);
 }
 
 }  // namespace
