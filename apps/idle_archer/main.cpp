@@ -2,6 +2,7 @@
 //   idle_archer                          play in a window
 //   idle_archer --headless [--frames N]  no window (until Ctrl+C without --frames)
 //   idle_archer --screenshot out.png --frames N   N frames offscreen-capable, last one saved
+//   idle_archer --panel weapons          opens a panel of the main screen at start
 
 #include <CLI/CLI.hpp>
 
@@ -13,7 +14,6 @@
 
 #include "apps/idle_archer/ad_overlay.h"
 #include "apps/idle_archer/demo_scene.h"
-#include "apps/idle_archer/play_hud.h"
 #include "apps/idle_archer/settings.h"
 #include "engine/backend/headless/headless_loop.h"
 #include "engine/core/debug.h"
@@ -25,6 +25,8 @@
 #include "game/data/simulated_date_source.h"
 #include "game/data/start_scene.h"
 #include "game/data/timer_check_manager.h"
+#include "game/screens/panel_registry.h"
+#include "game/screens/screens_scene.h"
 #include "platform/ads/ads.h"
 #include "platform/http/http_get.h"
 
@@ -59,6 +61,11 @@ int main(int argc, char** argv) {
   int port = 0, fps = 0, width = 0, height = 0;
   std::optional<bool> sound;
   bool noVsync = false;
+  std::string panel;
+  game::screens::RegisterGamePanels();
+  const std::vector<std::string> panels = game::screens::PanelRegistry::Names();
+  std::string panelList;
+  for (const std::string& name : panels) panelList += (panelList.empty() ? "" : ", ") + name;
   cli.add_flag("--headless", headless, "Run the game loop with no window");
   cli.add_option("--screenshot", screenshot, "Write the last frame as a PNG and exit (with --frames)");
   cli.add_option("--frames", frames, "Number of frames to run, then exit")->check(CLI::PositiveNumber);
@@ -74,6 +81,8 @@ int main(int argc, char** argv) {
   cli.add_option("--width", width, "Window width")->check(CLI::Range(100, 10000));
   cli.add_option("--height", height, "Window height")->check(CLI::Range(100, 10000));
   cli.add_flag("--no-vsync", noVsync, "Pace frames with the frame cap instead of vsync");
+  cli.add_option("--panel", panel, "Open a panel of the main screen at start: " + panelList)
+      ->check(CLI::IsMember(panels));
   CLI11_PARSE(cli, argc, argv);
   if (!screenshot.empty() && frames <= 0) frames = 60;
   if (!screenshot.empty() && headless) {
@@ -128,7 +137,8 @@ int main(int argc, char** argv) {
   engine::HeadlessLoop loop;
   engine::World& world = loop.world();
   idle_archer::RegisterDemoScene(world, {settings.sound});
-  idle_archer::RegisterGameSceneWithHud();  // the field of the game scene with the HUD over it
+  // The battle field with the main screen and its panels over it.
+  game::screens::ScreensScene::Register({{settings.sound, settings.storeUrl}, panel});
   game::StartScene::Register();
   if (!headless) idle_archer::AdOverlay::Create(adSdk);
   engine::SceneManager::LoadScene(game::StartScene::kName);

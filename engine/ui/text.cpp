@@ -51,9 +51,25 @@ void PaintLayout(IPainter& painter, const TextLayout& layout, const Rect& rect, 
   }
 }
 
+float Text::FitScale(const IFontMetrics& metrics, float width, float scale) {
+  if (!shrinkToFit || wrap || width <= 0.0f) return scale;
+  Fit& f = fit_;
+  if (f.text == text && f.fontSize == fontSize && f.bold == bold && f.width == width && f.scale == scale) return f.fitted;
+  float s = scale;
+  // Sizes round to whole pixels, so a step may still be a little wide: a few tries.
+  for (int i = 0; i < 8; ++i) {
+    const float w = LayoutFor(metrics, width, s).width;
+    if (w <= width || s * float(fontSize) <= 1.0f) break;
+    s *= std::max(0.25f, width / w) * (i == 0 ? 1.0f : 0.97f);
+  }
+  f = {text, fontSize, bold, width, scale, s};
+  return s;
+}
+
 void Text::Paint(IPainter& painter, const Rect& rect, float scale, Color tint) {
   if (text.empty()) return;
-  const TextLayout& layout = LayoutFor(painter.Metrics(), rect.w, scale);
+  const float fitted = FitScale(painter.Metrics(), rect.w, scale);
+  const TextLayout& layout = LayoutFor(painter.Metrics(), rect.w, fitted);
   PaintLayout(painter, layout, rect, alignment, verticalAlignment, tint);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A UI text: font size, colour, bold, alignment, wrapping and the game's rich-text subset
-// (<color=#RRGGBB>, <size=N>, <b>). The laid-out lines are cached until something changes.
-// Main thread.
+// (<color=#RRGGBB>, <size=N>, <b>). A one-line text with shrinkToFit is drawn smaller when it
+// is wider than its box, so it never overflows. The laid-out lines are cached until something
+// changes. Main thread.
 
 #include <string>
 
@@ -26,13 +27,26 @@ class Text : public Behaviour<Text, Graphic> {
   VAlign verticalAlignment = VAlign::Middle;
   bool wrap = true;
   bool richText = true;
+  bool shrinkToFit = false;  // only without wrap
 
   void Paint(IPainter& painter, const Rect& rect, float scale, Color tint) override;
 
   // The lines as they would be drawn in a box `width` wide (cached).
   const TextLayout& LayoutFor(const IFontMetrics& metrics, float width, float scale);
+  // The scale at which the text fits in `width` (`scale` when it fits already, or without
+  // shrinkToFit); cached for unchanged inputs.
+  float FitScale(const IFontMetrics& metrics, float width, float scale);
 
  private:
+  struct Fit {
+    std::string text;
+    int fontSize = 0;
+    bool bold = false;
+    float width = -1.0f;
+    float scale = 0.0f;
+    float fitted = 0.0f;
+  };
+  Fit fit_;
   struct Cache {
     const IFontMetrics* metrics = nullptr;
     std::string text;

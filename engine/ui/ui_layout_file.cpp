@@ -168,7 +168,7 @@ class Builder {
     img.raycastTarget = Bool(j, "raycast", true);
   }
   void Text(const json& j, ui::Text& t) {
-    Keys(j, {"text", "size", "color", "bold", "align", "valign", "wrap", "rich", "raycast"});
+    Keys(j, {"text", "size", "color", "bold", "align", "valign", "wrap", "rich", "raycast", "fit"});
     t.text = Str(j, "text", "");
     t.fontSize = Int(j, "size", t.fontSize);
     if (t.fontSize < 1 || t.fontSize > 400) Fail("\"size\" must be 1 to 400");
@@ -181,6 +181,7 @@ class Builder {
     t.wrap = Bool(j, "wrap", true);
     t.richText = Bool(j, "rich", true);
     t.raycastTarget = Bool(j, "raycast", false);
+    t.shrinkToFit = Bool(j, "fit", false);
   }
   void Slider(const json& j, ui::Slider& s) {
     Keys(j, {"min", "max", "value", "whole", "handle", "interactable", "fillColor", "backgroundColor"});

@@ -61,6 +61,7 @@ using SliderTest = WidgetTree;
 using InputFieldTest = WidgetTree;
 using UiSystemTest = WidgetTree;
 using ScrollListTest = WidgetTree;
+using TextTest = WidgetTree;
 
 TEST_F(TestInputTest, ClickRunsTheHandlerOnlyWhenThePlayerCould) {
   EXPECT_EQ(Click(*canvas, "面板/按钮"), UiResult::Done);
@@ -192,6 +193,27 @@ TEST_F(UiSystemTest, DisabledButtonIsDrawnGreyedAndTranslucent) {
   EXPECT_EQ(on, Color::Blue());
   EXPECT_LT(off.b, 0.6f);
   EXPECT_LT(off.a, 1.0f);
+}
+
+TEST_F(TextTest, ShrinkToFitDrawsALongLineSmallerInsideItsBox) {
+  Text& label = Add("金币", &panel->transform(), {0, 700, 200, 40}).AddComponent<Text>("1.23456789012346E+15", 30);
+  label.wrap = false;
+  auto drawnSize = [&] {
+    RecordingPainter p;
+    world.Service<UiSystem>().Draw(p);
+    for (const auto& t : p.Texts())
+      if (t.text == label.text) return t.style.size;
+    return 0;
+  };
+  const int natural = drawnSize();
+  EXPECT_EQ(natural, 30);
+  label.shrinkToFit = true;
+  const int fitted = drawnSize();
+  // 20 characters of half the size each must fit in 200 units: 20 at most.
+  EXPECT_LE(fitted, 20);
+  EXPECT_GE(fitted, 17);
+  label.text = "12";
+  EXPECT_EQ(drawnSize(), 30);  // a short text keeps its size
 }
 
 TEST_F(ScrollListTest, StacksRowsFromATemplateAndScrollsByWheelAndDrag) {

@@ -1,0 +1,20 @@
+#include "game/screens/screens_scene.h"
+
+#include "engine/core/debug.h"
+#include "engine/core/scene.h"
+#include "game/core/game_scene.h"
+#include "game/screens/panel_registry.h"
+
+namespace game::screens {
+
+void ScreensScene::Register(Options options) {
+  RegisterGamePanels();
+  engine::SceneManager::RegisterScene(GameScene::kName, [options](engine::Scene&) {
+    GameScene::Build();
+    MainUI* main = MainUI::Create(options.main);
+    if (main == nullptr || options.startPanel.empty()) return;
+    if (!main->OpenPanel(options.startPanel)) engine::Debug::LogError("no panel \"" + options.startPanel + "\"");
+  });
+}
+
+}  // namespace game::screens
