@@ -11,6 +11,17 @@ namespace idle_sim {
 using game::GqState;
 using game::IdleResType;
 
+void Autoplay::BeginSession() {
+  m_samples.clear();
+  m_lastKills = m_lastLost = 0;
+  m_idleSince = m_retryAt = m_nextLevelCheck = 0.0;
+  m_wasIdle = true;
+  m_boostAds = {};
+  m_weaponRunes.BeginSession();
+  m_petCj.BeginSession();
+  if (m_fanAngle) game::IdleManager::GetInstance().m_arrowRotate = *m_fanAngle;
+}
+
 void Autoplay::Step(double now) {
   Tap();
   WatchAds();
@@ -28,15 +39,23 @@ void Autoplay::Step(double now) {
 
 void Autoplay::Tap() {
   game::IdleManager& manager = game::IdleManager::GetInstance();
-  if (manager.m_clickTimer <= 0.0f) manager.Playe();
+  if (m_habits.tapEveryNthChance <= 0 || manager.m_clickTimer > 0.0f) return;
+  if (++m_tapChances % m_habits.tapEveryNthChance == 0) manager.Playe();
 }
 
 void Autoplay::WatchAds() {
   game::IdleResManager& wallet = game::IdleResManager::GetInstance();
-  if (wallet.m_watchTimer <= 0.0f && wallet.m_watchVideoNum < wallet.m_maxWatchVideo) wallet.WatchDiamonds();
-  if (wallet.m_speedTimer <= 0.0) wallet.WatchSpeed();
-  if (wallet.m_doubleDamageTimer <= 0.0) wallet.WatchDoubleDamage();
-  if (wallet.m_doubleMoneyTimer <= 0.0) wallet.WatchDoubleMoney();
+  if (m_habits.watchesDiamondAds && wallet.m_watchTimer <= 0.0f && wallet.m_watchVideoNum < wallet.m_maxWatchVideo)
+    wallet.WatchDiamonds();
+  auto boost = [this](int kind, bool runOut, void (game::IdleResManager::*watch)()) {
+    if (!runOut) return;
+    if (m_habits.boostAdsPerSession >= 0 && m_boostAds[static_cast<std::size_t>(kind)] >= m_habits.boostAdsPerSession) return;
+    ++m_boostAds[static_cast<std::size_t>(kind)];
+    (game::IdleResManager::GetInstance().*watch)();
+  };
+  boost(0, wallet.m_speedTimer <= 0.0, &game::IdleResManager::WatchSpeed);
+  boost(1, wallet.m_doubleDamageTimer <= 0.0, &game::IdleResManager::WatchDoubleDamage);
+  boost(2, wallet.m_doubleMoneyTimer <= 0.0, &game::IdleResManager::WatchDoubleMoney);
 }
 
 void Autoplay::LevelArrows() {

@@ -1,13 +1,16 @@
 #pragma once
-// The simulator's player: what a diligent player does with the game's systems between frames.
-// It taps the field whenever a manual shot is allowed, watches the ads whose rewards are
-// available, levels the cheapest affordable arrow, and starts a stage challenge when the idle
+// The simulator's player: what a player does with the game's systems between frames. It taps
+// the field when a manual shot is allowed (as often as its habits say), watches the ads its
+// habits allow, levels the cheapest affordable arrow, and starts a stage challenge when the idle
 // field dies fast enough for a wave to fall within its 30 seconds. Main thread only.
 
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 #include "apps/idle_sim/pet_cj_play.h"
+#include "apps/idle_sim/player_kind.h"
 #include "apps/idle_sim/weapon_rune_play.h"
 
 namespace game {
@@ -26,7 +29,14 @@ class Autoplay {
   static constexpr double kRetrySeconds = 20.0;
   static constexpr int kMaxLevelUpsPerStep = 200;
 
-  // One decision step at game time `now` (seconds); call it once per frame.
+  // `fanAngle`: the angle between arrows the player sets at the start of each session; none
+  // leaves the game's.
+  explicit Autoplay(PlayerHabits habits = {}, std::optional<float> fanAngle = 0.0f)
+      : m_habits(habits), m_fanAngle(fanAngle) {}
+
+  // A new session (the game scene was loaded again; its clock starts at 0).
+  void BeginSession();
+  // One decision step at game time `now` (seconds since the session began); once per frame.
   void Step(double now);
 
   [[nodiscard]] std::int64_t levelUps() const { return m_levelUps; }
@@ -51,6 +61,10 @@ class Autoplay {
     std::int64_t kills;
     double hp;  // hit points of one idle monster at that time
   };
+  PlayerHabits m_habits;
+  std::optional<float> m_fanAngle;
+  int m_tapChances = 0;
+  std::array<int, 3> m_boostAds{};  // speed, damage, gold ads this session
   std::deque<KillSample> m_samples;
   std::int64_t m_lastKills = 0;
   std::int64_t m_lastLost = 0;

@@ -1,245 +1,198 @@
 // idle_sim: runs the real game loop headless at full speed with a simulated network clock and
 // an autoplay policy, and reports the progression (JSON on standard output, a CSV trace per
-// game minute).
+// minute of play). One continuous sitting (--seconds), or days of sessions with time away
+// between them (--days).
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <memory>
-#include <stdexcept>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
 
 #include "apps/idle_sim/autoplay.h"
-#include "engine/backend/headless/headless_loop.h"
+#include "apps/idle_sim/player_kind.h"
+#include "apps/idle_sim/progress_tracker.h"
+#include "apps/idle_sim/session_runner.h"
 #include "engine/core/debug.h"
-#include "engine/core/object.h"
-#include "engine/core/random.h"
-#include "engine/core/scene.h"
-#include "engine/core/time.h"
-#include "engine/resources/resources.h"
-#include "game/core/game_scene.h"
-#include "game/core/idle_bullet_creator_config.h"
-#include "game/core/idle_gq_manager.h"
-#include "game/core/idle_manager.h"
-#include "game/core/idle_res_manager.h"
-#include "game/data/http_date.h"
-#include "game/data/simulated_date_source.h"
-#include "game/data/timer_check_manager.h"
-#include "platform/ads/ads.h"
 
 namespace fs = std::filesystem;
+using nlohmann::json;
 
 namespace {
 
-// The simulated network time at start: 2026-01-01 00:00:00 UTC. The game's clock then advances
-// it with the loop's (simulated) real time.
-constexpr double kStartServerTime = 1767225600.0;
-
-struct Options {
-  double seconds = 3600.0;
-  std::uint32_t seed = 1;
-  std::string dataDir;
-  std::string assetsDir = IDLE_SIM_ASSETS_DIR;
-  std::string tracePath;
-  bool json = false;
-  bool verbose = false;
-};
-
-struct Snapshot {
-  std::int32_t stage = 0;
-  double gold = 0.0;
-  std::int32_t diamonds = 0;
-  std::int32_t killPoints = 0;
-  std::int64_t kills = 0;
-  std::int64_t volleys = 0;
-  std::int64_t projectiles = 0;
-  std::int64_t won = 0;
-  std::int64_t lost = 0;
-};
-
-Snapshot Take() {
-  Snapshot s;
-  const game::IdleManager& manager = game::IdleManager::GetInstance();
-  const game::IdleResManager& wallet = game::IdleResManager::GetInstance();
-  s.stage = manager.m_GqId;
-  s.gold = wallet.m_money;
-  s.diamonds = wallet.m_diamod;
-  s.killPoints = wallet.m_killNum;
-  if (const auto* field = engine::Object::FindObjectOfType<game::IdleGqManager>()) {
-    s.kills = field->stats().kills;
-    s.won = field->stats().wavesWon;
-    s.lost = field->stats().wavesLost;
-  }
-  if (const auto* bow = engine::Object::FindObjectOfType<game::IdleBulletCreatorConfig>()) {
-    s.volleys = bow->VolleyCount();
-    s.projectiles = bow->ProjectileCount();
-  }
-  return s;
+// "YYYY-MM-DD" as seconds since 1970-01-01 UTC at midnight; nullopt when it is no date.
+std::optional<double> ParseDate(const std::string& text) {
+  int y = 0;
+  unsigned m = 0, d = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2u-%2u%c", &y, &m, &d, &tail) != 3) return std::nullopt;
+  const std::chrono::year_month_day date{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
+  if (!date.ok()) return std::nullopt;
+  return static_cast<double>(std::chrono::sys_days{date}.time_since_epoch().count()) * 86400.0;
 }
 
-std::string GoldText(double gold) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.0f", gold);
-  return buf;
+json Reaches(const std::map<std::string, idle_sim::ProgressTracker::FirstReach>& reaches, bool days) {
+  json out = json::object();
+  for (const auto& [key, r] : reaches) {
+    if (days) out[key] = r.day ? json(*r.day) : json(nullptr);
+    else out[key] = r.playSeconds ? json(*r.playSeconds) : json(nullptr);
+  }
+  return out;
+}
+
+json Report(const idle_sim::SimOptions& opt, const idle_sim::SimEnd& end, const idle_sim::Autoplay& player,
+            const idle_sim::ProgressTracker& tracker, double wallSeconds) {
+  json out;
+  out["sim_seconds"] = end.playSeconds;
+  out["wall_seconds"] = wallSeconds;
+  out["frames"] = end.frames;
+  out["seed"] = opt.seed;
+  out["player"] = idle_sim::PlayerKindName(opt.player);
+  out["days"] = opt.days;
+  out["sessions"] = end.sessions;
+  out["timeline_seconds"] = end.timelineSeconds;
+  out["stage"] = end.stage;
+  out["gold"] = end.gold;
+  out["diamonds"] = end.diamonds;
+  out["kill_points"] = end.killPoints;
+  out["kills"] = end.kills;
+  out["volleys"] = end.volleys;
+  out["projectiles"] = end.projectiles;
+  out["waves_won"] = end.won;
+  out["waves_lost"] = end.lost;
+  out["challenges_started"] = player.challengesStarted();
+  // The names of the two wave counts before they were named after what they count; kept for
+  // one release for readers of older reports.
+  out["challenges_won"] = end.won;
+  out["challenges_lost"] = end.lost;
+  out["level_ups"] = player.levelUps();
+  out["offline_claims"] = end.offlineClaims;
+  const auto& extra = end.weaponRunes;
+  out["weapon_levels"] = extra.weaponLevels;
+  const auto& q = extra.runesByQuality;
+  out["runes"] = {{"owned_by_quality", {{"D", q[0]}, {"C", q[1]}, {"B", q[2]}, {"A", q[3]}, {"S", q[4]}}},
+                  {"socketed", extra.runesSocketed},
+                  {"drawn", extra.runeDraws},
+                  {"upgrades", extra.runeUpgrades}};
+  out["shop_purchases"] = extra.shopPurchases;
+  out["strengthen_attempts"] = extra.strengthenAttempts;
+  out["strengthen_levels"] = extra.strengthenLevels;
+  const auto& pets = end.pets;
+  const auto& pq = pets.petsByQuality;
+  out["pets"] = {{"owned", pets.pets},
+                 {"owned_by_quality", {{"Normal", pq[0]}, {"JingLiang", pq[1]}, {"YouXiu", pq[2]},
+                                       {"ShenHua", pq[3]}, {"ChuanShuo", pq[4]}}},
+                 {"created", pets.petsCreated},
+                 {"battle", {{"quality", pets.battleQuality}, {"type", pets.battleType},
+                             {"level", pets.battleLevel}, {"skills", pets.battleSkills}}},
+                 {"level_ups", pets.petLevelUps},
+                 {"skills_learned", pets.skillsLearned},
+                 {"refines", pets.refines},
+                 {"forest_runs", pets.petForests}};
+  out["achievement_tiers_claimed"] = pets.achievementTiersClaimed;
+  out["daily_claims"] = pets.dailyClaims;
+  std::map<std::string, idle_sim::ProgressTracker::FirstReach> milestones;
+  for (const auto& [stage, r] : tracker.milestones()) milestones[std::to_string(stage)] = r;
+  out["milestones"] = Reaches(milestones, false);
+  out["milestone_days"] = Reaches(milestones, true);
+  out["first_use"] = Reaches(tracker.firstUse(), false);
+  out["first_use_days"] = Reaches(tracker.firstUse(), true);
+  out["longest_stage_hold_seconds"] = tracker.longestStageHold();
+  return out;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options opt;
+  idle_sim::SimOptions opt;
+  opt.assetsDir = IDLE_SIM_ASSETS_DIR;
+  std::string dataDir, tracePath, startDate = "2026-01-01", player = "diligent";
+  std::optional<float> fanAngle;
+  bool keepFanAngle = false, jsonOut = false, verbose = false;
   CLI::App app{"Headless balance simulator: the real game loop with an autoplay policy."};
-  app.add_option("--seconds", opt.seconds, "Game time to simulate, in seconds")->check(CLI::PositiveNumber);
+  app.add_option("--seconds", opt.seconds, "Game time of one continuous sitting, in seconds (without --days)")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--days", opt.days, "Play this many days: one session a day, the rest of the day away")
+      ->check(CLI::Range(1, 3650));
+  app.add_option("--session-hours", opt.sessionHours, "Hours of play each day (with --days)")
+      ->check(CLI::Range(0.05, 24.0));
+  app.add_option("--start-date", startDate, "The network clock's first day, YYYY-MM-DD (UTC midnight)");
+  app.add_option("--player", player, "diligent (taps, every ad), casual (fewer taps and boost ads), idle (no taps, no boost ads)")
+      ->check(CLI::IsMember({"diligent", "casual", "idle"}));
+  app.add_option("--fan-angle", fanAngle, "Angle between arrows the player sets (default: 0 for a diligent player)")
+      ->check(CLI::Range(0.0f, 90.0f));
+  app.add_flag("--keep-fan-angle", keepFanAngle, "Leave the game's angle between arrows as it is");
   app.add_option("--seed", opt.seed, "Seed of every random draw");
-  app.add_option("--data-dir", opt.dataDir,
-                 "Persistent storage (the save file); default: a fresh folder removed at the end");
+  app.add_option("--data-dir", dataDir, "Persistent storage (the save file); default: a fresh folder removed at the end");
   app.add_option("--assets", opt.assetsDir, "Content folder")->check(CLI::ExistingDirectory);
-  app.add_flag("--json", opt.json, "Print one JSON object with the results on standard output");
-  app.add_option("--trace", opt.tracePath, "CSV file with a row per game minute: minute,stage,gold,kills");
-  app.add_flag("--verbose", opt.verbose, "Keep the game's log lines on standard error");
-  app.footer("The JSON report's keys are described in the README (section \"Balance simulator\").");
+  app.add_flag("--json", jsonOut, "Print one JSON object with the results on standard output");
+  app.add_option("--trace", tracePath, "CSV file with a row per minute of play (resources, levels, events)");
+  app.add_flag("--verbose", verbose, "Keep the game's log lines on standard error");
+  app.footer("The JSON report's keys and the trace's columns are described in the README (section \"Balance simulator\").");
   CLI11_PARSE(app, argc, argv);
 
-  if (!opt.verbose) {
+  const std::optional<double> start = ParseDate(startDate);
+  if (!start) {
+    std::cerr << "idle_sim: --start-date " << startDate << " is not a date YYYY-MM-DD\n";
+    return 2;
+  }
+  opt.startUtcSeconds = *start;
+  opt.player = *idle_sim::ParsePlayerKind(player);
+  const idle_sim::PlayerHabits habits = idle_sim::HabitsOf(opt.player);
+  if (keepFanAngle) fanAngle.reset();
+  else if (!fanAngle && habits.setsFanAngle) fanAngle = 0.0f;
+
+  if (!verbose) {
     engine::Debug::SetSink([](const engine::LogLine& line) {
       if (line.level == engine::LogLevel::Error) std::cerr << line.text << '\n';
     });
   }
-
-  bool tempDir = false;
-  if (opt.dataDir.empty()) {
-    opt.dataDir = (fs::temp_directory_path() / ("idle_sim_" + std::to_string(::getpid()))).string();
-    fs::remove_all(opt.dataDir);
-    tempDir = true;
-  }
+  const bool tempDir = dataDir.empty();
+  if (tempDir) dataDir = (fs::temp_directory_path() / ("idle_sim_" + std::to_string(::getpid()))).string();
   std::error_code ec;
-  fs::create_directories(opt.dataDir, ec);
+  if (tempDir) fs::remove_all(dataDir, ec);
+  fs::create_directories(dataDir, ec);
   if (ec) {
-    std::cerr << "idle_sim: cannot create the data folder " << opt.dataDir << ": " << ec.message() << '\n';
+    std::cerr << "idle_sim: cannot create the data folder " << dataDir << ": " << ec.message() << '\n';
     return 1;
   }
+  opt.dataDir = dataDir.back() == '/' ? dataDir : dataDir + '/';
   std::ofstream trace;
-  if (!opt.tracePath.empty()) {
-    trace.open(opt.tracePath, std::ios::trunc);
+  if (!tracePath.empty()) {
+    trace.open(tracePath, std::ios::trunc);
     if (!trace) {
-      std::cerr << "idle_sim: cannot write the trace file " << opt.tracePath << '\n';
+      std::cerr << "idle_sim: cannot write the trace file " << tracePath << '\n';
       return 1;
     }
-    trace << "minute,stage,gold,kills\n";
   }
 
   const auto wallStart = std::chrono::steady_clock::now();
+  idle_sim::Autoplay autoplay(habits, fanAngle);
+  idle_sim::ProgressTracker tracker(trace.is_open() ? &trace : nullptr);
+  idle_sim::SimEnd end;
   int status = 0;
-  Snapshot end;
-  std::int64_t frames = 0;
-  double simSeconds = 0.0;
-  idle_sim::Autoplay player;
-  idle_sim::WeaponRunePlay::Report extra;
-  idle_sim::PetCjPlay::Report pets;
   try {
-    engine::HeadlessLoop loop;
-    engine::Random::InitState(opt.seed);
-    engine::Resources::SetAssetsRoot(opt.assetsDir);
-    std::string storage = opt.dataDir;
-    if (storage.back() != '/') storage += '/';
-    engine::Resources::SetPersistentDataPath(storage);
-    platform::Ads::SetProvider(std::make_shared<platform::InstantAdProvider>());
-
-    game::GameScene::Register();
-    // The network clock reads a simulated web site whose date follows the loop's clock, from
-    // kStartServerTime on (local time, as the clock keeps it); the device agrees with it.
-    const double startUtc = kStartServerTime - static_cast<double>(game::LocalOffsetSeconds(
-                                                   static_cast<std::int64_t>(kStartServerTime)));
-    game::TimerCheckManager::SetDateSource(std::make_shared<game::SimulatedDateSource>(startUtc));
-    game::TimerCheckManager::SetClocks([] { return kStartServerTime; }, {});
-    game::TimerCheckManager& clock = game::TimerCheckManager::GetInstance();
-    clock.isInit = true;  // as the first cached ad does
-    loop.RunUntil([&clock] { return clock.IsGetServerTime(); }, 10);
-    if (!clock.IsGetServerTime()) throw std::runtime_error("the simulated network clock gave no time");
-    engine::SceneManager::LoadScene(game::GameScene::kName);
-
-    const double frameSeconds = loop.options().frameSeconds;
-    const auto totalFrames = static_cast<std::int64_t>(std::ceil(opt.seconds / frameSeconds - 1e-9));
-    std::int64_t nextMinute = 1;
-    for (frames = 0; frames < totalFrames; ++frames) {
-      loop.Step(1);
-      const double now = engine::Time::timeAsDouble();
-      player.Step(now);
-      if (trace.is_open() && now >= 60.0 * static_cast<double>(nextMinute)) {
-        const Snapshot s = Take();
-        trace << nextMinute << ',' << s.stage << ',' << GoldText(s.gold) << ',' << s.kills << '\n';
-        ++nextMinute;
-      }
-    }
-    simSeconds = engine::Time::timeAsDouble();
-    end = Take();
-    extra = player.weaponRunes().TakeReport();
-    pets = player.petsAndAchievements().TakeReport();
+    end = idle_sim::SessionRunner(opt, autoplay, tracker).Run();
   } catch (const std::exception& e) {
     std::cerr << "idle_sim: " << e.what() << '\n';
     status = 1;
   }
   const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  platform::Ads::SetProvider(nullptr);
-  game::TimerCheckManager::SetDateSource(nullptr);
-  game::TimerCheckManager::SetClocks({}, {});
-  if (tempDir) fs::remove_all(opt.dataDir, ec);
+  if (tempDir) fs::remove_all(dataDir, ec);
   if (status != 0) return status;
 
-  if (opt.json) {
-    nlohmann::json out;
-    out["sim_seconds"] = simSeconds;
-    out["wall_seconds"] = wallSeconds;
-    out["frames"] = frames;
-    out["seed"] = opt.seed;
-    out["stage"] = end.stage;
-    out["gold"] = end.gold;
-    out["diamonds"] = end.diamonds;
-    out["kill_points"] = end.killPoints;
-    out["kills"] = end.kills;
-    out["volleys"] = end.volleys;
-    out["projectiles"] = end.projectiles;
-    out["waves_won"] = end.won;
-    out["waves_lost"] = end.lost;
-    out["challenges_started"] = player.challengesStarted();
-    // The names of the two wave counts before they were named after what they count; kept for
-    // one release for readers of older reports.
-    out["challenges_won"] = end.won;
-    out["challenges_lost"] = end.lost;
-    out["level_ups"] = player.levelUps();
-    out["weapon_levels"] = extra.weaponLevels;
-    const auto& q = extra.runesByQuality;
-    out["runes"] = {{"owned_by_quality", {{"D", q[0]}, {"C", q[1]}, {"B", q[2]}, {"A", q[3]}, {"S", q[4]}}},
-                    {"socketed", extra.runesSocketed},
-                    {"drawn", extra.runeDraws},
-                    {"upgrades", extra.runeUpgrades}};
-    out["shop_purchases"] = extra.shopPurchases;
-    out["strengthen_attempts"] = extra.strengthenAttempts;
-    out["strengthen_levels"] = extra.strengthenLevels;
-    const auto& pq = pets.petsByQuality;
-    out["pets"] = {{"owned", pets.pets},
-                   {"owned_by_quality", {{"Normal", pq[0]}, {"JingLiang", pq[1]}, {"YouXiu", pq[2]},
-                                         {"ShenHua", pq[3]}, {"ChuanShuo", pq[4]}}},
-                   {"created", pets.petsCreated},
-                   {"battle", {{"quality", pets.battleQuality}, {"type", pets.battleType},
-                               {"level", pets.battleLevel}, {"skills", pets.battleSkills}}},
-                   {"level_ups", pets.petLevelUps},
-                   {"skills_learned", pets.skillsLearned},
-                   {"refines", pets.refines},
-                   {"forest_runs", pets.petForests}};
-    out["achievement_tiers_claimed"] = pets.achievementTiersClaimed;
-    out["daily_claims"] = pets.dailyClaims;
-    std::cout << out.dump() << '\n';
+  if (jsonOut) {
+    std::cout << Report(opt, end, autoplay, tracker, wallSeconds).dump() << '\n';
   } else {
-    std::cout << "simulated " << simSeconds << " s in " << wallSeconds << " s (" << frames << " frames): stage "
-              << end.stage << ", gold " << GoldText(end.gold) << ", kills " << end.kills << ", waves won "
-              << end.won << ", lost " << end.lost << '\n';
+    std::printf("simulated %.0f s of play in %.1f s (%lld frames, %d sessions): stage %d, kills %lld, waves won %lld, lost %lld\n",
+                end.playSeconds, wallSeconds, static_cast<long long>(end.frames), end.sessions, end.stage,
+                static_cast<long long>(end.kills), static_cast<long long>(end.won), static_cast<long long>(end.lost));
   }
   return 0;
 }

@@ -20,6 +20,10 @@ class PetCjPlay {
 
   // One decision step; call it about once a second.
   void Step();
+  // A new session: the automatic breakdown flags are set again.
+  void BeginSession() { m_flagsSet = false; }
+  [[nodiscard]] std::int64_t petLevelUps() const { return m_levelUps; }
+  [[nodiscard]] std::int64_t skillsLearned() const { return m_learned; }
 
   struct Report {
     std::int64_t pets = 0;                  // roster size

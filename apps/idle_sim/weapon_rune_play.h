@@ -24,6 +24,10 @@ class WeaponRunePlay {
 
   // One decision step; call it about once a second. `kills` is the running kill count.
   void Step(std::int64_t kills);
+  // A new session: the kill count starts again from 0.
+  void BeginSession() { m_lastKills = -1; }
+  [[nodiscard]] std::int64_t runeDraws() const { return m_draws; }
+  [[nodiscard]] std::int64_t strengthenAttempts() const { return m_qhTries; }
   // Kill points the arrow levels must leave untouched: the weapons' saved share.
   [[nodiscard]] double KillPointReserve() const { return m_weaponFund; }
 
