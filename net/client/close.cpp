@@ -1,0 +1,48 @@
+#include <thread>
+
+#include "net/client/detail/io_runner.h"
+#include "net/client/net_client_base.h"
+
+namespace net {
+
+// UDP: one QuitGame frame straight to the peer (check index 0 and the table's entry 0), unless
+// the client is closed already or has no socket.
+void NetClientBase::Close() {
+  const auto socket = Socket();
+  if (GetConnectState() != ConnectState::ConnectClosed && socket) {
+    (void)socket->Send(BuildQuitFrame());
+  }
+  CloseCommon(true, true);
+}
+
+void NetClientBase::CloseCommon(bool stopAllWorkers, bool writeLog) {
+  openClient_.store(false);
+  SetState(ConnectState::ConnectClosed);
+  SetConnected(false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(CloseWaitTime()));
+  AbortedThread("HeartHandle");
+  AbortedThread("UpdateHandle");
+  if (stopAllWorkers) AbortedThread();
+  DropSocket();
+  Io().Stop();
+  rtSender_.ClearActive();
+  rtReceiver_.Clear();
+  if (writeLog) LogHandle("客户端已关闭！");
+}
+
+void NetClientBase::Disconnect(bool reuseSocket) {
+  (void)reuseSocket;
+  SetState(ConnectState::Disconnect);
+  SetConnected(false);
+  if (const auto socket = Socket()) socket->Close();
+}
+
+void NetClientBase::Shutdown() {
+  openClient_.store(false);
+  SetConnected(false);
+  threads_.AbortedThread();
+  DropSocket();
+  if (io_) io_->Stop();
+}
+
+}  // namespace net

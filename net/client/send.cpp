@@ -1,0 +1,76 @@
+#include <exception>
+#include <system_error>
+
+#include "net/client/frame_writer.h"
+#include "net/client/net_client_base.h"
+
+namespace net {
+
+void NetClientBase::Send(const Bytes& buffer) { Send(NetCmd::CallRpc, buffer); }
+void NetClientBase::Send(std::uint8_t cmd, const Bytes& buffer) { QueueFrame(SendBuffer(cmd, buffer)); }
+void NetClientBase::Send(const std::string& fun, const Pars& pars) { Send(NetCmd::CallRpc, fun, pars); }
+void NetClientBase::Send(std::uint8_t cmd, const std::string& fun, const Pars& pars) {
+  QueueFrame(SendBuffer(cmd, fun, pars));
+}
+void NetClientBase::CallRpc(const std::string& fun, const Pars& pars) { Send(fun, pars); }
+void NetClientBase::CallRpc(std::uint8_t cmd, const std::string& fun, const Pars& pars) {
+  Send(cmd, fun, pars);
+}
+void NetClientBase::Request(const std::string& fun, const Pars& pars) { Send(fun, pars); }
+void NetClientBase::Request(std::uint8_t cmd, const std::string& fun, const Pars& pars) {
+  Send(cmd, fun, pars);
+}
+
+bool NetClientBase::QueueFrame(SendBuffer buffer) {
+  if (sendBuffers_.Push(std::move(buffer))) return true;
+  LogHandle("发送队列已满(" + std::to_string(sendBuffers_.Limit()) + "帧), 新的数据未能发送!");
+  return false;
+}
+
+// "SendHandle": one frame per pass; the pass waits for queued work, at most 1 ms.
+void NetClientBase::SendLoop(std::stop_token stop) {
+  std::vector<std::uint8_t> stream;
+  while (Connected() && !stop.stop_requested()) {
+    sendBuffers_.WaitForWork(stop, std::chrono::milliseconds(1));
+    if (!Connected() || stop.stop_requested()) break;
+    try {
+      SendHandle(stream);
+    } catch (const std::system_error& e) {
+      OnSocketLost();
+      LogHandle(std::string("发送异常:") + e.what());
+    } catch (const std::exception& e) {
+      LogHandle(std::string("发送异常:") + e.what());
+    }
+  }
+  std::vector<std::uint8_t>().swap(stream);
+}
+
+void NetClientBase::SendHandle(std::vector<std::uint8_t>& stream) {
+  auto entry = sendBuffers_.TryPop();
+  if (!entry) return;
+  if (!WriteFrame(*entry, stream)) {
+    LogHandle("数据太大!请使用SendERT或SendRT进行发送数据!");
+    return;
+  }
+  CountSent(stream.size());
+  if (stream.size() >= static_cast<std::size_t>(kUdpFrameLimit)) {
+    LogHandle("数据太大!请使用SendERT或SendRT进行发送数据!");
+    return;
+  }
+  const auto socket = Socket();
+  if (!socket) throw std::system_error(std::make_error_code(std::errc::not_connected));
+  if (const auto ec = socket->Send(stream)) throw std::system_error(ec);
+}
+
+void NetClientBase::CountSent(std::size_t bytes) {
+  sendCount.fetch_add(static_cast<std::int32_t>(bytes));
+  sendAmount.fetch_add(1);
+}
+
+void NetClientBase::WriteRaw(const Bytes& frame) {
+  const auto socket = Socket();
+  if (!socket) return;
+  if (socket->Send(frame) && Connected()) OnSocketLost();
+}
+
+}  // namespace net
