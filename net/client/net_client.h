@@ -12,6 +12,8 @@ class NetClient final : public NetClientBase {
 public:
   NetClient() = default;
   explicit NetClient(bool useMainThread) : NetClientBase(useMainThread) {}
+  // Stops the workers before the object's type unwinds under them.
+  ~NetClient() override { Shutdown(); }
 };
 
 }  // namespace net

@@ -7,7 +7,9 @@
 // Threads: every public function may be called from any thread. Received calls and the state
 // events run on the thread that calls Pump (UseMainThread) or on the "UpdateHandle" worker.
 // Network failures are logged through the log hooks and never thrown to the caller.
-// Create clients with std::make_shared (Instance and the components hold them weakly).
+// Create clients with std::make_shared (Instance and the components hold them weakly). Every
+// concrete subclass calls Shutdown() in its destructor, so no worker runs into a half-destroyed
+// object.
 
 #include <atomic>
 #include <chrono>

@@ -9,6 +9,8 @@ class UdpClient final : public NetClientBase {
 public:
   UdpClient() = default;
   explicit UdpClient(bool useMainThread) : NetClientBase(useMainThread) {}
+  // Stops the workers before the object's type unwinds under them.
+  ~UdpClient() override { Shutdown(); }
 };
 
 }  // namespace net
