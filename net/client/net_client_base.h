@@ -259,6 +259,9 @@ protected:
   // The send worker's pass: at most one frame (UDP: refused at 65507 bytes or more). Throws
   // std::system_error for a socket error.
   virtual void SendHandle(std::vector<std::uint8_t>& stream);
+  // Takes one queued frame, writes it into `stream`, counts it and sends it; a frame of
+  // `limit` bytes or more (0: no limit) is refused with its log line.
+  void SendOneFrame(std::vector<std::uint8_t>& stream, std::size_t limit);
   // The heartbeat worker's loop.
   virtual void HeartHandle(std::stop_token stop);
   // A failed receive or resolve: socket errors mark the connection lost.

@@ -46,14 +46,15 @@ void NetClientBase::SendLoop(std::stop_token stop) {
 }
 
 void NetClientBase::SendHandle(std::vector<std::uint8_t>& stream) {
+  SendOneFrame(stream, static_cast<std::size_t>(kUdpFrameLimit));
+}
+
+void NetClientBase::SendOneFrame(std::vector<std::uint8_t>& stream, std::size_t limit) {
   auto entry = sendBuffers_.TryPop();
   if (!entry) return;
-  if (!WriteFrame(*entry, stream)) {
-    LogHandle("数据太大!请使用SendERT或SendRT进行发送数据!");
-    return;
-  }
-  CountSent(stream.size());
-  if (stream.size() >= static_cast<std::size_t>(kUdpFrameLimit)) {
+  const bool written = WriteFrame(*entry, stream);
+  if (written) CountSent(stream.size());
+  if (!written || (limit > 0 && stream.size() >= limit)) {
     LogHandle("数据太大!请使用SendERT或SendRT进行发送数据!");
     return;
   }

@@ -5,7 +5,6 @@
 
 #include "net/client/detail/asio_socket.h"
 #include "net/client/detail/io_runner.h"
-#include "net/client/frame_writer.h"
 
 namespace net {
 
@@ -63,18 +62,7 @@ void TcpClient::ResolveBuffer(std::span<const std::uint8_t> buffer, std::int32_t
       [this](const std::string& line) { LogHandle(line); });
 }
 
-void TcpClient::SendHandle(std::vector<std::uint8_t>& stream) {
-  auto entry = sendBuffers_.TryPop();
-  if (!entry) return;
-  if (!WriteFrame(*entry, stream)) {
-    LogHandle("数据太大!请使用SendERT或SendRT进行发送数据!");
-    return;
-  }
-  CountSent(stream.size());
-  const auto socket = Socket();
-  if (!socket) throw std::system_error(std::make_error_code(std::errc::not_connected));
-  if (const auto ec = socket->Send(stream)) throw std::system_error(ec);
-}
+void TcpClient::SendHandle(std::vector<std::uint8_t>& stream) { SendOneFrame(stream, 0); }
 
 std::int32_t TcpClient::StackBufferSize() const {
   std::lock_guard lock(resolverMutex_);

@@ -71,14 +71,7 @@ void WorkerThreads::JoinSelfStopped() {
   std::vector<std::jthread> others;
   {
     std::lock_guard lock(mutex_);
-    for (auto it = selfStopped_.begin(); it != selfStopped_.end();) {
-      if (it->get_id() == std::this_thread::get_id()) {
-        ++it;
-        continue;
-      }
-      others.push_back(std::move(*it));
-      it = selfStopped_.erase(it);
-    }
+    others = TakeOtherThreads(selfStopped_);
   }
   for (auto& t : others) t.join();
 }

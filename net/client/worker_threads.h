@@ -59,6 +59,21 @@ private:
 // Sleeps `duration` or until `stop` is requested. Returns false when the stop came first.
 bool SleepFor(std::stop_token stop, std::chrono::milliseconds duration);
 
+// Removes from `threads` and returns every thread but the calling one (to be joined).
+template <class Thread>
+std::vector<Thread> TakeOtherThreads(std::vector<Thread>& threads) {
+  std::vector<Thread> others;
+  for (auto it = threads.begin(); it != threads.end();) {
+    if (it->get_id() == std::this_thread::get_id()) {
+      ++it;
+      continue;
+    }
+    others.push_back(std::move(*it));
+    it = threads.erase(it);
+  }
+  return others;
+}
+
 // Names the calling thread (the first 15 bytes show in the system's thread lists).
 void NameThisThread(const std::string& name);
 

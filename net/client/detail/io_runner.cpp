@@ -49,14 +49,7 @@ void IoRunner::JoinStopped() {
   std::vector<std::thread> others;
   {
     std::lock_guard lock(mutex_);
-    for (auto it = stopped_.begin(); it != stopped_.end();) {
-      if (it->get_id() == std::this_thread::get_id()) {
-        ++it;
-        continue;
-      }
-      others.push_back(std::move(*it));
-      it = stopped_.erase(it);
-    }
+    others = TakeOtherThreads(stopped_);
   }
   for (auto& t : others) t.join();
 }
