@@ -11,6 +11,7 @@
 #include "net/share/ndebug.h"
 #include "net/share/netconvert.h"
 #include "net/share/operation.h"
+#include "tests/net/share/netconvert_test_types.h"
 
 namespace net {
 namespace {
@@ -173,17 +174,13 @@ TEST(TypeRegistry, RecordsKeepDeclarationOrder) {
 }
 
 TEST(TypeRegistry, EngineTypesTravelAsJson) {
-  struct EngineVector {
-    float x = 0, y = 0, z = 0;
-  };
-  const TypeInfo& type = RecordBuilder<EngineVector>("UnityEngine.Vector3", TypeKind::Engine, true)
-                             .Field("x", &EngineVector::x)
-                             .Field("y", &EngineVector::y)
-                             .Field("z", &EngineVector::z)
-                             .Register();
-  EXPECT_FALSE(NetConvert::UsesProtobuf(type));
-  const Bytes payload = NetConvert::Serialize("f", {ToValue(EngineVector{1, 2, 3})});
-  const EngineVector back = ValueAs<EngineVector>(NetConvert::Deserialize(payload).pars.at(0));
+  test::Register();  // the engine's types under their own names, as the game enters them
+  const TypeInfo* type = TypeRegistry::Find(std::string(engine_types::kVector3));
+  ASSERT_NE(type, nullptr);
+  EXPECT_EQ(type->kind, TypeKind::Engine);
+  EXPECT_FALSE(NetConvert::UsesProtobuf(*type));
+  const Bytes payload = NetConvert::Serialize("f", {ToValue(test::EVector3{1, 2, 3})});
+  const auto back = ValueAs<test::EVector3>(NetConvert::Deserialize(payload).pars.at(0));
   EXPECT_EQ(back.x, 1);
   EXPECT_EQ(back.z, 3);
 }
