@@ -13,7 +13,6 @@
 #include <limits>
 
 #include "apps/idle_archer/ad_overlay.h"
-#include "apps/idle_archer/demo_scene.h"
 #include "apps/idle_archer/settings.h"
 #include "engine/backend/headless/headless_loop.h"
 #include "engine/core/debug.h"
@@ -135,8 +134,6 @@ int main(int argc, char** argv) {
 
   // One world for both backends: the headless loop's. The window only adds drawing and input.
   engine::HeadlessLoop loop;
-  engine::World& world = loop.world();
-  idle_archer::RegisterDemoScene(world, {settings.sound});
   // The battle field with the main screen and its panels over it.
   game::screens::ScreensScene::Register({{settings.sound, settings.storeUrl}, panel});
   game::StartScene::Register();
@@ -152,7 +149,7 @@ int main(int argc, char** argv) {
   }
 
 #ifdef IDLE_ARCHER_WITH_SDL
-  engine::sdl::SdlApp app(world);
+  engine::sdl::SdlApp app(loop.world());
   engine::sdl::WindowOptions window;
   window.width = settings.windowWidth;
   window.height = settings.windowHeight;

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/resources/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
@@ -81,13 +88,22 @@ TEST(UiLayoutFile, FaultsNameTheNodeAndBuildNothing) {
   }
 }
 
-TEST(UiLayoutFile, ShippedDemoLayoutLoads) {
+TEST(UiLayoutFile, LoadsALayoutResource) {
   World world;
-  LayoutBuild b = LoadLayout("ui/demo");
+  const std::string previousRoot = Resources::AssetsRoot();
+  const auto root = std::filesystem::temp_directory_path() / ("layout_file_test_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "ui");
+  std::ofstream(root / "ui" / "panel.json") << R"({"name": "panel", "children": [
+      {"name": "顶栏", "children": [{"name": "关卡", "text": {"text": "第1/4000关"}}]},
+      {"name": "面板", "children": [{"name": "挑战", "button": {}}]}]})";
+  Resources::SetAssetsRoot(root.string());
+  LayoutBuild b = LoadLayout("ui/panel");
   ASSERT_NE(b.root, nullptr) << b.error;
   EXPECT_EQ(FindWidget<Text>(*b.root, "顶栏/关卡")->text, "第1/4000关");
   EXPECT_NE(FindWidget<Button>(*b.root, "面板/挑战"), nullptr);
   EXPECT_EQ(LoadLayout("ui/none").error, "layout not found: ui/none");
+  Resources::SetAssetsRoot(previousRoot);
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace
