@@ -43,3 +43,10 @@ for frames in 1500 36000; do
     seed "$target" "save$frames" <"$data/zhuwenjian.dat"
   done
 done
+
+# Date headers: the GMT form, a zoned form and the general forms.
+printf 'Tue, 15 Nov 1994 08:12:31 GMT' | seed http_date_fuzz gmt
+printf 'Tue, 15 Nov 1994 08:12:31 +08:00' | seed http_date_fuzz zoned
+printf '2024-02-29T12:00:00Z' | seed http_date_fuzz iso
+printf '2024/02/29 12:00:00' | seed http_date_fuzz slashes
+printf 'Thu Feb 29 12:00:00 2024' | seed http_date_fuzz asctime
