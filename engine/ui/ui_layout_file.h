@@ -31,7 +31,7 @@ struct LayoutBuild {
 
 // Builds the tree described by `json` under `parent` (a root object when null).
 [[nodiscard]] LayoutBuild BuildLayout(std::string_view json, Transform* parent = nullptr);
-// The same from a resource ("ui/play_hud" reads assets/ui/play_hud.json).
+// The same from a resource ("ui/panel" reads assets/ui/panel.json).
 [[nodiscard]] LayoutBuild LoadLayout(std::string_view resourcePath, Transform* parent = nullptr);
 
 }  // namespace engine::ui
