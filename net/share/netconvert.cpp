@@ -537,30 +537,31 @@ bool JsonDepthWithin(const std::string& text, int limit) {
 
 // ---- learned exclusions -------------------------------------------------------------------
 
-class Filter {
-public:
-  std::vector<std::string> Get(const std::string& typeName) {
-    std::lock_guard lock(mutex_);
-    auto it = filter_.find(typeName);
-    return it == filter_.end() ? std::vector<std::string>{} : it->second;
-  }
-  // False when the name was listed already.
-  bool Add(const std::string& typeName, const std::string& member) {
-    std::lock_guard lock(mutex_);
-    auto& list = filter_[typeName];
-    if (std::find(list.begin(), list.end(), member) != list.end()) return false;
-    list.push_back(member);
-    return true;
-  }
-
-private:
-  std::mutex mutex_;
-  std::unordered_map<std::string, std::vector<std::string>> filter_;
-};
-
-Filter& Exclusions() {
-  static Filter filter;
+JsonExclusions& Exclusions() {
+  static JsonExclusions filter;
   return filter;
+}
+
+// The table a JsonExclusionScope names on this thread; nullptr outside any scope.
+thread_local JsonExclusions* tScopedExclusions = nullptr;
+
+// The process-wide exclusions of a type followed by those of the thread's scope.
+std::vector<std::string> ExcludedNow(const std::string& typeName) {
+  std::vector<std::string> excluded = Exclusions().Get(typeName);
+  if (tScopedExclusions) {
+    for (std::string& member : tScopedExclusions->Get(typeName))
+      if (std::find(excluded.begin(), excluded.end(), member) == excluded.end())
+        excluded.push_back(std::move(member));
+  }
+  return excluded;
+}
+
+// Learns into the thread's scope when there is one, else into the process-wide table.
+bool Learn(const std::string& typeName, const std::string& member) {
+  if (!tScopedExclusions) return Exclusions().Add(typeName, member);
+  const std::vector<std::string> global = Exclusions().Get(typeName);
+  if (std::find(global.begin(), global.end(), member) != global.end()) return false;
+  return tScopedExclusions->Add(typeName, member);
 }
 
 std::vector<std::string> Split(const std::string& s, char sep) {
@@ -603,13 +604,13 @@ std::optional<Result> WithExclusions(const TypeInfo& type, Attempt&& attempt) {
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::seconds(NetConvert::kJsonDeadlineSeconds);
   for (;;) {
-    const std::vector<std::string> excluded = Exclusions().Get(type.name);
+    const std::vector<std::string> excluded = ExcludedNow(type.name);
     try {
       return attempt(excluded);
     } catch (const std::exception& e) {
       const std::string message = e.what();
       const std::optional<std::string> member = MemberOf(message);
-      if (!member || !Exclusions().Add(type.name, *member)) {
+      if (!member || !Learn(type.name, *member)) {
         NDebug::LogError(message);
         return std::nullopt;
       }
@@ -811,5 +812,25 @@ Value NetConvert::DeserializeComplex(const TypeInfo& type, std::span<const std::
 std::vector<std::string> NetConvert::Excluded(const std::string& typeName) {
   return Exclusions().Get(typeName);
 }
+
+std::vector<std::string> JsonExclusions::Get(const std::string& typeName) const {
+  std::lock_guard lock(mutex_);
+  auto it = filter_.find(typeName);
+  return it == filter_.end() ? std::vector<std::string>{} : it->second;
+}
+
+bool JsonExclusions::Add(const std::string& typeName, const std::string& member) {
+  std::lock_guard lock(mutex_);
+  auto& list = filter_[typeName];
+  if (std::find(list.begin(), list.end(), member) != list.end()) return false;
+  list.push_back(member);
+  return true;
+}
+
+JsonExclusionScope::JsonExclusionScope(JsonExclusions& table) : previous_(tScopedExclusions) {
+  tScopedExclusions = &table;
+}
+
+JsonExclusionScope::~JsonExclusionScope() { tScopedExclusions = previous_; }
 
 }  // namespace net

@@ -10,10 +10,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "net/share/operation.h"
@@ -26,6 +28,33 @@ namespace net {
 class SerializeError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
+};
+
+// Learned JSON exclusions kept apart from the process-wide table. While a JsonExclusionScope
+// names a table on a thread, what that thread's encoding and decoding learn goes into it (the
+// process-wide entries still apply). A server keeps one per peer, so one peer's bad data never
+// changes how another peer's data is read. Any thread.
+class JsonExclusions {
+public:
+  [[nodiscard]] std::vector<std::string> Get(const std::string& typeName) const;
+  // False when the member was listed already.
+  bool Add(const std::string& typeName, const std::string& member);
+
+private:
+  mutable std::mutex mutex_;
+  std::unordered_map<std::string, std::vector<std::string>> filter_;
+};
+
+// Names `table` as the calling thread's exclusion table until destroyed (scopes nest).
+class JsonExclusionScope {
+public:
+  explicit JsonExclusionScope(JsonExclusions& table);
+  ~JsonExclusionScope();
+  JsonExclusionScope(const JsonExclusionScope&) = delete;
+  JsonExclusionScope& operator=(const JsonExclusionScope&) = delete;
+
+private:
+  JsonExclusions* previous_;
 };
 
 class NetConvert {
@@ -67,7 +96,7 @@ public:
   // True when values of `type` travel as Protocol Buffers, false for JSON.
   [[nodiscard]] static bool UsesProtobuf(const TypeInfo& type);
 
-  // The learned JSON exclusions (`filter`) of a type name, in the order learned.
+  // The process-wide learned JSON exclusions (`filter`) of a type name, in the order learned.
   [[nodiscard]] static std::vector<std::string> Excluded(const std::string& typeName);
 
   // Deadline of the JSON learning loop.

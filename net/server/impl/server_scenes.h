@@ -1,0 +1,78 @@
+#pragma once
+// NetServerBase, scenes: creating, switching, leaving and removing scenes. Any thread.
+// Included by net_server_base.h only.
+
+namespace net::server {
+
+namespace detail {
+
+// Takes the player out of the scene it is in (when that scene exists) and tells the callback.
+template <class Map, class PlayerPtr, class Call>
+void LeaveCurrentScene(Map& scenes, const PlayerPtr& player, const Call& exitCurrentSceneCall) {
+  if (auto current = scenes.Get(player->sceneID())) {
+    current->RemovePlayer(player);
+    if (exitCurrentSceneCall) exitCurrentSceneCall(current);
+  }
+}
+
+}  // namespace detail
+
+template <class P, class S>
+typename NetServerBase<P, S>::ScenePtr NetServerBase<P, S>::CreateScene(
+    const PlayerPtr& player, const std::string& sceneID, ScenePtr scene,
+    const ExitSceneCall& exitCurrentSceneCall) {
+  if (!player || !scene || Scenes.Contains(sceneID)) return nullptr;
+  detail::LeaveCurrentScene(Scenes, player, exitCurrentSceneCall);
+  if (!Scenes.TryAdd(sceneID, scene)) return nullptr;
+  scene->AddPlayer(player);
+  player->SetScene(sceneID, scene);
+  return scene;
+}
+
+template <class P, class S>
+typename NetServerBase<P, S>::ScenePtr NetServerBase<P, S>::SwitchScene(
+    const PlayerPtr& player, const std::string& sceneID, const ExitSceneCall& exitCurrentSceneCall) {
+  ScenePtr target = player ? Scenes.Get(sceneID) : nullptr;
+  if (!target) return nullptr;
+  detail::LeaveCurrentScene(Scenes, player, exitCurrentSceneCall);
+  target->AddPlayer(player);
+  player->SetScene(sceneID, target);
+  return target;
+}
+
+template <class P, class S>
+bool NetServerBase<P, S>::RemoveScenePlayer(const PlayerPtr& player, bool isEntMain,
+                                            const ExitSceneCall& exitCurrentSceneCall) {
+  if (!player || !Scenes.Contains(player->sceneID())) return false;
+  detail::LeaveCurrentScene(Scenes, player, exitCurrentSceneCall);
+  ScenePtr main = isEntMain ? Scenes.Get(DefaultScene) : nullptr;
+  if (main) {
+    main->AddPlayer(player);
+    player->SetScene(DefaultScene, main);
+  } else {
+    player->SetScene(std::string(), nullptr);
+  }
+  return true;
+}
+
+template <class P, class S>
+bool NetServerBase<P, S>::RemoveScene(const std::string& sceneID, bool addToMainScene,
+                                      const ExitSceneCall& exitCurrentSceneCall) {
+  if (sceneID == DefaultScene)
+    throw ServerError("不允许删除主场景, 当你删除主场景后, 新的客户端将无法进入服务器了!");
+  ScenePtr removed = Scenes.TryRemove(sceneID);
+  if (!removed) return false;
+  if (exitCurrentSceneCall) exitCurrentSceneCall(removed);
+  ScenePtr main = addToMainScene ? Scenes.Get(DefaultScene) : nullptr;
+  for (const PlayerPtr& member : removed->TakePlayers()) {
+    if (main) {
+      main->AddPlayer(member);
+      member->SetScene(DefaultScene, main);
+    } else {
+      member->SetScene(std::string(), nullptr);
+    }
+  }
+  return true;
+}
+
+}  // namespace net::server
