@@ -53,6 +53,7 @@ public:
   static void NetRpcs(RpcTable<TestServer>& t) {
     NET_RPC_CMD(t, TestServer, Echo, NetCmd::SafeCall);
     NET_RPC(t, TestServer, Count);
+    NET_RPC(t, TestServer, Store);
   }
   // Answers the caller with "EchoBack" and the same text.
   void Echo(Player caller, std::string text) {
@@ -61,6 +62,11 @@ public:
   void Count(std::int32_t n) {
     countTotal += n;
     ++countCalls;
+  }
+
+  void Store(std::string name, Bytes block) {
+    std::lock_guard lock(mutex);
+    stored.emplace_back(std::move(name), std::move(block));
   }
 
   void AddOwnRpcs() override { AddRpcHandle(Self(this), true); }
@@ -78,10 +84,33 @@ public:
   std::atomic<std::int32_t> countTotal{0};
   std::atomic<std::int32_t> countCalls{0};
   std::atomic<const TestPlayer*> lastInvoker{nullptr};
+  std::mutex mutex;
+  std::vector<std::pair<std::string, Bytes>> stored;
 
   using NetServerBase::ReceiveBufferHandle;
   using NetServerBase::SendRTPass;
   using NetServerBase::SyncOperationsPass;
+};
+
+}  // namespace net::server::test
+
+namespace net::server::test {
+
+// A running TestServer and helpers to admit raw peers to it.
+class ServerFixture {
+public:
+  ServerFixture() { server.StartOnFreePort(); }
+
+  // Admits `peer` with a first private call that runs nothing and takes its Identify
+  // transfer; the player record.
+  template <class Peer>
+  TestServer::Player Admit(Peer& peer) {
+    peer.SendCall("Hello", {}, NetCmd::EntityRpc);
+    if (!peer.ReceiveIdentify()) return nullptr;
+    return server.PlayerAt(peer.LocalPort());
+  }
+
+  TestServer server;
 };
 
 }  // namespace net::server::test
