@@ -49,6 +49,7 @@ public:
 class TestServer : public UdpServer<TestPlayer, TestScene> {
 public:
   using Player = std::shared_ptr<TestPlayer>;
+  ~TestServer() override { Close(); }
 
   static void NetRpcs(RpcTable<TestServer>& t) {
     NET_RPC_CMD(t, TestServer, Echo, NetCmd::SafeCall);

@@ -58,6 +58,7 @@ TEST(UdpServer, FirstCallAdmitsRunsTheCallAndSendsADecimalIdentifier) {
 
 class NamedServer : public TestServer {
 public:
+  ~NamedServer() override { Close(); }
   Player OnUnClientRequest(const Player& unClient, std::uint8_t, std::span<const std::uint8_t>,
                            std::int32_t, std::int32_t) override {
     unClient->SetPlayerID("hero");
