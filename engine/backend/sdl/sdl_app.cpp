@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/backend/sdl/world_drawing.h"
 #include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/ui/input_field.h"
@@ -32,17 +33,7 @@ bool SdlApp::Open(const WindowOptions& options, bool sound, std::string* error) 
 
 ui::FieldCamera& SdlApp::Camera() { return world_.Service<ui::FieldView>().camera; }
 
-void SdlApp::DrawFrame() {
-  SdlPainter& painter = window_.Painter();
-  window_.BeginFrame(clearColor);
-  auto& field = world_.Service<ui::FieldView>();
-  auto& ui = world_.Service<ui::UiSystem>();
-  // Field shapes, their health bars, the damage numbers over both, then the screen UI.
-  field.Draw(painter, painter.CanvasSize(), ui::FieldLayer::Shapes);
-  ui.DrawWorldCanvases(painter);
-  field.Draw(painter, painter.CanvasSize(), ui::FieldLayer::Texts);
-  ui.DrawScreenCanvases(painter);
-}
+void SdlApp::DrawFrame() { DrawWorldFrame(world_, window_.Painter(), clearColor); }
 
 RunResult SdlApp::Run(const RunOptions& options) {
   RunResult result;
