@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -22,11 +24,82 @@ Vector3 FieldCamera::ToWorld(Vec2 p, Vec2 canvas) const {
   return {centre.x + (p.x - canvas.x * 0.5f) * upp, 0.0f, centre.z + (p.y - canvas.y * 0.5f) * upp};
 }
 
+namespace {
+
+struct Item {
+  ShapeRenderer* shape;
+  float height;
+};
+
+// FNV-1a over the bytes of plain values: the key of the static shapes' kept picture.
+class LayerKey {
+ public:
+  template <class T>
+  void Add(const T& value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    for (std::size_t i = 0; i < sizeof(T); ++i) hash_ = (hash_ ^ bytes[i]) * 1099511628211ull;
+  }
+  void Add(const std::string& text) {
+    Add(text.size());
+    for (char c : text) Add(c);
+  }
+  [[nodiscard]] std::uint64_t value() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 14695981039346656037ull;
+};
+
+std::uint64_t StaticLayerKey(const std::vector<Item>& shapes, std::size_t count, const FieldCamera& camera, Vec2 canvas) {
+  LayerKey key;
+  key.Add(camera.centre);
+  key.Add(camera.unitsPerPixel);
+  key.Add(camera.heightFactor);
+  key.Add(canvas);
+  for (std::size_t i = 0; i < count; ++i) {
+    const ShapeRenderer& s = *shapes[i].shape;
+    const Transform& t = s.transform();
+    key.Add(s.shape);
+    key.Add(s.color);
+    key.Add(s.size);
+    key.Add(s.sprite);
+    key.Add(s.sortingOrder);
+    key.Add(t.position());
+    key.Add(t.rotation());
+    key.Add(t.lossyScale());
+  }
+  return key.value();
+}
+
+void DrawShape(ShapeRenderer& s, IPainter& painter, const FieldCamera& camera, Vec2 canvas, std::vector<Vec2>& pts) {
+  const float upp = camera.unitsPerPixel > 0.0f ? camera.unitsPerPixel : 1.0f;
+  const Rect view{0, 0, canvas.x, canvas.y};
+  Transform& t = s.transform();
+  Vector3 scale = t.lossyScale();
+  float hx = s.size.x * scale.x * 0.5f, hz = s.size.y * scale.z * 0.5f;
+  Vector3 centre = t.position();
+  Vec2 c = camera.ToCanvas(centre, canvas);
+  float reach = std::max(std::abs(hx), std::abs(hz)) / upp;
+  if (c.x + reach < view.x || c.x - reach > view.Right() || c.y + reach < view.y || c.y - reach > view.Top()) return;
+  // The shape's outline in its own x–z plane, turned with the object, projected.
+  const int segments = std::clamp(int(reach / 3.0f), 16, 120);
+  if (!s.sprite.empty()) {
+    Vec2 corner = camera.ToCanvas(centre + Vector3{-std::abs(hx), 0.0f, -std::abs(hz)}, canvas);
+    Rect box{corner.x, corner.y, 2 * std::abs(hx) / upp, 2 * std::abs(hz) / upp};
+    if (painter.DrawPicture(s.sprite, box, s.color)) return;
+  }
+  const std::vector<Vec2> local = ShapePolygon(s.shape, {-hx, -hz, 2 * hx, 2 * hz}, segments);
+  const Quaternion q = t.rotation();
+  pts.clear();
+  for (const Vec2& p : local) {
+    Vector3 w = centre + q * Vector3{p.x, 0.0f, p.y};
+    pts.push_back(camera.ToCanvas(w, canvas));
+  }
+  painter.FillPolygon(pts, s.color);
+}
+
+}  // namespace
+
 void DrawField(World& world, IPainter& painter, const FieldCamera& camera, Vec2 canvas, FieldLayer layer) {
-  struct Item {
-    ShapeRenderer* shape;
-    float height;
-  };
   std::vector<Item> shapes;
   std::vector<TextMesh*> texts;
   world.VisitLoadedComponents(false, [&](Component& c) {
@@ -42,34 +115,18 @@ void DrawField(World& world, IPainter& painter, const FieldCamera& camera, Vec2 
     if (a.shape->sortingOrder != b.shape->sortingOrder) return a.shape->sortingOrder < b.shape->sortingOrder;
     return a.height < b.height;
   });
-  const float upp = camera.unitsPerPixel > 0.0f ? camera.unitsPerPixel : 1.0f;
-  const Rect view{0, 0, canvas.x, canvas.y};
-  for (const Item& item : shapes) {
-    ShapeRenderer& s = *item.shape;
-    Transform& t = s.transform();
-    Vector3 scale = t.lossyScale();
-    float hx = s.size.x * scale.x * 0.5f, hz = s.size.y * scale.z * 0.5f;
-    Vector3 centre = t.position();
-    Vec2 c = camera.ToCanvas(centre, canvas);
-    float reach = std::max(std::abs(hx), std::abs(hz)) / upp;
-    if (c.x + reach < view.x || c.x - reach > view.Right() || c.y + reach < view.y || c.y - reach > view.Top()) continue;
-    // The shape's outline in its own x–z plane, turned with the object, projected.
-    const int segments = std::clamp(int(reach / 3.0f), 16, 120);
-    if (!s.sprite.empty()) {
-      Vec2 corner = camera.ToCanvas(centre + Vector3{-std::abs(hx), 0.0f, -std::abs(hz)}, canvas);
-      Rect box{corner.x, corner.y, 2 * std::abs(hx) / upp, 2 * std::abs(hz) / upp};
-      if (painter.DrawPicture(s.sprite, box, s.color)) continue;
+  std::vector<Vec2> pts;
+  std::size_t first = 0;
+  while (first < shapes.size() && shapes[first].shape->isStatic) ++first;
+  if (first > 0) {
+    const std::uint64_t key = StaticLayerKey(shapes, first, camera, canvas);
+    if (!painter.DrawCachedLayer(key)) {
+      painter.BeginCachedLayer(key);
+      for (std::size_t i = 0; i < first; ++i) DrawShape(*shapes[i].shape, painter, camera, canvas, pts);
+      painter.EndCachedLayer();
     }
-    std::vector<Vec2> local = ShapePolygon(s.shape, {-hx, -hz, 2 * hx, 2 * hz}, segments);
-    Quaternion q = t.rotation();
-    std::vector<Vec2> pts;
-    pts.reserve(local.size());
-    for (const Vec2& p : local) {
-      Vector3 w = centre + q * Vector3{p.x, 0.0f, p.y};
-      pts.push_back(camera.ToCanvas(w, canvas));
-    }
-    painter.FillPolygon(pts, s.color);
   }
+  for (std::size_t i = first; i < shapes.size(); ++i) DrawShape(*shapes[i].shape, painter, camera, canvas, pts);
   for (TextMesh* m : texts) {
     if (m->text.empty()) continue;
     Transform& t = m->transform();

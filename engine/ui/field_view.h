@@ -29,6 +29,10 @@ class ShapeRenderer : public Behaviour<ShapeRenderer> {
   Vec2 size{1.0f, 1.0f};
   std::string sprite;  // a picture drawn upright over the shape's bounds instead; the shape if missing
   int sortingOrder = 0;  // higher draws later (on top); equal: lower height first
+  // Seldom changes (the ground, the walls): while it and every static shape drawn before it
+  // stay the same, a painter may draw them all from one kept picture. Only static shapes
+  // that come first in the drawing order are kept.
+  bool isStatic = false;
 };
 
 // Text drawn at its object's position in the field (a 3D text mesh): the damage numbers.

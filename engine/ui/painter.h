@@ -4,6 +4,7 @@
 // canvas units (origin bottom-left, y up); the painter maps the canvas onto its output.
 // Main thread.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,15 @@ class IPainter {
   // Drawing is limited to the intersection of the pushed rectangles.
   virtual void PushClip(const Rect& rect) = 0;
   virtual void PopClip() = 0;
+
+  // --- A cached layer (optional) ---
+  // What is drawn first in a frame (right after the clear) can be kept as a picture and reused
+  // while its key stays the same: DrawCachedLayer(key) draws the kept picture and returns true;
+  // otherwise the caller draws the layer between BeginCachedLayer(key) and EndCachedLayer().
+  // The result is the same either way. By default nothing is kept.
+  virtual bool DrawCachedLayer(std::uint64_t /*key*/) { return false; }
+  virtual void BeginCachedLayer(std::uint64_t /*key*/) {}
+  virtual void EndCachedLayer() {}
 };
 
 // Counts the calls and keeps the texts drawn; tests and the headless backend use it.

@@ -299,9 +299,10 @@ void GameScene::Build() {
                  {"inside", 2.0f * radius - width, "floor_color", -1}};
     for (const auto& d : discs) {
       GameObject& disc = GameObject::Create(d.name, &g.transform());
-      disc.AddComponent<ui::ShapeRenderer>(ui::Shape::Circle, Colour(ground, d.colour, "ground"),
-                                           ui::Vec2{d.diameter, d.diameter})
-          .sortingOrder = d.order;
+      auto& shape = disc.AddComponent<ui::ShapeRenderer>(ui::Shape::Circle, Colour(ground, d.colour, "ground"),
+                                                         ui::Vec2{d.diameter, d.diameter});
+      shape.sortingOrder = d.order;
+      shape.isStatic = true;
     }
   }
 
@@ -323,7 +324,7 @@ void GameScene::Build() {
       seg.SetTag(kWallTag);
       seg.transform().SetPosition(centre + dir * wallRadius);
       seg.transform().SetRotation(engine::Quaternion::LookRotation(dir));
-      seg.AddComponent<ui::ShapeRenderer>(ui::Shape::Rectangle, colour, ui::Vec2{length, thickness});
+      seg.AddComponent<ui::ShapeRenderer>(ui::Shape::Rectangle, colour, ui::Vec2{length, thickness}).isStatic = true;
       auto& box = seg.AddComponent<engine::BoxCollider>();
       box.isTrigger = true;
       box.size = {length, 2.0f, thickness};

@@ -6,19 +6,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/debug.h"
 #include "engine/resources/resources.h"
 
 namespace engine::sdl {
 
+struct SdlPainter::Batch {
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  bool opaque = false;
+};
+
 SdlPainter::SdlPainter(SDL_Renderer* renderer, const SdlFonts& fonts, ui::Vec2 canvasSize)
-    : renderer_(renderer), fonts_(fonts), canvas_(canvasSize) {
+    : renderer_(renderer), fonts_(fonts), canvas_(canvasSize), batch_(std::make_unique<Batch>()) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   UpdateMapping();
 }
 
 SdlPainter::~SdlPainter() {
+  DropCachedLayer();
   for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
   for (auto& [key, t] : pictures_)
     if (t) SDL_DestroyTexture(t);
@@ -36,7 +44,11 @@ void SdlPainter::UpdateMapping() {
 }
 
 void SdlPainter::BeginFrame(ui::Color clear) {
+  batch_->vertices.clear();
+  batch_->indices.clear();
   ++frame_;
+  clear_ = clear;
+  drawnSinceClear_ = false;
   UpdateMapping();
   clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -45,6 +57,7 @@ void SdlPainter::BeginFrame(ui::Color clear) {
 }
 
 void SdlPainter::EndFrame() {
+  Flush();
   if (texts_.size() > kTextCacheSoftLimit) {
     // A number that changes every frame leaves a trail of textures; let the stale ones go.
     for (auto it = texts_.begin(); it != texts_.end();) {
@@ -80,28 +93,98 @@ SdlPainter::PixelRect SdlPainter::ToPixels(const ui::Rect& r) const {
 
 void SdlPainter::FillRect(const ui::Rect& rect, ui::Color color) {
   if (color.a <= 0.0f || rect.w <= 0.0f || rect.h <= 0.0f) return;
+  Flush();
   PixelRect p = ToPixels(rect);
   SDL_FRect fr{p.x, p.y, p.w, p.h};
   SDL_SetRenderDrawColor(renderer_, color.R8(), color.G8(), color.B8(), color.A8());
   SDL_RenderFillRectF(renderer_, &fr);
+  drawnSinceClear_ = true;
 }
 
 void SdlPainter::FillPolygon(const std::vector<ui::Vec2>& points, ui::Color color) {
   if (points.size() < 3 || color.a <= 0.0f) return;
-  std::vector<SDL_Vertex> verts;
-  verts.reserve(points.size());
-  SDL_Color c{color.R8(), color.G8(), color.B8(), color.A8()};
+  drawnSinceClear_ = true;
+  // An opaque fill needs no blending (the result is the same); runs of one kind go together.
+  const bool opaque = color.A8() == 255;
+  Batch& b = *batch_;
+  if (!b.vertices.empty() && opaque != b.opaque) Flush();
+  b.opaque = opaque;
+  const SDL_Color c{color.R8(), color.G8(), color.B8(), color.A8()};
+  const int base = int(b.vertices.size());
   for (const ui::Vec2& p : points) {
-    verts.push_back({{offsetX_ + p.x * scale_, offsetY_ + (canvas_.y - p.y) * scale_}, c, {0, 0}});
+    b.vertices.push_back({{offsetX_ + p.x * scale_, offsetY_ + (canvas_.y - p.y) * scale_}, c, {0, 0}});
   }
-  std::vector<int> indices;
-  indices.reserve((points.size() - 2) * 3);
-  for (size_t i = 1; i + 1 < points.size(); ++i) {
-    indices.push_back(0);
-    indices.push_back(int(i));
-    indices.push_back(int(i + 1));
+  for (int i = 1; i + 1 < int(points.size()); ++i) {
+    b.indices.push_back(base);
+    b.indices.push_back(base + i);
+    b.indices.push_back(base + i + 1);
   }
-  SDL_RenderGeometry(renderer_, nullptr, verts.data(), int(verts.size()), indices.data(), int(indices.size()));
+}
+
+void SdlPainter::Flush() {
+  Batch& b = *batch_;
+  if (b.vertices.empty()) return;
+  if (b.opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderGeometry(renderer_, nullptr, b.vertices.data(), int(b.vertices.size()), b.indices.data(), int(b.indices.size()));
+  if (b.opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  b.vertices.clear();
+  b.indices.clear();
+}
+
+std::uint64_t SdlPainter::LayerKeyWithMapping(std::uint64_t key) const {
+  std::uint64_t h = key;
+  for (float v : {scale_, offsetX_, offsetY_, canvas_.x, canvas_.y, clear_.r, clear_.g, clear_.b, clear_.a}) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    h = (h ^ bits) * 1099511628211ull;
+  }
+  return h;
+}
+
+void SdlPainter::DropCachedLayer() {
+  if (layer_.texture) SDL_DestroyTexture(layer_.texture);
+  layer_ = {};
+}
+
+bool SdlPainter::DrawCachedLayer(std::uint64_t key) {
+  int ow = 0, oh = 0;
+  if (!layerCaching_ || drawnSinceClear_ || !layer_.valid || layer_.key != LayerKeyWithMapping(key) ||
+      SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow != layer_.w || oh != layer_.h)
+    return false;
+  SDL_RenderCopy(renderer_, layer_.texture, nullptr, nullptr);
+  drawnSinceClear_ = true;
+  return true;
+}
+
+void SdlPainter::BeginCachedLayer(std::uint64_t key) {
+  int ow = 0, oh = 0;
+  if (!layerCaching_ || drawnSinceClear_ || SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow <= 0 || oh <= 0)
+    return;  // drawn straight to the output
+  if (!layer_.texture || layer_.w != ow || layer_.h != oh) {
+    DropCachedLayer();
+    layer_.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, ow, oh);
+    if (!layer_.texture) return;
+    SDL_SetTextureBlendMode(layer_.texture, SDL_BLENDMODE_NONE);
+    layer_.w = ow;
+    layer_.h = oh;
+  }
+  if (SDL_SetRenderTarget(renderer_, layer_.texture) != 0) return;
+  layer_.valid = false;
+  layer_.open = true;
+  ++layerRedraws_;
+  layer_.key = LayerKeyWithMapping(key);
+  SDL_SetRenderDrawColor(renderer_, clear_.R8(), clear_.G8(), clear_.B8(), 255);
+  SDL_RenderClear(renderer_);
+}
+
+void SdlPainter::EndCachedLayer() {
+  if (!layer_.open) return;
+  Flush();
+  layer_.open = false;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  layer_.valid = true;
+  SDL_RenderCopy(renderer_, layer_.texture, nullptr, nullptr);
+  drawnSinceClear_ = true;
 }
 
 bool SdlPainter::DrawPicture(std::string_view picture, const ui::Rect& rect, ui::Color tint) {
@@ -119,6 +202,8 @@ bool SdlPainter::DrawPicture(std::string_view picture, const ui::Rect& rect, ui:
     it = pictures_.emplace(key, texture).first;
   }
   if (it->second == nullptr) return false;
+  Flush();
+  drawnSinceClear_ = true;
   PixelRect p = ToPixels(rect);
   SDL_FRect fr{p.x, p.y, p.w, p.h};
   SDL_SetTextureColorMod(it->second, tint.R8(), tint.G8(), tint.B8());
@@ -155,6 +240,8 @@ void SdlPainter::DrawText(std::string_view utf8, const ui::TextStyle& style, ui:
   }
   CachedText& t = it->second;
   t.lastFrame = frame_;
+  Flush();
+  drawnSinceClear_ = true;
   SDL_SetTextureColorMod(t.texture, style.color.R8(), style.color.G8(), style.color.B8());
   SDL_SetTextureAlphaMod(t.texture, style.color.A8());
   SDL_FRect dst{std::round(offsetX_ + topLeft.x * scale_), std::round(offsetY_ + (canvas_.y - topLeft.y) * scale_),
@@ -174,6 +261,7 @@ void SdlPainter::ApplyClip() {
 }
 
 void SdlPainter::PushClip(const ui::Rect& rect) {
+  Flush();
   PixelRect p = ToPixels(rect);
   if (!clips_.empty()) {
     const PixelRect& o = clips_.back();
@@ -186,6 +274,7 @@ void SdlPainter::PushClip(const ui::Rect& rect) {
 }
 
 void SdlPainter::PopClip() {
+  Flush();
   if (!clips_.empty()) clips_.pop_back();
   ApplyClip();
 }

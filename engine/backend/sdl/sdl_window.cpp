@@ -105,7 +105,9 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
     Close();
     return false;
   }
-  const bool software = options.forceSoftware || driver_ == "dummy" || driver_ == "offscreen";
+  // The dummy driver has no GPU; elsewhere (offscreen too) an accelerated renderer is tried
+  // first. SDL_RENDER_DRIVER=software pins the software one (tests do).
+  const bool software = options.forceSoftware || driver_ == "dummy";
   if (!software) {
     renderer_ = SDL_CreateRenderer(window_, -1,
                                    Uint32(SDL_RENDERER_ACCELERATED) | (options.vsync ? Uint32(SDL_RENDERER_PRESENTVSYNC) : 0u));
@@ -146,6 +148,10 @@ bool SdlWindow::PollEvents(std::vector<ui::InputEvent>& out) {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        painter_->DropCachedLayer();  // its texture's pixels are gone
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -230,6 +236,7 @@ void SdlWindow::Present() {
 }
 
 bool SdlWindow::SaveScreenshot(const std::string& path, std::string* error) {
+  painter_->Flush();
   return SaveScreenshotPng(renderer_, path, error);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The game's window: SDL2 video, a renderer (accelerated with vsync when it can, software
-// otherwise), the fonts and the canvas painter, and events turned into ui::InputEvent.
+// otherwise or when SDL_RENDER_DRIVER asks for it), the fonts and the canvas painter, and events turned into ui::InputEvent.
 // Without a display it falls back to SDL's offscreen or dummy video driver, so screenshots
 // work on servers. Main thread only.
 

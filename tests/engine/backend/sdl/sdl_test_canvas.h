@@ -33,7 +33,10 @@ class SdlCanvas {
   SdlFonts& Fonts() { return fonts_; }
   SDL_Renderer* Renderer() { return renderer_; }
   void Begin(ui::Color clear = ui::Color::Black()) { painter_->BeginFrame(clear); }
-  void Finish() { SDL_RenderPresent(renderer_); }
+  void Finish() {
+    painter_->Flush();
+    SDL_RenderPresent(renderer_);
+  }
 
   // Pixel at (x, y) in surface coordinates (y down), as 0xAARRGGBB.
   [[nodiscard]] Uint32 Pixel(int x, int y) const {
