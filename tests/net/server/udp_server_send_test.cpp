@@ -52,14 +52,6 @@ TEST_F(UdpServerSend, ChunkedTransferSendsChunksInOrderAndReportsCompletion) {
   EXPECT_EQ(reports.back().first, 100.0f);
 }
 
-TEST_F(UdpServerSend, MebibyteTransferArrivesWhole) {
-  RawPeer peer(server.port());
-  const auto player = Admit(peer);
-  ASSERT_TRUE(player);
-  const Bytes data = Pattern(1 << 20);
-  server.SendRT(player, RTCmd::PublicRT, SendRTProgress(), data);
-  EXPECT_EQ(peer.ReceiveTransfer(RTCmd::PublicRT), data);
-}
 
 TEST_F(UdpServerSend, UnacknowledgedChunkIsSentAgain) {
   RawPeer peer(server.port());

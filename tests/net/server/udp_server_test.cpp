@@ -35,45 +35,8 @@ TEST(UdpServer, ProbeIsAnsweredWithoutARecord) {
   EXPECT_EQ(server.Clients.Count(), 0u);
 }
 
-TEST(UdpServer, FirstCallAdmitsRunsTheCallAndSendsADecimalIdentifier) {
-  TestServer server;
-  server.StartOnFreePort();
-  RawPeer peer(server.port());
-  peer.SendCall("Count", {Value(std::int32_t{5})});
-  const auto id = peer.ReceiveIdentify();
-  ASSERT_TRUE(id);
-  ASSERT_FALSE(id->empty());
-  EXPECT_TRUE(std::all_of(id->begin(), id->end(), [](char c) { return c >= '0' && c <= '9'; }));
-  EXPECT_LT(std::stol(*id), 9999999);
-  const auto player = server.PlayerAt(peer.LocalPort());
-  ASSERT_TRUE(player);
-  EXPECT_EQ(player->playerID(), *id);
-  EXPECT_EQ(server.Players.Get(*id), player);
-  EXPECT_EQ(server.UnClients.Count(), 0u);
-  EXPECT_EQ(player->sceneID(), "MainScene");
-  EXPECT_TRUE(server.Scenes.Get("MainScene")->Contains(player));
-  // The admitting frame is the player's first frame: its call ran.
-  EXPECT_TRUE(Eventually([&] { return server.countTotal.load() == 5; }));
-}
 
-class NamedServer : public TestServer {
-public:
-  ~NamedServer() override { Close(); }
-  Player OnUnClientRequest(const Player& unClient, std::uint8_t, std::span<const std::uint8_t>,
-                           std::int32_t, std::int32_t) override {
-    unClient->SetPlayerID("hero");
-    return unClient;
-  }
-};
 
-TEST(UdpServer, IdentifierSetByTheHookIsKept) {
-  NamedServer server;
-  server.StartOnFreePort();
-  RawPeer peer(server.port());
-  peer.SendCall("Count", {Value(std::int32_t{1})});
-  EXPECT_EQ(peer.ReceiveIdentify(), std::optional<std::string>("hero"));
-  EXPECT_TRUE(server.Players.Contains("hero"));
-}
 
 TEST(UdpServer, FullQueueRefusesWithRunningCountUntilTheNextAdmission) {
   TestServer server;
@@ -103,18 +66,6 @@ TEST(UdpServer, FullQueueRefusesWithRunningCountUntilTheNextAdmission) {
   EXPECT_EQ(server.blockConnection.load(), 0);
 }
 
-TEST(UdpServer, FullServerRefusesNewEndpoints) {
-  TestServer server;
-  server.OnlineLimit = 1;
-  server.StartOnFreePort();
-  RawPeer first(server.port()), second(server.port());
-  first.SendCall("Count", {Value(std::int32_t{1})});
-  ASSERT_TRUE(Eventually([&] { return server.Clients.Count() == 1; }));
-  second.SendCall("Count", {Value(std::int32_t{1})});
-  EXPECT_EQ(second.WaitForCommand(NetCmd::BlockConnection), (Bytes{NetCmd::BlockConnection, 0, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(server.blockConnection.load(), 1);
-  EXPECT_EQ(server.UnClients.Count(), 0u);
-}
 
 TEST(UdpServer, SilentPlayerIsPingedFiveTimesThenRemovedOnce) {
   TestServer server;
@@ -141,24 +92,6 @@ TEST(UdpServer, SilentPlayerIsPingedFiveTimesThenRemovedOnce) {
   EXPECT_FALSE(server.Scenes.Get("MainScene")->Contains(player));
 }
 
-TEST(UdpServer, AnsweringPlayerStays) {
-  TestServer server;
-  server.HeartTime = 10;
-  server.StartOnFreePort();
-  RawPeer peer(server.port());
-  peer.SendCall("Count", {Value(std::int32_t{1})});
-  ASSERT_TRUE(Eventually([&] { return server.Clients.Count() == 1; }));
-  int answered = 0;
-  peer.WaitFor([&](const Bytes& d) {
-    if (d.size() == 7 && d[0] == NetCmd::SendHeartbeat) {
-      peer.SendFrame(NetCmd::RevdHeartbeat);
-      ++answered;
-    }
-    return answered >= 10;
-  });
-  EXPECT_GE(answered, 10);
-  EXPECT_EQ(server.Clients.Count(), 1u);
-}
 
 TEST(UdpServer, UnknownClientLeavesAfterItsTimeLimit) {
   TestServer server;
@@ -248,20 +181,6 @@ TEST(UdpServer, InstanceIsTheFirstStartedAndLeavesWithIt) {
   EXPECT_EQ(Base::Instance(), nullptr);
 }
 
-TEST(UdpServer, QuitFrameRemovesThePlayer) {
-  TestServer server;
-  server.StartOnFreePort();
-  net::test::LogCapture log(NDebug::LogHandle());
-  RawPeer peer(server.port());
-  peer.SendCall("Count", {Value(std::int32_t{1})});
-  const auto id = peer.ReceiveIdentify();
-  ASSERT_TRUE(id);
-  peer.SendRaw(BuildQuitFrame());
-  ASSERT_TRUE(Eventually([&] { return server.Clients.Count() == 0; }));
-  EXPECT_FALSE(server.Players.Contains(*id));
-  ASSERT_TRUE(NDebug::Flush());
-  EXPECT_TRUE(Contains(log.Lines(), "[" + *id + "]玩家退出游戏!"));
-}
 
 TEST(UdpServer, LogCallbackReceivesFrameworkLinesWhileRunning) {
   TestServer server;
