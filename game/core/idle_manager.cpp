@@ -122,21 +122,31 @@ std::int32_t IdleManager::ApplyDoubleDamage(std::int32_t damage) {
   return TruncToInt32(static_cast<float>(damage) * 1.5f);
 }
 
+IdleArrowData* IdleManager::FindArrow(std::int32_t idx) {
+  if (idx < 0 || idx >= static_cast<std::int32_t>(m_arrowData.size())) return nullptr;
+  return &m_arrowData[static_cast<std::size_t>(idx)];
+}
+
+const IdleArrowData* IdleManager::FindArrow(std::int32_t idx) const {
+  return const_cast<IdleManager*>(this)->FindArrow(idx);
+}
+
 std::int32_t IdleManager::GetMainDamage(std::int32_t arrowid) const {
-  if (arrowid < 0 || arrowid >= static_cast<std::int32_t>(m_arrowData.size())) {
+  const IdleArrowData* arrow = FindArrow(arrowid);
+  if (arrow == nullptr) {
     engine::Debug::LogError("GetMainDamage: no arrow " + std::to_string(arrowid));
     return 0;
   }
-  const IdleArrowData& arrow = m_arrowData[arrowid];
-  const std::int32_t atk = GetSpendData(arrowid, arrow.Lev).m_atk;
-  std::int32_t d = TruncToInt32(arrow.GetDamage(atk));
+  const std::int32_t atk = GetSpendData(arrowid, arrow->Lev).m_atk;
+  std::int32_t d = TruncToInt32(arrow->GetDamage(atk));
   if (IdleResManager::GetInstance().m_isDoubleDamage) d = ApplyDoubleDamage(d);
   return d;
 }
 
 void IdleManager::UpSkill(std::int32_t idx) {
-  if (idx < 0 || idx >= static_cast<std::int32_t>(m_arrowData.size())) return;
-  IdleArrowData& arrow = m_arrowData[idx];
+  IdleArrowData* found = FindArrow(idx);
+  if (found == nullptr) return;
+  IdleArrowData& arrow = *found;
   if (arrow.IsMaxLv()) {
     ShowMsg("已达到最高级！", IdleColor::Red());
     return;
@@ -157,19 +167,18 @@ void IdleManager::UpSkill(std::int32_t idx) {
 }
 
 bool IdleManager::IsCanLvUp(std::int32_t idx) const {
-  if (idx < 0 || idx >= static_cast<std::int32_t>(m_arrowData.size())) return false;
-  const IdleArrowData& arrow = m_arrowData[idx];
-  if (!HasSpendRow(arrow.Lev)) return false;
-  const ArrowConfigData price = GetSpendData(static_cast<std::int32_t>(arrow.m_type), arrow.Lev);
+  const IdleArrowData* arrow = FindArrow(idx);
+  if (arrow == nullptr || !HasSpendRow(arrow->Lev)) return false;
+  const ArrowConfigData price = GetSpendData(static_cast<std::int32_t>(arrow->m_type), arrow->Lev);
   return IdleResManager::GetInstance().HasEncough(static_cast<IdleResType>(price.m_type), price.m_num);
 }
 
 void IdleManager::ResetOneSkill(std::int32_t idx) {
-  if (idx >= 0 && idx < static_cast<std::int32_t>(m_arrowData.size())) m_arrowData[idx].ResetOne();
+  if (IdleArrowData* arrow = FindArrow(idx)) arrow->ResetOne();
 }
 
 void IdleManager::ResetAllSkill(std::int32_t idx) {
-  if (idx >= 0 && idx < static_cast<std::int32_t>(m_arrowData.size())) m_arrowData[idx].ResetAll();
+  if (IdleArrowData* arrow = FindArrow(idx)) arrow->ResetAll();
 }
 
 void IdleManager::UnlockArrow(ArrowType type) {

@@ -124,6 +124,9 @@ class IdleManager : public engine::Behaviour<IdleManager, infra::SingletonBehavi
 
  private:
   void SetBowSpeed(float speed);
+  // Arrow `idx`; null outside 0..count-1.
+  [[nodiscard]] IdleArrowData* FindArrow(std::int32_t idx);
+  [[nodiscard]] const IdleArrowData* FindArrow(std::int32_t idx) const;
   // The arrow cost table has a row for level `curlev`; logs a content error when not.
   [[nodiscard]] static bool HasSpendRow(std::int32_t curlev);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "game/data/timer_check_manager.h"
 
 namespace game {
 
@@ -15,7 +16,7 @@ class StartScene {
   static constexpr const char* kStatusObject = "StartStatus";
   static constexpr const char* kWaitingForAd = "正在加载广告…";
   static constexpr const char* kWaitingForTime = "正在获取网络时间…";
-  static constexpr const char* kNoTime = "无法获取网络时间";
+  static constexpr const char* kNoTime = TimerCheckManager::kNoTime;
   // The ways out of a start without network time, on the screen and in the log.
   static constexpr const char* kWayOut =
       "没有网络时：--offline-clock 使用本机时间；\n--clock-url（设置 clock_url）指定带 Date 头的网址；\n"

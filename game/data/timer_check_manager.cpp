@@ -92,8 +92,8 @@ void TimerCheckManager::OnFirstFetch(const DateFetch& fetch) {
     return;
   }
   if (fetch.date.empty()) {
-    m_lastProblem = "无法获取网络时间";
-    engine::Debug::Log("无法获取网络时间");
+    m_lastProblem = kNoTime;
+    engine::Debug::Log(kNoTime);
     return;
   }
   engine::Debug::Log(SourceText() + " 的 GMT DATE : " + fetch.date);

@@ -19,6 +19,8 @@ namespace game {
 class TimerCheckManager : public engine::Behaviour<TimerCheckManager, infra::SingletonBehavior<TimerCheckManager>> {
  public:
   static constexpr const char* kGameScene = "Game";
+  // The problem of a fetch that brought no date.
+  static constexpr const char* kNoTime = "无法获取网络时间";
   static constexpr float kFirstCheckDelay = 10.0f;
   static constexpr float kCheckInterval = 20.0f;
   static constexpr double kAllowMargin = 100.0;

@@ -31,7 +31,7 @@ bool CjRules::GetReward(std::int32_t id) {
 
 bool DailyRules::GetReward() {
   IdleCjManager& cj = IdleCjManager::GetInstance();
-  if (cj.IsGetCurDaily()) return Refuse("已领取奖励");
+  if (cj.IsGetCurDaily()) return Refuse(IdleCjManager::kDailyTaken);
   const bool paid = cj.GetDailyReward();
   if (paid) RefreshPets();
   return paid;
@@ -39,7 +39,7 @@ bool DailyRules::GetReward() {
 
 void DailyRules::GetDoubleDailyReward() {
   if (IdleCjManager::GetInstance().IsGetCurDaily()) {
-    Refuse("已领取奖励");
+    Refuse(IdleCjManager::kDailyTaken);
     return;
   }
   platform::Ads::PlayAd([] {

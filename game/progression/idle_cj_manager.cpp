@@ -102,7 +102,7 @@ bool IdleCjManager::PayDaily(bool doubled) {
   if (m_dailyNum < 0 || m_dailyNum >= kDailyDays) return false;
   const auto d = static_cast<std::size_t>(m_dailyNum);
   if (m_dailyIsGet[d]) {
-    Toast("已领取奖励");
+    Toast(kDailyTaken);
     return false;
   }
   if (d < 2 && !WalletAcceptsGrants(IdleResType::Diamon)) return false;

@@ -45,6 +45,8 @@ struct IdleCjConfigData {
 class IdleCjManager : public engine::Behaviour<IdleCjManager, infra::SingletonBehavior<IdleCjManager>> {
  public:
   static constexpr int kDailyDays = 3;
+  // The refusal of a daily gift taken already.
+  static constexpr const char* kDailyTaken = "已领取奖励";
 
   // Creation: loads the achievement catalogue (when none was set).
   void Awake() override;

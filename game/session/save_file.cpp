@@ -7,6 +7,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/time.h"
+#include "game/core/gq_rules.h"
 #include "game/core/idle_gq_manager.h"
 #include "game/core/idle_manager.h"
 #include "game/vocabulary/idle_math.h"
@@ -28,8 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::int32_t kMaxStage = 4000;
-constexpr std::int32_t kLastInsType = 10;
 
 struct LoadedArrow {
   std::int32_t lev = 1;
@@ -52,7 +51,7 @@ bool ReadArrow(SaveReader& r, LoadedArrow& a) {
   a.buffs.assign(IdleArrowData::kBuffCount, Buff{});
   for (Buff& b : a.buffs) {
     if (!r.ReadInt32(b.type) || !r.ReadInt32(b.value) || !r.ReadBool(b.isUnlock)) return false;
-    if (b.type < 1 || b.type > kLastInsType || b.value < 0) return false;
+    if (b.type < 1 || b.type > static_cast<std::int32_t>(kLastInsType) || b.value < 0) return false;
     b.IsUnLockReset = false;
   }
   return true;
@@ -60,7 +59,7 @@ bool ReadArrow(SaveReader& r, LoadedArrow& a) {
 
 bool ReadHeader(SaveReader& r, Header& h) {
   if (!r.ReadInt32(h.version) || !r.ReadDouble(h.stamp) || !r.ReadInt32(h.day) || !r.ReadInt32(h.stage)) return false;
-  if (!std::isfinite(h.stamp) || h.day < 1 || h.day > 31 || h.stage < 1 || h.stage > kMaxStage) return false;
+  if (!std::isfinite(h.stamp) || h.day < 1 || h.day > 31 || h.stage < 1 || h.stage > GqRules::kMaxStage) return false;
   h.arrows.assign(IdleConfig::ArrowTypesCount, LoadedArrow{});
   for (LoadedArrow& a : h.arrows) {
     if (!ReadArrow(r, a)) return false;

@@ -32,6 +32,8 @@ enum class insType : std::int32_t {
   Speed = 9,  // bow animation speed
   Num = 10,
 };
+// The last attribute kind: a stored kind lies in 1..kLastInsType.
+inline constexpr insType kLastInsType = insType::Num;
 
 // Arrow kinds; an arrow's index in the manager's list equals its kind.
 enum class ArrowType : std::int32_t {
