@@ -69,8 +69,9 @@ void IdleGqManager::StepIdle(float dt) {
   if (!(m_timer > GqRules::kRefillSeconds)) return;
   const std::int32_t stage = IdleManager::GetInstance().m_GqId;
   const int k = GqRules::kIdleFieldSize - LivingCount();
-  if (k > 0) {
-    const float hp = static_cast<float>(LevelConfig::ConfigMap().at(stage).hp);
+  const LevelConfig* row = k > 0 ? LevelConfig::ConfigMap().FindOrLog(stage) : nullptr;
+  if (row != nullptr) {
+    const float hp = static_cast<float>(row->hp);
     const std::int32_t money = GqRules::MonsterMoney(stage);
     for (int i = 0; i < k; ++i)
       SpawnMonster(m_curMonsterId, m_spawPos.get(), engine::Random::Range(0, GqRules::kIdleFieldSize), hp, money);
@@ -174,23 +175,29 @@ void IdleGqManager::OnClickChallenge() {
 }
 
 void IdleGqManager::Challenge() {
+  const std::int32_t stage = IdleManager::GetInstance().m_GqId;
+  const LevelConfig* row = LevelConfig::ConfigMap().FindOrLog(stage);
+  if (row == nullptr) {  // no wave for a stage the table lacks: back to the idle field
+    m_state = GqState::Idle;
+    return;
+  }
   m_nextMonsterId = RandomTemplate();
   m_chalegeTimer = 0.0f;
   m_state = GqState::Challge;
   ClearField();
-  const std::int32_t stage = IdleManager::GetInstance().m_GqId;
-  const float hp = static_cast<float>(LevelConfig::ConfigMap().at(stage).bosshp) * GqRules::ChallengeHpFactor(stage);
+  const float hp = static_cast<float>(row->bosshp) * GqRules::ChallengeHpFactor(stage);
   const std::int32_t money = GqRules::MonsterMoney(stage);
   for (int i = 0; i < GqRules::kWaveSize; ++i)
     SpawnMonster(m_nextMonsterId, InitPos(static_cast<std::size_t>(i)), 2 * i, hp, money);
 }
 
 void IdleGqManager::ChallengeTaGQ() {
+  const LevelConfig* row = LevelConfig::ConfigMap().FindOrLog(10 * m_maxTalv);
+  if (row == nullptr) return;  // no tower floor without its stage row
   m_chalegeTimer = 0.0f;
   m_state = GqState::QianTA;
   ClearField();
-  const std::int64_t bosshp = LevelConfig::ConfigMap().at(10 * m_maxTalv).bosshp;
-  const float hp = static_cast<float>(20 * bosshp);
+  const float hp = static_cast<float>(20 * static_cast<std::int64_t>(row->bosshp));
   const std::int32_t money = GqRules::MonsterMoney(m_maxTalv);
   for (int i = 0; i < GqRules::kTowerSize; ++i)
     SpawnMonster(m_nextMonsterId, InitPos(static_cast<std::size_t>(i)), 3 * i, hp, money);

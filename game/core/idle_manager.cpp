@@ -113,9 +113,7 @@ ArrowConfigData IdleManager::GetSpendData(std::int32_t arrowid, std::int32_t cur
 }
 
 bool IdleManager::HasSpendRow(std::int32_t curlev) {
-  if (ArrowSpendConfig::ConfigMap().contains(curlev)) return true;
-  engine::Debug::LogError("content error: cfg_ArrowSpend has no row for level " + std::to_string(curlev));
-  return false;
+  return ArrowSpendConfig::ConfigMap().FindOrLog(curlev) != nullptr;
 }
 
 std::int32_t IdleManager::ApplyDoubleDamage(std::int32_t damage) {

@@ -1,5 +1,6 @@
 #pragma once
-// The table "cfg_ArrowSpend" of ArrowSpendConfig records, process-wide, loaded on first use. Main thread.
+// The table "cfg_ArrowSpend" of ArrowSpendConfig records, process-wide, loaded on first use;
+// its keys run 1, 2, ... without gaps. Main thread.
 
 #include <cstdint>
 
@@ -12,7 +13,7 @@ namespace game {
 class ArrowSpendConfigManager : public GameConfigManager<std::int32_t, ArrowSpendConfig>, public infra::Singleton<ArrowSpendConfigManager> {
  public:
   static constexpr const char* kFileName = "cfg_ArrowSpend";
-  ArrowSpendConfigManager() : GameConfigManager(kFileName) {}
+  ArrowSpendConfigManager() : GameConfigManager(kFileName) { RequireKeysFromOne(); }
   using infra::Singleton<ArrowSpendConfigManager>::GetInstance;
 };
 

@@ -9,4 +9,6 @@ void ThrowConfigError(const std::string& text) {
   throw ConfigError(text);
 }
 
+void LogContentError(const std::string& text) { engine::Debug::LogError("content error: " + text); }
+
 }  // namespace game

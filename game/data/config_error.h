@@ -16,5 +16,7 @@ class ConfigError : public std::runtime_error {
 
 // Logs `text` as an error and throws ConfigError with it.
 [[noreturn]] void ThrowConfigError(const std::string& text);
+// Logs "content error: " + `text` as an error: a run-time lookup that refuses instead of throwing.
+void LogContentError(const std::string& text);
 
 }  // namespace game

@@ -29,6 +29,22 @@ class GameConfigManager {
   [[nodiscard]] const TValue* GetConfigData(const TKey& key) const { return config_dic.find(key); }
   [[nodiscard]] const std::string& FileName() const { return config_file_name; }
 
+  // A table of numbered rows (stages, levels, floors) must hold the keys 1, 2, ... without a
+  // gap: otherwise a content error (ConfigError) naming the first missing key, or an empty table.
+  void RequireKeysFromOne() const
+    requires std::integral<TKey>
+  {
+    if (config_dic.empty()) ThrowConfigError(config_file_name + ": no rows");
+    TKey expected = 1;
+    for (const auto& entry : config_dic) {
+      if (entry.first != expected) {
+        ThrowConfigError(config_file_name + ": no row with key " + std::to_string(expected) +
+                         " (the keys run 1, 2, ... without gaps)");
+      }
+      ++expected;
+    }
+  }
+
   void LoadConfig() {
     config_dic = ConfigMap<TKey, TValue>(config_file_name);
     const TableData table = CsvHandler::GetInstance().ParseTable(config_file_name);

@@ -1,5 +1,6 @@
 #pragma once
-// The table "cfg_Level" of LevelConfig records, process-wide, loaded on first use. Main thread.
+// The table "cfg_Level" of LevelConfig records, process-wide, loaded on first use;
+// its keys run 1, 2, ... without gaps. Main thread.
 
 #include <cstdint>
 
@@ -12,7 +13,7 @@ namespace game {
 class LevelConfigManager : public GameConfigManager<std::int32_t, LevelConfig>, public infra::Singleton<LevelConfigManager> {
  public:
   static constexpr const char* kFileName = "cfg_Level";
-  LevelConfigManager() : GameConfigManager(kFileName) {}
+  LevelConfigManager() : GameConfigManager(kFileName) { RequireKeysFromOne(); }
   using infra::Singleton<LevelConfigManager>::GetInstance;
 };
 

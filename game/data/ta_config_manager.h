@@ -1,5 +1,6 @@
 #pragma once
-// The table "cfg_Ta" of TaConfig records, process-wide, loaded on first use. Main thread.
+// The table "cfg_Ta" of TaConfig records, process-wide, loaded on first use;
+// its keys run 1, 2, ... without gaps. Main thread.
 
 #include <cstdint>
 
@@ -12,7 +13,7 @@ namespace game {
 class TaConfigManager : public GameConfigManager<std::int32_t, TaConfig>, public infra::Singleton<TaConfigManager> {
  public:
   static constexpr const char* kFileName = "cfg_Ta";
-  TaConfigManager() : GameConfigManager(kFileName) {}
+  TaConfigManager() : GameConfigManager(kFileName) { RequireKeysFromOne(); }
   using infra::Singleton<TaConfigManager>::GetInstance;
 };
 

@@ -222,6 +222,21 @@ TEST_F(IdleGqManagerTest, PetChallengeWinGrantsASkillAndAPet) {
   infra::BroadcastCenter::removeBroadCast(infra::IdleEvent::RefreshPet);
 }
 
+TEST_F(IdleGqManagerTest, StageOrFloorTheTableLacksIsLoggedAndRefused) {
+  manager().m_GqId = GqRules::kMaxStage + 1;
+  Seconds(1.1f);
+  EXPECT_EQ(gq_->LivingCount(), 0);
+  EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "content error: cfg_Level: no row with key 4001"));
+  gq_->Challenge();
+  EXPECT_EQ(gq_->m_state, GqState::Idle);
+  EXPECT_EQ(gq_->LivingCount(), 0);
+  gq_->m_maxTalv = 401;
+  gq_->ChallengeTaGQ();
+  EXPECT_EQ(gq_->m_state, GqState::Idle);
+  EXPECT_EQ(gq_->LivingCount(), 0);
+  EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "content error: cfg_Level: no row with key 4010"));
+}
+
 TEST_F(IdleGqManagerTest, PetChallengeOutsideOneToFourIsRefused) {
   wallet().m_keyA = 0;
   gq_->ChallengePetData(-3);

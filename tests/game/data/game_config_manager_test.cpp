@@ -90,6 +90,46 @@ TEST(GameConfigManager, MissingKeyThroughTheMapIsAContentErrorButGetGivesNull) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "cfg_Stage: no row with key 2"));
 }
 
+TEST(GameConfigManager, FindOrLogGivesNullWithTheContentErrorInTheLog) {
+  testing::TableFolder folder;
+  folder.Write("cfg_Stage", "id,hp,bosshp,bossnum\n1,10,20,1\n");
+  const LevelTable table("cfg_Stage");
+  engine::LogCapture log;
+  EXPECT_EQ(table.Config_Dic().FindOrLog(1)->hp, 10);
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "cfg_Stage"));
+  EXPECT_EQ(table.Config_Dic().FindOrLog(2), nullptr);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "content error: cfg_Stage: no row with key 2"));
+}
+
+TEST(GameConfigManager, NumberedRowsMustRunFromOneWithoutGaps) {
+  struct Case {
+    const char* text;
+    const char* error;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"id,hp,bosshp,bossnum\n1,10,20,1\n2,11,21,1\n", ""},
+      {"id,hp,bosshp,bossnum\n2,11,21,1\n1,10,20,1\n", ""},
+      {"id,hp,bosshp,bossnum\n1,10,20,1\n3,11,21,1\n",
+       "cfg_Rows: no row with key 2 (the keys run 1, 2, ... without gaps)"},
+      {"id,hp,bosshp,bossnum\n0,10,20,1\n1,11,21,1\n",
+       "cfg_Rows: no row with key 1 (the keys run 1, 2, ... without gaps)"},
+      {"id,hp,bosshp,bossnum\n", "cfg_Rows: no rows"},
+  };
+  testing::TableFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    folder.Write("cfg_Rows", c.text);
+    const LevelTable table("cfg_Rows");
+    std::string error;
+    try {
+      table.RequireKeysFromOne();
+    } catch (const ConfigError& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, c.error);
+  }
+}
+
 TEST(GameConfigManager, EmptyTableLoadsNoRows) {
   testing::TableFolder folder;
   folder.Write("cfg_Empty", "");
