@@ -148,13 +148,12 @@ TEST_F(IdleManagerTest, ShownAttackUsesPower22AndHitsUseTheSquare) {
   a.m_bjL = 0;
   a.m_buff = testing::Slots(insType::Atk, 10);  // slots 0 and 1 open
   const std::int32_t atk = manager().GetSpendData(1, 20).m_atk;
-  if (atk <= 0) GTEST_SKIP() << "no arrow cost table with level 20 yet";
-  const double slots = 2.0 * static_cast<double>(10.0f / 100.0f) * atk;
-  const double bonus = static_cast<double>(static_cast<float>(atk) * 0.2f);
-  // 3^2.2 = 11.2 in single precision, truncated before it is added.
-  EXPECT_EQ(a.GetRealAtk(1), TruncToInt32(slots + (atk + 11.0) + bonus));
+  ASSERT_EQ(atk, 338) << "cfg_ArrowSpend level 20, second kind";
+  // 67.6 from the two slots + (338 + 3^2.2 = 11.2 truncated to 11) + 67.6 damage-arrow bonus.
+  EXPECT_EQ(a.GetRealAtk(1), 484);
   Script({99});
-  EXPECT_EQ(manager().GetMainDamage(1), TruncToInt32(slots + (atk + 9.0) + bonus));
+  // The hit uses 3^2 = 9: 67.6 + 347 + 67.6.
+  EXPECT_EQ(manager().GetMainDamage(1), 482);
 }
 
 TEST_F(IdleManagerTest, SpendDataOutsideTheSevenKindsIsZero) {
@@ -182,7 +181,7 @@ TEST_F(IdleManagerTest, UpSkillFrom998ChargesTheTablePrice) {
   IdleArrowData& a = manager().m_arrowData[0];
   a.Lev = 998;
   const ArrowConfigData price = manager().GetSpendData(0, 998);
-  if (price.m_num <= 0) GTEST_SKIP() << "no arrow cost table with level 998 yet";
+  ASSERT_GT(price.m_num, 0) << "the arrow cost table lacks level 998";
   const auto type = static_cast<IdleResType>(price.m_type);
   wallet().m_money = 1e18;
   for (auto* f : {&wallet().m_diamod, &wallet().m_killNum, &wallet().m_kaHun}) *f = 2000000000;
@@ -200,7 +199,7 @@ TEST_F(IdleManagerTest, UpSkillFrom998ChargesTheTablePrice) {
 TEST_F(IdleManagerTest, UpSkillRefusedWhenUnaffordable) {
   IdleArrowData& a = manager().m_arrowData[0];
   const ArrowConfigData price = manager().GetSpendData(0, 1);
-  if (price.m_num <= 0) GTEST_SKIP() << "no arrow cost table with level 1 yet";
+  ASSERT_GT(price.m_num, 0) << "the arrow cost table lacks level 1";
   wallet().m_money = price.m_num - 1;
   wallet().m_diamod = price.m_num - 1;
   wallet().m_killNum = price.m_num - 1;

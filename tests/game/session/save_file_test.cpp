@@ -442,6 +442,7 @@ TEST_F(SaveFileTest, ValuesNoGameReachesAreRefused) {
       {"stage beyond 4000", 16, 4001},
       {"day 32", 12, 32},
       {"arrow level 0", 20, 0},
+      {"arrow level beyond 999", 20, 1000},
       {"slot kind 0", 20 + 9, 0},
       {"weapon level 0", o.weapons, 0},
       {"resource version 4", o.res, 4},
