@@ -1,7 +1,5 @@
 #include "game/core/field_toasts.h"
 
-#include <vector>
-
 #include "engine/core/game_object.h"
 #include "engine/core/tween.h"
 #include "engine/ui/field_view.h"
@@ -13,18 +11,7 @@ void FieldToasts::Update() {
   IdleManager* manager = IdleManager::Existing();
   if (manager == nullptr && engine::Object::FindObjectOfType<IdleManager>() != nullptr) manager = &IdleManager::GetInstance();
   if (manager == nullptr) return;
-  const auto& messages = manager->RecentMessages();
-  // New messages are those after the last one shown (elements of a deque keep their place).
-  std::vector<const ToastMessage*> fresh;
-  for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
-    if (&*it == m_lastSeen && it->text == m_lastText) break;
-    fresh.push_back(&*it);
-  }
-  for (auto it = fresh.rbegin(); it != fresh.rend(); ++it) Show(**it);
-  if (!messages.empty()) {
-    m_lastSeen = &messages.back();
-    m_lastText = messages.back().text;
-  }
+  for (const ToastMessage* message : m_shown.TakeNew(manager->RecentMessages())) Show(*message);
 }
 
 void FieldToasts::Show(const ToastMessage& message) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "game/core/toast_cursor.h"
 
 namespace game {
 
@@ -24,8 +25,7 @@ class FieldToasts : public engine::Behaviour<FieldToasts> {
   void Show(const ToastMessage& message);
 
  private:
-  const ToastMessage* m_lastSeen = nullptr;  // stable: the history is a deque
-  std::string m_lastText;
+  ToastCursor m_shown;
 };
 
 }  // namespace game

@@ -29,6 +29,7 @@ void ScreenPanel::Attach(engine::GameObject& frameRoot) {
   m_frame = &frameRoot;
   if (&frameRoot != &gameObject()) Bind(frameRoot, kClosePath, [this] { Hide(); });
   frameRoot.SetActive(false);
+  OnCreated();
 }
 
 void ScreenPanel::Show() {

@@ -41,6 +41,8 @@ class ScreenPanel : public ScreenView {
   ScreenPanel() = default;
   // Refreshes what the panel shows each time it opens.
   virtual void OnShow() {}
+  // Runs once the panel is built and hidden (a panel that opens itself decides here).
+  virtual void OnCreated() {}
 
  private:
   // The frame with the content inside; returns the content's root or null.

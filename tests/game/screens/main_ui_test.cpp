@@ -98,6 +98,18 @@ TEST_F(MainUITest, PetPanelOpensFromStageTen) {
   }
 }
 
+TEST_F(MainUITest, MenuButtonsOpenOnePanelAtATime) {
+  LoadGame();
+  const char* names[] = {"weapons", "shop", "achievements", "daily", "challenges"};
+  for (const char* name : names) {
+    ASSERT_EQ(ui::Click(Root(), MainUI::MenuButtonPath(name)), ui::UiResult::Done) << name;
+    for (const char* other : names) EXPECT_EQ(PanelNamed(other).IsShown(), other == name) << "after " << name;
+  }
+  ASSERT_EQ(ui::Click(PanelNamed("challenges").frame(), ScreenPanel::kClosePath), ui::UiResult::Done);
+  EXPECT_FALSE(PanelNamed("challenges").IsShown());
+  EXPECT_FALSE(main().OpenPanel("no such panel"));
+}
+
 TEST_F(MainUITest, SliderSetsTheWholeAngleBetweenArrows) {
   LoadGame();
   EXPECT_EQ(ui::FindWidget<ui::Slider>(Root(), MainUI::kSliderPath)->value(), 10.0f);

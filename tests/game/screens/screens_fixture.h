@@ -53,13 +53,13 @@ class ScreensTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
 
-  // A new world with the game scene loaded (and one frame run).
-  void LoadGame() {
+  // A new world with the game scene loaded (and one frame run) at network time `serverTime`.
+  void LoadGame(double serverTime = kServerTime) {
     world_.reset();
     world_ = std::make_unique<engine::World>();
     TimerCheckManager& clock = TimerCheckManager::GetInstance();
     clock.m_isGetServer = true;
-    clock.m_ServerTime = kServerTime;
+    clock.m_ServerTime = serverTime;
     ScreensScene::Register({});
     ASSERT_TRUE(engine::SceneManager::LoadScene(GameScene::kName));
     Frames(1);
@@ -83,6 +83,10 @@ class ScreensTest : public ::testing::Test {
     return t ? t->text : "<no text at " + path + ">";
   }
   [[nodiscard]] std::string TextAt(const std::string& path) const { return TextAt(Root(), path); }
+  // The path of `child` in row `i` under a panel's row container.
+  [[nodiscard]] static std::string RowPath(const char* container, std::size_t i, const std::string& child) {
+    return std::string(container) + "/" + std::to_string(i) + "/" + child;
+  }
   static IdleManager& manager() { return IdleManager::GetInstance(); }
   static IdleResManager& wallet() { return IdleResManager::GetInstance(); }
   [[nodiscard]] static std::string LastToast() {
@@ -91,6 +95,13 @@ class ScreensTest : public ::testing::Test {
   }
   [[nodiscard]] const std::filesystem::path& Dir() const { return dir_; }
   [[nodiscard]] platform::InstantAdProvider& ads() { return *ads_; }
+  // Ads from `provider` from now on (the instant one is put back at the end).
+  static void UseAds(std::shared_ptr<platform::IRewardedAdProvider> provider) { platform::Ads::SetProvider(std::move(provider)); }
+  // The panel registered as `name`, opened from the main screen when it is not open yet.
+  engine::GameObject& Opened(const std::string& name) const {
+    if (!PanelNamed(name).IsShown()) main_->OpenPanel(name);
+    return PanelNamed(name).gameObject();
+  }
 
  private:
   std::filesystem::path dir_;
