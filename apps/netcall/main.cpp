@@ -4,6 +4,7 @@
 //   netcall decode HEX               {"name":...,"args":[{"type":...,"value":...}]}
 //   netcall frame CMD HEX            a frame around the payload, as hex
 //   netcall resolve HEX              command, length and payload of a frame
+//   netcall call HOST:PORT NAME [ARG...]   a call to a server; prints the calls that come back
 
 #include <CLI/CLI.hpp>
 
@@ -11,6 +12,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "apps/netcall/call_cli.h"
 #include "apps/netcall/netcall.h"
 
 int main(int argc, char** argv) {
@@ -42,11 +44,15 @@ int main(int argc, char** argv) {
   std::string resolveHex;
   resolve->add_option("HEX", resolveHex, "one whole frame")->required();
 
+  netcall::CallOptions callOptions;
+  auto* call = netcall::AddCallCommand(app, callOptions);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
+  if (*call) return netcall::RunCall(callOptions, std::cout, std::cerr);
 
   try {
     const netcall::Format fmt = netcall::ParseFormat(format);
