@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-namespace net {
+namespace net::server {
 namespace {
 
 // Socket states of the kernel's tables that count as "in use" for TCP.
@@ -59,4 +59,4 @@ std::int32_t NetPort::GetFirstAvailablePort(std::int32_t startPort, std::int32_t
   return -1;
 }
 
-}  // namespace net
+}  // namespace net::server

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace net {
+namespace net::server {
 
 class NetPort {
 public:
@@ -20,4 +20,4 @@ public:
                                                           std::int32_t MaxPort);
 };
 
-}  // namespace net
+}  // namespace net::server

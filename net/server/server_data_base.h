@@ -28,7 +28,7 @@
 #include "net/server/store_files.h"
 #include "net/server/store_worker.h"
 
-namespace net {
+namespace net::server {
 
 // A record the store can keep: copyable, registered with the type registry, with an identifier.
 template <class P>
@@ -189,4 +189,4 @@ private:
   StoreWorker worker_;  // last: its thread stops before the members it uses go
 };
 
-}  // namespace net
+}  // namespace net::server

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <system_error>
 
-namespace net::store_files {
+namespace net::server::store_files {
 namespace fs = std::filesystem;
 namespace {
 
@@ -144,4 +144,4 @@ bool RemoveEntry(const fs::path& storeDir, std::string_view name) {
   return true;
 }
 
-}  // namespace net::store_files
+}  // namespace net::server::store_files

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace net::store_files {
+namespace net::server::store_files {
 
 // The directory name of an identifier: bytes of [0-9A-Za-z_-] as they are, every other byte as
 // "%XX" (upper-case hex). Decimal identifiers keep their plain names; no name is "." or ".."
@@ -36,4 +36,4 @@ void ReplaceFile(const std::filesystem::path& file, std::span<const std::uint8_t
 // never followed. Returns whether anything was removed.
 bool RemoveEntry(const std::filesystem::path& storeDir, std::string_view name);
 
-}  // namespace net::store_files
+}  // namespace net::server::store_files

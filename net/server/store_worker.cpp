@@ -1,6 +1,6 @@
 #include "net/server/store_worker.h"
 
-namespace net {
+namespace net::server {
 
 StoreWorker::StoreWorker() : thread_([this] { Run(); }) {}
 
@@ -38,4 +38,4 @@ void StoreWorker::Run() {
   }
 }
 
-}  // namespace net
+}  // namespace net::server

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-namespace net {
+namespace net::server {
 
 class StoreWorker {
 public:
@@ -32,4 +32,4 @@ private:
   std::thread thread_;
 };
 
-}  // namespace net
+}  // namespace net::server

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <asio.hpp>
 
-namespace net {
+namespace net::server {
 namespace {
 
 bool Lists(std::int32_t port) {
@@ -51,4 +51,4 @@ TEST(NetPort, FirstAvailablePortNeverTriesTheUpperBound) {
 }
 
 }  // namespace
-}  // namespace net
+}  // namespace net::server

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-namespace net {
+namespace net::server {
 namespace {
 namespace fs = std::filesystem;
 
@@ -182,4 +182,4 @@ TEST_F(ServerDataBaseTest, FailedSaveReachesTheCallerAndKeepsTheRecord) {
 }
 
 }  // namespace
-}  // namespace net
+}  // namespace net::server

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-namespace net::store_files {
+namespace net::server::store_files {
 namespace {
 namespace fs = std::filesystem;
 
@@ -79,4 +79,4 @@ TEST_F(StoreFilesDir, RemoveEntryRemovesOnlyOnePlainEntry) {
 }
 
 }  // namespace
-}  // namespace net::store_files
+}  // namespace net::server::store_files
