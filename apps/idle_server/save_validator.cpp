@@ -1,0 +1,60 @@
+#include "apps/idle_server/save_validator.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/debug.h"
+#include "engine/core/world.h"
+#include "engine/resources/resources.h"
+#include "game/core/idle_manager.h"
+#include "game/data/save_file.h"
+#include "game/data/timer_check_manager.h"
+
+namespace idle_server {
+
+SaveValidator::SaveValidator(std::string assetsDirectory)
+    : assetsDirectory_(std::move(assetsDirectory)) {}
+
+SaveValidator::~SaveValidator() {
+  std::lock_guard lock(mutex_);
+  world_.reset();
+  if (!scratchDirectory_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchDirectory_, ignored);
+  }
+}
+
+void SaveValidator::Prepare() {
+  if (world_) return;
+  // The game's reader logs through the engine; its verdict is what the server reports.
+  engine::Debug::SetSink([](const engine::LogLine&) {});
+  engine::Resources::SetAssetsRoot(assetsDirectory_);
+  // The managers get a persistent directory of their own that holds no save.
+  std::string pattern = (std::filesystem::temp_directory_path() / "idle_server_saves.XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a scratch directory");
+  scratchDirectory_ = pattern;
+  engine::Resources::SetPersistentDataPath(scratchDirectory_ + "/");
+  world_ = std::make_unique<engine::World>();
+  game::TimerCheckManager& clock = game::TimerCheckManager::GetInstance();
+  clock.m_isGetServer = true;
+  clock.m_ServerTime = std::chrono::duration<double>(
+                           std::chrono::system_clock::now().time_since_epoch()).count();
+  (void)game::IdleManager::GetInstance();
+}
+
+bool SaveValidator::IsValid(const std::vector<std::uint8_t>& bytes) {
+  std::lock_guard lock(mutex_);
+  Prepare();
+  world_->MakeCurrent();
+  return game::SaveFile::IsValid(bytes);
+}
+
+std::vector<std::uint8_t> SaveValidator::NewGameSave() {
+  std::lock_guard lock(mutex_);
+  Prepare();
+  world_->MakeCurrent();
+  return game::SaveFile::Serialize(game::IdleManager::GetInstance());
+}
+
+}  // namespace idle_server

@@ -1,0 +1,57 @@
+#include "account_store_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "apps/idle_server/file_account_store.h"
+
+namespace idle_server::test {
+namespace {
+namespace fs = std::filesystem;
+
+class FileStoreUnderTest final : public StoreUnderTest {
+public:
+  FileStoreUnderTest() {
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    root_ = fs::path(testing::TempDir()) / ("file_store_" + name);
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "data");
+    store_ = Open();
+  }
+  ~FileStoreUnderTest() override {
+    store_.reset();
+    second_.reset();
+    fs::remove_all(root_);
+  }
+  AccountStore& store() override { return *store_; }
+  AccountStore& reopened() override {
+    second_ = Open();
+    return *second_;
+  }
+  void ExpectNothingOutside() override {
+    for (const auto& e : fs::directory_iterator(root_)) EXPECT_EQ(e.path().filename(), "data");
+    for (const auto& e : fs::directory_iterator(root_ / "data")) EXPECT_EQ(e.path().filename(), "Data");
+  }
+
+private:
+  std::unique_ptr<FileAccountStore> Open() {
+    return std::make_unique<FileAccountStore>(root_ / "data", [](const std::string& text) {
+      ADD_FAILURE() << "load failure: " << text;
+    });
+  }
+  fs::path root_;
+  std::unique_ptr<FileAccountStore> store_, second_;
+};
+
+}  // namespace
+
+std::vector<StoreBackend> StoreBackends() {
+  return {
+      {"File", [] { return std::make_unique<FileStoreUnderTest>(); }},
+  };
+}
+
+}  // namespace idle_server::test
