@@ -8,7 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/resources/resources.h"
 #include "game/core/idle_manager.h"
-#include "game/data/save_file.h"
+#include "game/session/save_file.h"
 #include "game/data/timer_check_manager.h"
 
 namespace idle_server {
