@@ -29,7 +29,9 @@ void ScrollList::Clear() {
   Transform& t = transform();
   for (size_t i = 0; i < t.childCount(); ++i) {
     GameObject& child = t.GetChild(i)->gameObject();
-    if (&child != rowTemplate.get()) Object::Destroy(child);
+    if (&child == rowTemplate.get()) continue;
+    child.SetActive(false);  // gone from the list now, freed at the end of the frame
+    Object::Destroy(child);
   }
   offset_ = 0.0f;
 }

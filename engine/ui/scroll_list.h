@@ -34,7 +34,8 @@ class ScrollList : public Behaviour<ScrollList> {
 
   // A new active copy of rowTemplate at the end of the list; null without a template.
   GameObject* AddRow();
-  // Destroys (at the end of the frame) every row but the template.
+  // Removes every row but the template: hidden at once (Rows() no longer lists them), destroyed
+  // at the end of the frame.
   void Clear();
   // The active children, in order (the rows shown).
   [[nodiscard]] std::vector<GameObject*> Rows() const;

@@ -256,8 +256,12 @@ TEST_F(ScrollListTest, StacksRowsFromATemplateAndScrollsByWheelAndDrag) {
   EXPECT_FALSE(TapAt(ui, {150, 850}));
   EXPECT_EQ(pressed, 1);
   list.Clear();
+  EXPECT_TRUE(list.Rows().empty());  // at once: a list rebuilt in the same frame lists only its new rows
+  GameObject* fresh = list.AddRow();
+  ASSERT_EQ(list.Rows().size(), 1u);
+  EXPECT_EQ(list.Rows()[0], fresh);
   world.Tick(0.016f);
-  EXPECT_TRUE(list.Rows().empty());
+  EXPECT_EQ(list.Rows().size(), 1u);
   EXPECT_NE(row.transform().parent(), nullptr);  // the template stays
 }
 
