@@ -27,11 +27,17 @@ GameObject* ScrollList::AddRow() {
 
 void ScrollList::Clear() {
   Transform& t = transform();
+  std::vector<GameObject*> rows;
   for (size_t i = 0; i < t.childCount(); ++i) {
     GameObject& child = t.GetChild(i)->gameObject();
-    if (&child == rowTemplate.get()) continue;
-    child.SetActive(false);  // gone from the list now, freed at the end of the frame
-    Object::Destroy(child);
+    if (&child != rowTemplate.get()) rows.push_back(&child);
+  }
+  for (GameObject* row : rows) {
+    // Out of the list now (a row may be clearing its own list from its button), freed at the
+    // end of the frame.
+    row->SetActive(false);
+    row->transform().SetParent(nullptr);
+    Object::Destroy(*row);
   }
   offset_ = 0.0f;
 }

@@ -34,8 +34,8 @@ class ScrollList : public Behaviour<ScrollList> {
 
   // A new active copy of rowTemplate at the end of the list; null without a template.
   GameObject* AddRow();
-  // Removes every row but the template: hidden at once (Rows() no longer lists them), destroyed
-  // at the end of the frame.
+  // Removes every row but the template: out of the list at once (neither Rows() nor a child
+  // path finds them), destroyed at the end of the frame.
   void Clear();
   // The active children, in order (the rows shown).
   [[nodiscard]] std::vector<GameObject*> Rows() const;

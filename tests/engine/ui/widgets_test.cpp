@@ -260,6 +260,7 @@ TEST_F(ScrollListTest, StacksRowsFromATemplateAndScrollsByWheelAndDrag) {
   GameObject* fresh = list.AddRow();
   ASSERT_EQ(list.Rows().size(), 1u);
   EXPECT_EQ(list.Rows()[0], fresh);
+  EXPECT_EQ(FindPath(listObj, fresh->name()), fresh);
   world.Tick(0.016f);
   EXPECT_EQ(list.Rows().size(), 1u);
   EXPECT_NE(row.transform().parent(), nullptr);  // the template stays
