@@ -30,6 +30,8 @@ FAMILIES = {
     "steel": ((120, 138, 170), (52, 62, 88)),
     "teal": ((100, 224, 206), (20, 128, 124)),
     "orange": ((255, 170, 90), (200, 90, 30)),
+    # Near white, for pictures the screens tint (runes by quality, skill books by tier).
+    "silver": ((255, 255, 255), (196, 200, 212)),
 }
 RIM = (22, 26, 38)
 INK = (255, 255, 255)
@@ -295,7 +297,76 @@ def glyph_unlock(d, ink):
     glyph_lock(d, ink, shut=False)
 
 
+def glyph_rune(d, ink, inner):
+    """A rune stone (a hexagon with a carved mark); `inner` draws the mark."""
+    poly(d, [(256, 92), (396, 172), (396, 340), (256, 420), (116, 340), (116, 172)], None, width=18)
+    inner(d, ink)
+
+
+def glyph_rune_atk(d, ink):
+    glyph_rune(d, ink, lambda d, ink: poly(d, [(256, 140), (290, 300), (256, 380), (222, 300)], ink, width=10))
+
+
+def glyph_rune_bj(d, ink):
+    def mark(d, ink):
+        circle(d, 256, 256, 96, None, outline=ink, width=26)
+        circle(d, 256, 256, 30, ink, outline=ink, width=2)
+    glyph_rune(d, ink, mark)
+
+
+def glyph_rune_bjval(d, ink):
+    glyph_rune(d, ink, lambda d, ink: poly(d, star_points(256, 256, 120, 50, n=6), ink, width=10))
+
+
+def glyph_rune_finatk(d, ink):
+    glyph_rune(d, ink, lambda d, ink: poly(d, [(280, 130), (190, 280), (250, 280), (226, 390), (322, 226), (262, 226)], ink, width=10))
+
+
+def glyph_eyes(d, cx, cy, gap, r):
+    for x in (cx - gap, cx + gap):
+        circle(d, x, cy, r, INK, outline=DARK, width=8)
+        circle(d, x, cy, r // 2, DARK, outline=DARK, width=1)
+
+
+def glyph_dragon(d, ink):
+    # A flying dragon: spread wings over a round head.
+    poly(d, [(256, 250), (110, 130), (140, 230), (90, 250), (180, 310)], ink)
+    poly(d, [(256, 250), (402, 130), (372, 230), (422, 250), (332, 310)], ink)
+    circle(d, 256, 300, 92, ink)
+    glyph_eyes(d, 256, 290, 38, 22)
+
+
+def glyph_horned(d, ink):
+    # An ugly dragon: a broad head with two horns and a toothy grin.
+    poly(d, [(170, 200), (140, 90), (230, 170)], ink)
+    poly(d, [(342, 200), (372, 90), (282, 170)], ink)
+    circle(d, 256, 280, 128, ink)
+    glyph_eyes(d, 256, 250, 52, 26)
+    poly(d, [(196, 330), (316, 330), (296, 370), (216, 370)], DARK, width=6)
+    for x in (226, 256, 286):
+        poly(d, [(x - 12, 330), (x + 12, 330), (x, 352)], INK, width=4)
+
+
+def glyph_snake(d, ink):
+    # A coiled snake: an S of thick strokes and a head at its top.
+    d.arc([150, 230, 350, 410], 200, 520, fill=DARK, width=70)
+    d.arc([150, 230, 350, 410], 200, 520, fill=ink, width=46)
+    d.arc([180, 110, 320, 250], 90, 330, fill=DARK, width=60)
+    d.arc([180, 110, 320, 250], 90, 330, fill=ink, width=38)
+    circle(d, 330, 150, 48, ink)
+    glyph_eyes(d, 330, 140, 18, 12)
+
+
+def glyph_twohead(d, ink):
+    # Two heads on one body.
+    circle(d, 256, 350, 100, ink)
+    for cx in (176, 336):
+        circle(d, cx, 200, 74, ink)
+        glyph_eyes(d, cx, 196, 26, 14)
+
+
 GOLDISH = (255, 236, 160)
+CARVED = (70, 74, 92)
 
 ICONS = {
     # Resources (IdleTools::GetIconByResType and the panels' prices).
@@ -350,12 +421,22 @@ ICONS = {
     "menu_daily": ("red", "gift", INK),
     "menu_challenges": ("steel", "tower", INK),
     "menu_account": ("teal", "person", INK),
-    # Pet skills and the arrow screen's slot locks.
-    "petskill_1": ("gem", "bolt", INK),
-    "petskill_2": ("red", "blade", INK),
-    "petskill_3": ("orange", "target", INK),
-    "petskill_4": ("purple", "burst", INK),
-    "petskill_5": ("green", "arrows", INK),
+    # Pet skills, one per attribute, near white: the pet screen tints them by book tier.
+    "petskill_1": ("silver", "bolt", CARVED),
+    "petskill_2": ("silver", "blade", CARVED),
+    "petskill_3": ("silver", "target", CARVED),
+    "petskill_4": ("silver", "burst", CARVED),
+    "petskill_5": ("silver", "arrows", CARVED),
+    # Runes by the attribute they feed (fw_ + insType), near white: tinted by quality.
+    "fw_1": ("silver", "rune_atk", CARVED),
+    "fw_2": ("silver", "rune_bj", CARVED),
+    "fw_3": ("silver", "rune_bjval", CARVED),
+    "fw_5": ("silver", "rune_finatk", CARVED),
+    # Pet kinds (pet_ + PetType).
+    "pet_1": ("red", "dragon", (255, 214, 190)),
+    "pet_2": ("green", "horned", (214, 250, 190)),
+    "pet_3": ("teal", "snake", (200, 250, 240)),
+    "pet_4": ("orange", "twohead", (255, 232, 200)),
     "equip_attr_lock": ("steel", "lock", GOLDISH),
     "equip_attr_open": ("green", "unlock", INK),
 }
