@@ -1,5 +1,6 @@
 // The game's panels and their places in the main screen's menu. A new panel adds one line.
 
+#include "game/screens/arrow/arrow_view.h"
 #include "game/screens/panel_registry.h"
 #include "game/screens/screen_panel.h"
 #include "game/screens/cj_view.h"
@@ -21,7 +22,7 @@ PanelEntry Entry(const char* name, const char* label, const char* icon, int plac
 }  // namespace
 
 void RegisterGamePanels() {
-  // Place 0 is the arrows and 1 the pets.
+  PanelRegistry::Add(Entry<ArrowView>("arrows", "箭矢", "Icon/menu_arrows", 0));
   PanelRegistry::Add(Entry<WeaponView>("weapons", "神器", "Icon/menu_weapons", 2));
   PanelRegistry::Add(Entry<ShopView>("shop", "商店", "Icon/menu_shop", 3));
   PanelRegistry::Add(Entry<CjView>("achievements", "成就", "Icon/menu_achievements", 4));
