@@ -2,6 +2,8 @@
 
 #include "game/screens/arrow/arrow_view.h"
 #include "game/screens/panel_registry.h"
+#include "game/screens/pet/pet_ui.h"
+#include "game/screens/pet/pet_view.h"
 #include "game/screens/screen_panel.h"
 #include "game/screens/cj_view.h"
 #include "game/screens/daily_ui.h"
@@ -23,11 +25,13 @@ PanelEntry Entry(const char* name, const char* label, const char* icon, int plac
 
 void RegisterGamePanels() {
   PanelRegistry::Add(Entry<ArrowView>("arrows", "箭矢", "Icon/menu_arrows", 0));
+  PanelRegistry::Add(Entry<PetView>("pets", "宠物", "Icon/menu_pets", 1));
   PanelRegistry::Add(Entry<WeaponView>("weapons", "神器", "Icon/menu_weapons", 2));
   PanelRegistry::Add(Entry<ShopView>("shop", "商店", "Icon/menu_shop", 3));
   PanelRegistry::Add(Entry<CjView>("achievements", "成就", "Icon/menu_achievements", 4));
   PanelRegistry::Add(Entry<DailyUI>("daily", "每日", "Icon/menu_daily", 5));
   PanelRegistry::Add(Entry<GqView>("challenges", "副本", "Icon/menu_challenges", 6));
+  PanelRegistry::Add(Entry<PetUI>("roster", "图鉴", "Icon/menu_roster", 7));
   // Opened by the save loader after time away, not from the menu; its claims close it.
   PanelRegistry::Add(Entry<OfflineView>("offline", "离线奖励", "", PanelEntry::kNoPlace, false));
 }

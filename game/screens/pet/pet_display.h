@@ -1,0 +1,28 @@
+#pragma once
+// What both pet screens show the same way: a pet kind's picture, the level-up price (or
+// "最高级" at the top level) and an aptitude bar. Main thread.
+
+#include <string>
+
+#include "game/vocabulary/idle_types.h"
+
+namespace engine::ui {
+class Slider;
+}
+
+namespace game {
+class IdlePetData;
+}
+
+namespace game::screens {
+
+inline constexpr const char* kPetMaxLevelText = "最高级";
+
+// "Icon/pet_1" .. "Icon/pet_4" by kind.
+[[nodiscard]] std::string PetIcon(PetType type);
+// GetlvNum() in the game's number format, or kPetMaxLevelText for a pet at its last level.
+[[nodiscard]] std::string PetLevelPrice(const IdlePetData& pet);
+// A read-only bar over [min, max] at `value` (null: nothing).
+void ShowAptitude(engine::ui::Slider* slider, float min, float max, float value);
+
+}  // namespace game::screens
