@@ -10,6 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/scroll_list.h"
 #include "engine/ui/text.h"
 
 namespace game::screens {
@@ -35,6 +36,14 @@ inline void SetPicture(const engine::Ref<engine::ui::Image>& image, std::string 
 }
 inline void SetEnabled(const engine::Ref<engine::ui::Button>& button, bool enabled) {
   if (engine::ui::Button* b = button.get()) b->interactable = enabled;
+}
+
+// The scroll list on `obj` emptied for a rebuild; null when there is none.
+inline engine::ui::ScrollList* ClearedList(const engine::Ref<engine::GameObject>& obj) {
+  engine::GameObject* o = obj.get();
+  auto* list = o ? o->GetComponent<engine::ui::ScrollList>() : nullptr;
+  if (list != nullptr) list->Clear();
+  return list;
 }
 
 }  // namespace game::screens

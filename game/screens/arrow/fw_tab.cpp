@@ -80,10 +80,8 @@ void FwTab::RefreshAll() {
 }
 
 void FwTab::RefreshFwList() {
-  engine::GameObject* root = m_fwListRoot.get();
-  auto* list = root ? root->GetComponent<ui::ScrollList>() : nullptr;
+  ui::ScrollList* list = ClearedList(m_fwListRoot);
   if (list == nullptr) return;
-  list->Clear();
   const std::vector<IdleFwData>& runes = IdleFwManager::GetInstance().GetAllFwData();
   for (std::size_t i = 0; i < runes.size(); ++i) {
     const IdleFwData& rune = runes[i];

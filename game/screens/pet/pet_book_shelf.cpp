@@ -17,10 +17,8 @@ PetBookShelf::PetBookShelf(const ScreenView& view, engine::GameObject& list, eng
     : m_view(&view), m_list(&list), m_needDiamonds(std::move(needDiamonds)) {}
 
 void PetBookShelf::Rebuild() {
-  engine::GameObject* root = m_list.get();
-  auto* list = root ? root->GetComponent<ui::ScrollList>() : nullptr;
+  ui::ScrollList* list = ClearedList(m_list);
   if (list == nullptr) return;
-  list->Clear();
   const std::vector<IdlePetSkillData>& books = IdlePetManager::GetInstance().GetAllPetSkill();
   for (std::size_t i = 0; i < books.size(); ++i) {
     engine::GameObject* row = list->AddRow();

@@ -55,21 +55,15 @@ void PetUI::Rebuild() {
 }
 
 void PetUI::UpdateCell() {
-  engine::GameObject* root = m_scroll.get();
-  auto* list = root ? root->GetComponent<ui::ScrollList>() : nullptr;
+  ui::ScrollList* list = ClearedList(m_scroll);
   if (list == nullptr) return;
-  list->Clear();
   const std::vector<IdlePetData>& pets = Roster().GetAllPets();
   for (std::size_t i = 0; i < pets.size(); ++i) {
     const IdlePetData& pet = pets[i];
     engine::GameObject* row = list->AddRow();
     if (row == nullptr) return;
-    const auto idx = static_cast<std::int32_t>(i);
-    row->SetName(std::to_string(idx));
-    WriteText(Widget<ui::Text>(*row, "Text"), pet.GetName(), pet.GetPetQualityColr());
-    SetPicture(Widget<ui::Image>(*row, "icon"), PetIcon(pet.GetType()));
+    FillPetRow(*this, *row, pet, static_cast<std::int32_t>(i), [this](std::int32_t idx) { SelectPet(idx); });
     SetShown(*row, PetDetail::kBattleMark, pet.m_isBattle);
-    if (auto* button = row->GetComponent<ui::Button>()) button->onClick.AddListener([this, idx] { SelectPet(idx); });
   }
 }
 
