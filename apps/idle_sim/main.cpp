@@ -37,6 +37,15 @@ std::optional<double> ParseDate(const std::string& text) {
   return static_cast<double>(std::chrono::sys_days{date}.time_since_epoch().count()) * 86400.0;
 }
 
+// Where the default save folder goes: memory (tmpfs) when the system has it, so that the
+// saves' syncs cost nothing; the same save code runs either way.
+fs::path ScratchRoot() {
+  std::error_code ec;
+  const fs::path shm("/dev/shm");
+  if (fs::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0) return shm;
+  return fs::temp_directory_path();
+}
+
 json Reaches(const std::map<std::string, idle_sim::ProgressTracker::FirstReach>& reaches, bool days) {
   json out = json::object();
   for (const auto& [key, r] : reaches) {
@@ -51,6 +60,7 @@ json Report(const idle_sim::SimOptions& opt, const idle_sim::SimEnd& end, const 
   json out;
   out["sim_seconds"] = end.playSeconds;
   out["wall_seconds"] = wallSeconds;
+  out["times_real_time"] = wallSeconds > 0.0 ? end.playSeconds / wallSeconds : 0.0;
   out["frames"] = end.frames;
   out["seed"] = opt.seed;
   out["player"] = idle_sim::PlayerKindName(opt.player);
@@ -129,7 +139,7 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.0f, 90.0f));
   app.add_flag("--keep-fan-angle", keepFanAngle, "Leave the game's angle between arrows as it is");
   app.add_option("--seed", opt.seed, "Seed of every random draw");
-  app.add_option("--data-dir", dataDir, "Persistent storage (the save file); default: a fresh folder removed at the end");
+  app.add_option("--data-dir", dataDir, "Persistent storage (the save file); default: a fresh folder in memory (/dev/shm) removed at the end");
   app.add_option("--assets", opt.assetsDir, "Content folder")->check(CLI::ExistingDirectory);
   app.add_flag("--json", jsonOut, "Print one JSON object with the results on standard output");
   app.add_option("--trace", tracePath, "CSV file with a row per minute of play (resources, levels, events)");
@@ -154,7 +164,7 @@ int main(int argc, char** argv) {
     });
   }
   const bool tempDir = dataDir.empty();
-  if (tempDir) dataDir = (fs::temp_directory_path() / ("idle_sim_" + std::to_string(::getpid()))).string();
+  if (tempDir) dataDir = (ScratchRoot() / ("idle_sim_" + std::to_string(::getpid()))).string();
   std::error_code ec;
   if (tempDir) fs::remove_all(dataDir, ec);
   fs::create_directories(dataDir, ec);
