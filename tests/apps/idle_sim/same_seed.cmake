@@ -1,6 +1,6 @@
 # Runs ${SIM} --seconds ${SECONDS} --seed ${SEED} --json twice, checks that the game advanced
-# (kills and gold above zero, a stage above 1) and that both reports agree once wall_seconds is
-# taken out.
+# (kills and gold above zero, a stage above 1) and that both reports agree once wall_seconds and
+# times_real_time (the speed) are taken out.
 foreach(run 1 2)
   execute_process(COMMAND ${SIM} --seconds ${SECONDS} --seed ${SEED} --json
     OUTPUT_VARIABLE out${run} RESULT_VARIABLE rc${run} ERROR_VARIABLE err${run})
@@ -14,6 +14,7 @@ foreach(run 1 2)
     message(FATAL_ERROR "idle_sim made no progress: ${out${run}}")
   endif()
   string(JSON out${run} REMOVE "${out${run}}" wall_seconds)
+  string(JSON out${run} REMOVE "${out${run}}" times_real_time)
 endforeach()
 if(NOT out1 STREQUAL out2)
   message(FATAL_ERROR "same seed, different results:\n${out1}\n${out2}")
