@@ -1,10 +1,7 @@
 #include "game/core/game_scene.h"
 
-#include <nlohmann/json.hpp>
-
 #include <array>
 #include <cmath>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +12,6 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/resources/resources.h"
 #include "engine/ui/field_view.h"
 #include "engine/ui/input_event.h"
 #include "engine/ui/ui_system.h"
@@ -38,358 +34,246 @@ namespace game {
 
 namespace {
 
-using nlohmann::json;
 using engine::GameObject;
 using engine::Vector3;
 namespace ui = engine::ui;
 
 constexpr const char* kWallTag = "wall";
 
-[[noreturn]] void Fail(const std::string& what) {
-  throw SceneLayoutError(std::string(GameScene::kLayoutPath) + ": " + what);
-}
-
-const json& Field(const json& obj, const char* key, const std::string& where) {
-  if (!obj.is_object() || !obj.contains(key)) Fail(where + "." + key + " is missing");
-  return obj.at(key);
-}
-
-float Number(const json& obj, const char* key, const std::string& where) {
-  const json& v = Field(obj, key, where);
-  if (!v.is_number()) Fail(where + "." + key + " is not a number");
-  return v.get<float>();
-}
-
-bool Flag(const json& obj, const char* key, const std::string& where) {
-  const json& v = Field(obj, key, where);
-  if (!v.is_boolean()) Fail(where + "." + key + " is not true or false");
-  return v.get<bool>();
-}
-
-std::string Text(const json& obj, const char* key, const std::string& where) {
-  const json& v = Field(obj, key, where);
-  if (!v.is_string()) Fail(where + "." + key + " is not a text");
-  return v.get<std::string>();
-}
-
-Vector3 Vec3(const json& v, const std::string& where) {
-  if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-    Fail(where + " is not [x, y, z]");
-  return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-}
-
-ui::Vec2 Vec2(const json& v, const std::string& where) {
-  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) Fail(where + " is not [w, h]");
-  return {v[0].get<float>(), v[1].get<float>()};
-}
-
-ui::Color Colour(const json& obj, const char* key, const std::string& where) {
-  const std::string s = Text(obj, key, where);
-  if (s.size() != 7 || s[0] != '#') Fail(where + "." + key + " is not #RRGGBB");
-  int rgb[3];
-  for (int i = 0; i < 3; ++i) {
-    const std::string part = s.substr(1 + 2 * i, 2);
-    std::size_t used = 0;
-    try {
-      rgb[i] = std::stoi(part, &used, 16);
-    } catch (const std::exception&) {
-      used = 0;
-    }
-    if (used != 2) Fail(where + "." + key + " is not #RRGGBB");
-  }
-  return ui::Color::Bytes(rgb[0], rgb[1], rgb[2]);
-}
-
-ui::Shape ShapeOf(const std::string& name, const std::string& where) {
-  if (name == "circle") return ui::Shape::Circle;
-  if (name == "rectangle") return ui::Shape::Rectangle;
-  if (name == "triangle") return ui::Shape::Triangle;
-  if (name == "diamond") return ui::Shape::Diamond;
-  Fail(where + ".shape \"" + name + "\" is not circle, rectangle, triangle or diamond");
-}
-
-json LoadLayout() {
-  const std::optional<std::string> text = engine::Resources::LoadText(GameScene::kLayoutPath);
-  if (!text) Fail("not found under " + engine::Resources::AssetsRoot());
-  json doc = json::parse(*text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) Fail("is not a JSON object");
-  return doc;
-}
-
-GameObject& MakeProjectileTemplate(const std::string& name, ui::Color colour, ui::Vec2 size, float speed, float radius,
-                                   std::int32_t index, GameObject& hitEffect) {
-  GameObject& go = GameObject::CreateTemplate(name);
+GameObject& MakeProjectileTemplate(const ProjectileLayout& p, GameObject& hitEffect) {
+  GameObject& go = GameObject::CreateTemplate(p.name);
   go.SetTag(ProjectileMover::kTag);
-  go.AddComponent<ui::ShapeRenderer>(ui::Shape::Rectangle, colour, size).sortingOrder = 2;
+  go.AddComponent<ui::ShapeRenderer>(ui::Shape::Rectangle, p.colour, p.size).sortingOrder = 2;
   auto& sphere = go.AddComponent<engine::SphereCollider>();
   sphere.isTrigger = true;
-  sphere.radius = radius;
+  sphere.radius = p.radius;
   go.AddComponent<engine::Rigidbody>();
   auto& mover = go.AddComponent<ProjectileMover>();
-  mover.speed = speed;
-  mover.m_indx = index;
+  mover.speed = p.speed;
+  mover.m_indx = p.index;
   mover.hit = &hitEffect;
   return go;
 }
 
-engine::Animator& AddClip(GameObject& go, float length, float release, const char* eventName) {
+engine::Animator& AddClip(GameObject& go, const ShooterLayout& s, const char* eventName) {
   auto& anim = go.AddComponent<engine::Animator>();
   engine::AnimationClip clip;
   clip.name = "attack";
-  clip.length = length;
+  clip.length = s.clipLength;
   clip.loop = true;
-  clip.events.push_back({release, eventName});
+  clip.events.push_back({s.releaseTime, eventName});
   anim.AddClip(std::move(clip));
   return anim;
 }
 
-// A shooter's objects from its layout section `key`: the body `name` (inactive, for the
-// caller to finish and activate) with its shape, a "muzzle" child at the section's offset and an
-// "aim" child rolled a quarter turn.
+// A shooter's objects: the body `name` (inactive, for the caller to finish and activate) with
+// its shape, a "muzzle" child at the layout's offset and an "aim" child rolled a quarter turn.
 struct Shooter {
   GameObject& body;
   GameObject& muzzle;
   GameObject& aim;
 };
 
-Shooter MakeShooter(const json& section, const std::string& key, const char* name, ui::Shape shape) {
+Shooter MakeShooter(const ShooterLayout& s, const char* name, ui::Shape shape) {
   GameObject& body = GameObject::Create(name);
   body.SetActive(false);
-  body.transform().SetPosition(Vec3(Field(section, "position", key), key + ".position"));
-  body.AddComponent<ui::ShapeRenderer>(shape, Colour(section, "color", key), Vec2(Field(section, "size", key), key + ".size"))
-      .sortingOrder = 1;
+  body.transform().SetPosition(s.position);
+  body.AddComponent<ui::ShapeRenderer>(shape, s.colour, s.size).sortingOrder = 1;
   GameObject& muzzle = GameObject::Create("muzzle", &body.transform());
-  muzzle.transform().SetLocalPosition(Vec3(Field(section, "muzzle_offset", key), key + ".muzzle_offset"));
+  muzzle.transform().SetLocalPosition(s.muzzleOffset);
   GameObject& aim = GameObject::Create("aim", &body.transform());
   aim.transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
   return {body, muzzle, aim};
 }
 
-}  // namespace
+// Builds the scene's objects from a checked layout, one section at a time, in the order the
+// objects are created.
+class GameSceneBuilder {
+ public:
+  explicit GameSceneBuilder(const GameSceneLayout& layout) : m_layout(layout) {}
 
-void GameScene::Register() {
-  engine::SceneManager::RegisterScene(kName, [](engine::Scene&) { Build(); });
-}
-
-void GameScene::Build() {
-  const json doc = LoadLayout();
-
-  // Audio.
-  {
-    GameObject& go = GameObject::Create("AudioManager");
-    auto& audio = go.AddComponent<infra::AudioManager>();
-    const json& sounds = Field(doc, "sounds", "layout");
-    if (!sounds.is_array()) Fail("sounds is not a list");
-    for (const json& s : sounds) {
-      if (!s.is_string()) Fail("sounds holds a non-text entry");
-      audio.mDicAudio.push_back(s.get<std::string>());
-    }
+  void Build() {
+    BuildAudio();
+    BuildSharedTemplates();
+    BuildMonsterTemplates();
+    BuildProjectileTemplates();
+    BuildGround();
+    BuildWalls();
+    BuildField();
+    BuildBow();
+    BuildToasts();
+    BuildCamera();
+    BuildPet();
   }
 
-  // Shared templates: hit effect and damage number.
-  const json& hitJson = Field(doc, "hit_effect", "layout");
-  GameObject& hitEffect = GameObject::CreateTemplate("hit");
-  hitEffect.AddComponent<ui::ShapeRenderer>(ui::Shape::Circle, Colour(hitJson, "color", "hit_effect"),
-                                            Vec2(Field(hitJson, "size", "hit_effect"), "hit_effect.size"))
-      .sortingOrder = 3;
-
-  const json& textJson = Field(doc, "damage_text", "layout");
-  GameObject& damageText = GameObject::CreateTemplate("damageText");
-  {
-    auto& mesh = damageText.AddComponent<ui::TextMesh>();
-    mesh.fontSize = static_cast<int>(Number(textJson, "font_size", "damage_text"));
-    mesh.color = Colour(textJson, "color", "damage_text");
+ private:
+  void BuildAudio() {
+    auto& audio = GameObject::Create("AudioManager").AddComponent<infra::AudioManager>();
+    audio.mDicAudio = m_layout.sounds;
   }
 
-  // Monster templates.
-  const json& pathJson = Field(doc, "path", "layout");
-  const Vector3 centre = Vec3(Field(pathJson, "center", "path"), "path.center");
-  const float radius = Number(pathJson, "radius", "path");
-  const int edges = static_cast<int>(Number(pathJson, "edges", "path"));
-  const float period = Number(pathJson, "time", "path");
-  if (!(period > 0.0f)) Fail("path.time must be above 0");
-  const bool clockwise = Flag(pathJson, "clockwise", "path");
-  const bool gameTime = Flag(pathJson, "use_game_time", "path");
-  const json& barJson = Field(doc, "health_bar", "layout");
-  const ui::Vec2 barSize = Vec2(Field(barJson, "size", "health_bar"), "health_bar.size");
+  // The hit effect and the damage number every monster and projectile share.
+  void BuildSharedTemplates() {
+    m_hitEffect = &GameObject::CreateTemplate("hit");
+    m_hitEffect->AddComponent<ui::ShapeRenderer>(ui::Shape::Circle, m_layout.hitColour, m_layout.hitSize)
+        .sortingOrder = 3;
+    m_damageText = &GameObject::CreateTemplate("damageText");
+    auto& mesh = m_damageText->AddComponent<ui::TextMesh>();
+    mesh.fontSize = m_layout.damageText.fontSize;
+    mesh.color = m_layout.damageText.colour;
+  }
 
-  std::vector<engine::Ref<GameObject>> monsterTemplates;
-  const json& monsters = Field(doc, "monsters", "layout");
-  if (!monsters.is_array() || monsters.empty()) Fail("monsters must list at least one monster");
-  for (std::size_t i = 0; i < monsters.size(); ++i) {
-    const json& m = monsters[i];
-    const std::string where = "monsters[" + std::to_string(i) + "]";
-    GameObject& go = GameObject::CreateTemplate(Text(m, "name", where));
+  void BuildMonsterTemplates() {
+    for (const MonsterLayout& m : m_layout.monsters) m_monsterTemplates.emplace_back(MakeMonsterTemplate(m));
+  }
+
+  GameObject& MakeMonsterTemplate(const MonsterLayout& m) {
+    GameObject& go = GameObject::CreateTemplate(m.name);
     go.SetTag(IdleMonster::kTag);
-    go.AddComponent<ui::ShapeRenderer>(ShapeOf(Text(m, "shape", where), where), Colour(m, "color", where),
-                                       Vec2(Field(m, "size", where), where + ".size"));
+    go.AddComponent<ui::ShapeRenderer>(m.shape, m.colour, m.size);
     auto& sphere = go.AddComponent<engine::SphereCollider>();
     sphere.isTrigger = true;
-    sphere.radius = Number(m, "trigger_radius", where);
+    sphere.radius = m.triggerRadius;
+    const PathLayout& p = m_layout.path;
     auto& path = go.AddComponent<infra::Rotate>();
-    path.centerPoint = centre;
-    path.radius = radius;
-    path.edges = edges;
-    path.time = period;
-    path.isClockwise = clockwise;
-    path.ingoreTimeScale = !gameTime;
+    path.centerPoint = p.centre;
+    path.radius = p.radius;
+    path.edges = p.edges;
+    path.time = p.period;
+    path.isClockwise = p.clockwise;
+    path.ingoreTimeScale = !p.gameTime;
 
     GameObject& node = GameObject::Create(IdleMonster::kTextNodeName, &go.transform());
-    node.transform().SetLocalPosition(Vec3(Field(textJson, "node_offset", "damage_text"), "damage_text.node_offset"));
-    const float nodeScale = Number(textJson, "node_scale", "damage_text");
+    node.transform().SetLocalPosition(m_layout.damageText.nodeOffset);
+    const float nodeScale = m_layout.damageText.nodeScale;
     node.transform().SetLocalScale({nodeScale, nodeScale, nodeScale});
-
-    GameObject& bar = GameObject::Create("hp", &go.transform());
-    bar.transform().SetLocalPosition(Vec3(Field(barJson, "offset", "health_bar"), "health_bar.offset"));
-    GameObject& back = GameObject::Create("back", &bar.transform());
-    back.AddComponent<ui::ShapeRenderer>(ui::Shape::Rectangle, Colour(barJson, "back_color", "health_bar"), barSize)
-        .sortingOrder = 4;
-    GameObject& fill = GameObject::Create(HPUI::kFillName, &bar.transform());
-    fill.AddComponent<ui::ShapeRenderer>(ui::Shape::Rectangle, Colour(barJson, "color", "health_bar"), barSize)
-        .sortingOrder = 5;
-    bar.AddComponent<HPUI>();
+    AddHealthBar(go);
 
     auto& monster = go.AddComponent<IdleMonster>();
-    monster.m_money = static_cast<std::int32_t>(Number(m, "money", where));
-    monster.textTemplate = &damageText;
-    monsterTemplates.emplace_back(go);
+    monster.m_money = m.money;
+    monster.textTemplate = m_damageText;
+    return go;
   }
 
-  // Projectile templates: one per arrow kind, in kind order, and the pet's.
-  const json& projJson = Field(doc, "projectile", "layout");
-  const float projSpeed = Number(projJson, "speed", "projectile");
-  const float projRadius = Number(projJson, "radius", "projectile");
-  const ui::Vec2 projSize = Vec2(Field(projJson, "size", "projectile"), "projectile.size");
-  const json& kinds = Field(doc, "projectiles", "layout");
-  if (!kinds.is_array() || kinds.size() != static_cast<std::size_t>(IdleConfig::ArrowTypesCount))
-    Fail("projectiles must list exactly seven arrow kinds");
-  std::vector<BulletCreatorData> arrowEntries;
-  for (std::size_t k = 0; k < kinds.size(); ++k) {
-    const std::string where = "projectiles[" + std::to_string(k) + "]";
-    BulletCreatorData entry;
-    entry.bullet = &MakeProjectileTemplate(Text(kinds[k], "name", where), Colour(kinds[k], "color", where), projSize,
-                                           projSpeed, projRadius, static_cast<std::int32_t>(k), hitEffect);
-    arrowEntries.push_back(entry);
+  void AddHealthBar(GameObject& monster) {
+    const HealthBarLayout& b = m_layout.healthBar;
+    GameObject& bar = GameObject::Create("hp", &monster.transform());
+    bar.transform().SetLocalPosition(b.offset);
+    GameObject& back = GameObject::Create("back", &bar.transform());
+    back.AddComponent<ui::ShapeRenderer>(ui::Shape::Rectangle, b.backColour, b.size).sortingOrder = 4;
+    GameObject& fill = GameObject::Create(HPUI::kFillName, &bar.transform());
+    fill.AddComponent<ui::ShapeRenderer>(ui::Shape::Rectangle, b.colour, b.size).sortingOrder = 5;
+    bar.AddComponent<HPUI>();
   }
-  const json& petProj = Field(doc, "pet_projectile", "layout");
-  const std::string petName = Text(petProj, "name", "pet_projectile");
-  if (petName.find(ProjectileMover::kPetName) == std::string::npos) Fail("pet_projectile.name must contain \"petbullet\"");
-  BulletCreatorData petEntry;
-  petEntry.Angle = Number(petProj, "angle", "pet_projectile");
-  petEntry.bullet = &MakeProjectileTemplate(petName, Colour(petProj, "color", "pet_projectile"),
-                                            Vec2(Field(petProj, "size", "pet_projectile"), "pet_projectile.size"),
-                                            Number(petProj, "speed", "pet_projectile"),
-                                            Number(petProj, "radius", "pet_projectile"),
-                                            static_cast<std::int32_t>(Number(petProj, "index", "pet_projectile")), hitEffect);
 
-  // The ground: the floor inside the wall and the monsters' path as a lighter ring.
-  {
-    const json& ground = Field(doc, "ground", "layout");
-    const float width = Number(ground, "path_width", "ground");
-    const json& walls = Field(doc, "walls", "layout");
-    const float floor = 2.0f * Number(walls, "radius", "walls");
+  // One projectile per arrow kind, in kind order, and the pet's.
+  void BuildProjectileTemplates() {
+    for (const ProjectileLayout& arrow : m_layout.arrows) {
+      BulletCreatorData entry;
+      entry.bullet = &MakeProjectileTemplate(arrow, *m_hitEffect);
+      m_arrowEntries.push_back(entry);
+    }
+    m_petEntry.Angle = m_layout.petProjectile.angle;
+    m_petEntry.bullet = &MakeProjectileTemplate(m_layout.petProjectile, *m_hitEffect);
+  }
+
+  // The floor inside the wall and the monsters' path as a lighter ring.
+  void BuildGround() {
+    const GroundLayout& ground = m_layout.ground;
+    const float radius = m_layout.path.radius;
     GameObject& g = GameObject::Create("Ground");
-    g.transform().SetPosition(centre);
+    g.transform().SetPosition(m_layout.path.centre);
     const struct {
       const char* name;
       float diameter;
-      const char* colour;
+      ui::Color colour;
       int order;
-    } discs[] = {{"floor", floor, "floor_color", -3}, {"path", 2.0f * radius + width, "path_color", -2},
-                 {"inside", 2.0f * radius - width, "floor_color", -1}};
+    } discs[] = {{"floor", 2.0f * m_layout.walls.radius, ground.floorColour, -3},
+                 {"path", 2.0f * radius + ground.pathWidth, ground.pathColour, -2},
+                 {"inside", 2.0f * radius - ground.pathWidth, ground.floorColour, -1}};
     for (const auto& d : discs) {
       GameObject& disc = GameObject::Create(d.name, &g.transform());
-      auto& shape = disc.AddComponent<ui::ShapeRenderer>(ui::Shape::Circle, Colour(ground, d.colour, "ground"),
-                                                         ui::Vec2{d.diameter, d.diameter});
+      auto& shape = disc.AddComponent<ui::ShapeRenderer>(ui::Shape::Circle, d.colour, ui::Vec2{d.diameter, d.diameter});
       shape.sortingOrder = d.order;
       shape.isStatic = true;
     }
   }
 
-  // The arena wall: a ring of boxes that stops the arrows that miss, so they do not fly on for
-  // their whole five seconds.
-  {
-    const json& walls = Field(doc, "walls", "layout");
-    const float wallRadius = Number(walls, "radius", "walls");
-    const int count = static_cast<int>(Number(walls, "count", "walls"));
-    if (count < 3) Fail("walls.count must be at least 3");
-    const float length = Number(walls, "length", "walls");
-    const float thickness = Number(walls, "thickness", "walls");
-    const ui::Color colour = Colour(walls, "color", "walls");
+  // A ring of boxes that stops the arrows that miss, so they do not fly on for their whole
+  // five seconds.
+  void BuildWalls() {
+    const WallsLayout& w = m_layout.walls;
     GameObject& ring = GameObject::Create("Walls");
-    for (int i = 0; i < count; ++i) {
-      const float a = static_cast<float>(i) * 2.0f * engine::math::kPi / static_cast<float>(count);
+    for (int i = 0; i < w.count; ++i) {
+      const float a = static_cast<float>(i) * 2.0f * engine::math::kPi / static_cast<float>(w.count);
       const Vector3 dir{std::cos(a), 0.0f, std::sin(a)};
       GameObject& seg = GameObject::Create("wall", &ring.transform());
       seg.SetTag(kWallTag);
-      seg.transform().SetPosition(centre + dir * wallRadius);
+      seg.transform().SetPosition(m_layout.path.centre + dir * w.radius);
       seg.transform().SetRotation(engine::Quaternion::LookRotation(dir));
-      seg.AddComponent<ui::ShapeRenderer>(ui::Shape::Rectangle, colour, ui::Vec2{length, thickness}).isStatic = true;
+      seg.AddComponent<ui::ShapeRenderer>(ui::Shape::Rectangle, w.colour, ui::Vec2{w.length, w.thickness}).isStatic =
+          true;
       auto& box = seg.AddComponent<engine::BoxCollider>();
       box.isTrigger = true;
-      box.size = {length, 2.0f, thickness};
+      box.size = {w.length, 2.0f, w.thickness};
     }
   }
 
-  // Spawn points and the stage manager.
-  GameObject& field = GameObject::Create("Field");
-  field.SetActive(false);  // Awake (the template draws) once everything is wired
-  GameObject& spawn = GameObject::Create("spawn", &field.transform());
-  spawn.transform().SetPosition(Vec3(Field(doc, "idle_spawn_point", "layout"), "idle_spawn_point"));
-  auto& gq = field.AddComponent<IdleGqManager>();
-  gq.m_monsterTemplates = monsterTemplates;
-  gq.m_spawPos = &spawn;
-  const json& points = Field(doc, "challenge_points", "layout");
-  if (!points.is_array() || points.size() < 10) Fail("challenge_points must list at least ten points");
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    GameObject& p = GameObject::Create("challenge_" + std::to_string(i), &field.transform());
-    p.transform().SetPosition(Vec3(points[i], "challenge_points[" + std::to_string(i) + "]"));
-    gq.m_initPos.emplace_back(p);
+  // Spawn points and the stage manager, woken (its template draws) once everything is wired.
+  void BuildField() {
+    GameObject& field = GameObject::Create("Field");
+    field.SetActive(false);
+    GameObject& spawn = GameObject::Create("spawn", &field.transform());
+    spawn.transform().SetPosition(m_layout.idleSpawnPoint);
+    auto& gq = field.AddComponent<IdleGqManager>();
+    gq.m_monsterTemplates = m_monsterTemplates;
+    gq.m_spawPos = &spawn;
+    for (std::size_t i = 0; i < m_layout.challengePoints.size(); ++i) {
+      GameObject& p = GameObject::Create("challenge_" + std::to_string(i), &field.transform());
+      p.transform().SetPosition(m_layout.challengePoints[i]);
+      gq.m_initPos.emplace_back(p);
+    }
+    field.SetActive(true);
   }
-  field.SetActive(true);
 
-  // The bow: volleys start at the muzzle and take the aim's orientation. The aim is rolled a
-  // quarter turn so that the fan's turn about the projectile's own x axis spreads it across the
-  // ground.
-  const json& bowJson = Field(doc, "bow", "layout");
-  const Shooter bowParts = MakeShooter(bowJson, "bow", "Bow", ui::Shape::Triangle);
-  GameObject& bow = bowParts.body;
-  auto& emitter = bow.AddComponent<IdleBulletCreatorConfig>();
-  emitter.bulletDatas = arrowEntries;
-  auto& anim = AddClip(bow, Number(bowJson, "clip_length", "bow"), Number(bowJson, "release_time", "bow"),
-                       IdleManager::kReleaseEvent);
-  // The game manager sits on the bow (it receives the release event there) unless one exists
-  // already.
-  IdleManager* manager = engine::Object::FindObjectOfType<IdleManager>(true);
-  if (manager == nullptr) manager = &bow.AddComponent<IdleManager>();
-  manager->m_animator = &anim;
-  auto& aimer = bow.AddComponent<IdleBow>();
-  aimer.m_bulletCreator = &emitter;
-  aimer.m_initPos = &bowParts.muzzle;
-  aimer.m_rotation = &bowParts.aim;
-  bow.SetActive(true);
+  // Volleys start at the muzzle and take the aim's orientation. The aim is rolled a quarter
+  // turn so that the fan's turn about the projectile's own x axis spreads it across the ground.
+  void BuildBow() {
+    const Shooter parts = MakeShooter(m_layout.bow, "Bow", ui::Shape::Triangle);
+    GameObject& bow = parts.body;
+    auto& emitter = bow.AddComponent<IdleBulletCreatorConfig>();
+    emitter.bulletDatas = m_arrowEntries;
+    auto& anim = AddClip(bow, m_layout.bow, IdleManager::kReleaseEvent);
+    // The game manager sits on the bow (it receives the release event there) unless one
+    // exists already.
+    IdleManager* manager = engine::Object::FindObjectOfType<IdleManager>(true);
+    if (manager == nullptr) manager = &bow.AddComponent<IdleManager>();
+    manager->m_animator = &anim;
+    auto& aimer = bow.AddComponent<IdleBow>();
+    aimer.m_bulletCreator = &emitter;
+    aimer.m_initPos = &parts.muzzle;
+    aimer.m_rotation = &parts.aim;
+    bow.SetActive(true);
+  }
 
   // Toasts rise over the field from just above the bow.
-  {
-    const json& toastJson = Field(doc, "toast", "layout");
+  void BuildToasts() {
+    const ToastLayout& t = m_layout.toast;
     GameObject& tip = GameObject::CreateTemplate("tip");
-    auto& mesh = tip.AddComponent<ui::TextMesh>();
-    mesh.fontSize = static_cast<int>(Number(toastJson, "font_size", "toast"));
+    tip.AddComponent<ui::TextMesh>().fontSize = t.fontSize;
     GameObject& root = GameObject::Create("Toasts");
-    root.transform().SetPosition(Vec3(Field(toastJson, "position", "toast"), "toast.position"));
-    const float scale = Number(toastJson, "scale", "toast");
-    root.transform().SetLocalScale({scale, scale, scale});
+    root.transform().SetPosition(t.position);
+    root.transform().SetLocalScale({t.scale, t.scale, t.scale});
     root.AddComponent<FieldToasts>().m_tip = &tip;
   }
 
   // Seen from above, centred on the field; a tap that no widget takes is a manual shot.
-  {
-    const json& cam = Field(doc, "camera", "layout");
+  void BuildCamera() {
     engine::World& world = engine::World::Current();
     ui::FieldCamera& camera = world.Service<ui::FieldView>().camera;
-    camera.centre = Vec3(Field(cam, "centre", "camera"), "camera.centre");
-    camera.unitsPerPixel = Number(cam, "units_per_pixel", "camera");
-    camera.heightFactor = Number(cam, "height_factor", "camera");
+    camera.centre = m_layout.camera.centre;
+    camera.unitsPerPixel = m_layout.camera.unitsPerPixel;
+    camera.heightFactor = m_layout.camera.heightFactor;
     world.Service<ui::UiSystem>().SetFieldInput([](const ui::InputEvent& e) {
       if (e.type != ui::InputType::PointerUp) return;
       if (auto* manager = engine::Object::FindObjectOfType<IdleManager>()) manager->Playe();
@@ -397,18 +281,36 @@ void GameScene::Build() {
   }
 
   // The pet beside the bow; it shoots only while a pet fights.
-  const json& petJson = Field(doc, "pet", "layout");
-  const Shooter petParts = MakeShooter(petJson, "pet", "Pet", ui::Shape::Circle);
-  GameObject& pet = petParts.body;
-  auto& petEmitter = pet.AddComponent<IdlePetBulletCreatorConfig>();
-  petEmitter.bulletDatas = {petEntry};
-  AddClip(pet, Number(petJson, "clip_length", "pet"), Number(petJson, "release_time", "pet"), IdlePetShoot::kReleaseEvent);
-  auto& shooter = pet.AddComponent<IdlePetShoot>();
-  shooter.petCreator = &petEmitter;
-  shooter.m_initPos = &petParts.muzzle;
-  shooter.m_rotation = &petParts.aim;
-  shooter.m_arrowIdx = 0;
-  pet.SetActive(true);
+  void BuildPet() {
+    const Shooter parts = MakeShooter(m_layout.pet, "Pet", ui::Shape::Circle);
+    GameObject& pet = parts.body;
+    auto& emitter = pet.AddComponent<IdlePetBulletCreatorConfig>();
+    emitter.bulletDatas = {m_petEntry};
+    AddClip(pet, m_layout.pet, IdlePetShoot::kReleaseEvent);
+    auto& shooter = pet.AddComponent<IdlePetShoot>();
+    shooter.petCreator = &emitter;
+    shooter.m_initPos = &parts.muzzle;
+    shooter.m_rotation = &parts.aim;
+    shooter.m_arrowIdx = 0;
+    pet.SetActive(true);
+  }
+
+  const GameSceneLayout& m_layout;
+  GameObject* m_hitEffect = nullptr;
+  GameObject* m_damageText = nullptr;
+  std::vector<engine::Ref<GameObject>> m_monsterTemplates;
+  std::vector<BulletCreatorData> m_arrowEntries;
+  BulletCreatorData m_petEntry;
+};
+
+}  // namespace
+
+void GameScene::Register() {
+  engine::SceneManager::RegisterScene(kName, [](engine::Scene&) { Build(); });
 }
+
+void GameScene::Build() { Build(GameSceneLayout::Load(kLayoutPath)); }
+
+void GameScene::Build(const GameSceneLayout& layout) { GameSceneBuilder(layout).Build(); }
 
 }  // namespace game

@@ -3,16 +3,9 @@
 // bow, the pet, monster and projectile templates, spawn points, the stage manager and the
 // audio manager). Main thread only.
 
-#include <stdexcept>
-#include <string>
+#include "game/core/game_scene_layout.h"
 
 namespace game {
-
-// A scene layout that is missing or malformed; the text names the file and the field.
-class SceneLayoutError : public std::runtime_error {
- public:
-  explicit SceneLayoutError(const std::string& text) : std::runtime_error(text) {}
-};
 
 class GameScene {
  public:
@@ -21,8 +14,11 @@ class GameScene {
 
   // Registers the scene "Game" with the current world's scene manager.
   static void Register();
-  // Fills the active scene from the layout; throws SceneLayoutError on a bad layout.
+  // Fills the active scene from the layout; throws SceneLayoutError on a bad layout, before
+  // anything is built.
   static void Build();
+  // Fills the active scene from a checked layout.
+  static void Build(const GameSceneLayout& layout);
 };
 
 }  // namespace game

@@ -55,6 +55,11 @@ std::optional<std::vector<std::int32_t>> IntList(const nlohmann::json& item, con
   return out;
 }
 
+std::optional<double> Number(const nlohmann::json& item, const char* key) {
+  if (!item.contains(key) || !item[key].is_number()) return std::nullopt;
+  return item[key].get<double>();
+}
+
 std::optional<bool> Bool(const nlohmann::json& item, const char* key) {
   if (!item.contains(key) || !item[key].is_boolean()) return std::nullopt;
   return item[key].get<bool>();

@@ -20,6 +20,8 @@ namespace game::catalogue {
 [[nodiscard]] std::optional<std::string> Text(const nlohmann::json& item, const char* key);
 // The list of whole int32 numbers at `key`, or absent.
 [[nodiscard]] std::optional<std::vector<std::int32_t>> IntList(const nlohmann::json& item, const char* key);
+// The number at `key` (whole or not), or absent.
+[[nodiscard]] std::optional<double> Number(const nlohmann::json& item, const char* key);
 // The bool at `key`, or absent.
 [[nodiscard]] std::optional<bool> Bool(const nlohmann::json& item, const char* key);
 // Loads resource `path` as text; absent, with a content error line, when it is missing.

@@ -95,5 +95,15 @@ TEST_F(GameSceneTest, ABrokenLayoutIsReportedByName) {
   }
 }
 
+TEST_F(GameSceneTest, ABrokenLayoutBuildsNothing) {
+  fs::create_directories(dir_ / "scenes");
+  std::ofstream(dir_ / "scenes" / "game.json") << R"({"sounds": ["a"], "hit_effect": {"color": "#FFFFFF"}})";
+  engine::Resources::SetAssetsRoot(dir_.string());
+  engine::World world;
+  const std::size_t before = world.objectCount();
+  EXPECT_THROW(GameScene::Build(), SceneLayoutError);
+  EXPECT_EQ(world.objectCount(), before);
+}
+
 }  // namespace
 }  // namespace game
