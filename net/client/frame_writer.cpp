@@ -1,9 +1,15 @@
 #include "net/client/frame_writer.h"
 
-#include "net/share/maths/random.h"
+#include <random>
+
 #include "net/share/netconvert.h"
 
 namespace net {
+
+std::uint8_t FreshCheckIndex() {
+  thread_local std::mt19937 generator{std::random_device{}()};
+  return static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, 255)(generator));
+}
 
 bool WriteFrame(SendBuffer& entry, std::vector<std::uint8_t>& stream) {
   if (entry.kernel) {
@@ -11,8 +17,7 @@ bool WriteFrame(SendBuffer& entry, std::vector<std::uint8_t>& stream) {
     entry.kernel = false;
   }
   stream.clear();
-  const auto checkIndex = static_cast<std::uint8_t>(Random::Range(0, 256));
-  return AppendFrame(stream, entry.cmd, entry.buffer, checkIndex);
+  return AppendFrame(stream, entry.cmd, entry.buffer, FreshCheckIndex());
 }
 
 }  // namespace net

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "net/share/maths/random.h"
+#include "net/client/frame_writer.h"
 #include "net/share/netconvert.h"
 
 namespace net {
@@ -63,10 +63,9 @@ void ReliableSender::SendPass(Clock::time_point now, const WriteFrame& write,
     if (now > t.time || t.index >= t.pasIndex) {
       const auto& chunk = t.buffer[static_cast<std::size_t>(t.index)];
       const auto payload = BuildRTChunkPayload(t.kernel, t.index, t.count, t.progressData, chunk);
-      const auto checkIndex = static_cast<std::uint8_t>(Random::Range(0, 256));
       tooLarge = payload.empty() ||
                  static_cast<std::int64_t>(payload.size()) + kFrameHeaderSize >= kUdpFrameLimit;
-      if (!tooLarge) AppendFrame(frame, t.cmd, payload, checkIndex);
+      if (!tooLarge) AppendFrame(frame, t.cmd, payload, FreshCheckIndex());
       t.pasIndex = t.index + 1;
       t.time = now + resendTime_;
       ++t.sendNum;
