@@ -7,6 +7,7 @@
 #include "game/progression/arrow_fw_rules.h"
 #include "game/progression/arrow_qh_rules.h"
 #include "game/progression/idle_fw_manager.h"
+#include "game/screens/main_ui.h"
 #include "tests/game/screens/panel_fixture.h"
 
 namespace game::screens {
@@ -23,6 +24,13 @@ class ArrowViewTest : public testing::PanelTest<ArrowView> {
   static IdleArrowData& Arrow(int id) { return manager().GetArrowByIdx(id); }
   static std::string ArrowRow(int id) { return "arrowList/" + std::to_string(id); }
 };
+
+TEST_F(ArrowViewTest, OpensFromTheMainScreensMenu) {
+  view().Hide();
+  ASSERT_FALSE(view().IsShown());
+  ASSERT_EQ(ui::Click(Root(), MainUI::MenuButtonPath("arrows")), ui::UiResult::Done);
+  EXPECT_TRUE(view().IsShown());
+}
 
 TEST_F(ArrowViewTest, ListShowsEveryKindWithItsLockAndCoolDown) {
   for (int id = 0; id < IdleConfig::ArrowTypesCount; ++id) {

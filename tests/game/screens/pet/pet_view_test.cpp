@@ -127,6 +127,11 @@ TEST_F(PetViewTest, BreakdownTogglesFollowTheAutomaticBreakdownFlags) {
   EXPECT_EQ(ListedPets().size(), roster().GetAllPets().size() - 1);
 }
 
+TEST_F(PetViewTest, RosterButtonOpensTheRosterScreen) {
+  ASSERT_EQ(Press(PetView::kRosterBtn), ui::UiResult::Done);
+  EXPECT_TRUE(PanelNamed(PetView::kRosterPanel).IsShown());
+}
+
 TEST_F(PetViewTest, RefreshPetBroadcastRebuildsTheList) {
   const std::size_t before = ListedPets().size();
   roster().CreatePetByType(IdlePetQuality::JingLiang);
