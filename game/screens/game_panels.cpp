@@ -32,7 +32,7 @@ void RegisterGamePanels() {
   PanelRegistry::Add(Entry<DailyUI>("daily", "每日", "Icon/menu_daily", 5));
   PanelRegistry::Add(Entry<GqView>("challenges", "副本", "Icon/menu_challenges", 6));
   PanelRegistry::Add(Entry<PetUI>("roster", "图鉴", "Icon/menu_roster", 7));
-  // Opened by the save loader after time away, not from the menu; its claims close it.
+  // Opened by the save loader after time away, not from the menu; modal, its claims close it.
   PanelRegistry::Add(Entry<OfflineView>("offline", "离线奖励", "", PanelEntry::kNoPlace, false));
 }
 

@@ -19,9 +19,10 @@ engine::GameObject* ScreenPanel::BuildFramed(std::string_view contentLayout, con
     engine::Object::DestroyImmediate(frameRoot);
     return nullptr;
   }
-  if (auto* canvas = frameRoot->GetComponent<engine::ui::Canvas>()) canvas->sortingOrder = kSortingOrder;
+  if (auto* canvas = frameRoot->GetComponent<engine::ui::Canvas>()) canvas->sortingOrder = closable ? kSortingOrder : kModalSortingOrder;
   if (auto* t = engine::ui::FindWidget<engine::ui::Text>(*frameRoot, kTitlePath)) t->text = title;
   if (engine::GameObject* close = engine::ui::FindPath(*frameRoot, kClosePath)) close->SetActive(closable);
+  if (engine::GameObject* backdrop = engine::ui::FindPath(*frameRoot, kBackdropPath)) backdrop->SetActive(!closable);
   return content;
 }
 

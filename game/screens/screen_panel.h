@@ -1,7 +1,8 @@
 #pragma once
 // A panel opened over the main screen: its content layout sits inside the shared frame
-// (assets/ui/panel_frame.json: dimmed backdrop, title bar, close button "关闭", content area),
-// one canvas above the main screen. The component lives on the content's root object, so its
+// (assets/ui/panel_frame.json: title bar, close button "关闭", content area), one canvas above
+// the main screen. A panel without a close button is modal: a dimmed backdrop over the whole
+// screen takes every press outside it. The component lives on the content's root object, so its
 // child paths are those of the content layout. Hidden panels get no Update. Main thread.
 //
 //   auto* shop = ScreenPanel::Create<ShopView>("ui/shop_view", "商店");
@@ -22,11 +23,13 @@ class ScreenPanel : public ScreenView {
   static constexpr const char* kTitlePath = "窗口/标题栏/标题";
   static constexpr const char* kClosePath = "窗口/标题栏/关闭";
   static constexpr const char* kContentPath = "窗口/内容";
+  static constexpr const char* kBackdropPath = "遮罩";
   static constexpr int kSortingOrder = 10;
+  static constexpr int kModalSortingOrder = 20;  // above every other panel
 
   // Builds the frame titled `title` with the layout `contentLayout` inside, puts a T on the
   // content's root and leaves the panel hidden. Without `closable` the frame has no close
-  // button (a panel that closes itself). Null (logged) when a layout does not load.
+  // button and is modal (a panel that closes itself). Null (logged) when a layout does not load.
   template <class T>
   static T* Create(std::string_view contentLayout, const std::string& title, bool closable = true);
 

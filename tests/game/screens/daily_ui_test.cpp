@@ -26,7 +26,7 @@ TEST_F(DailyUITest, AClaimMarksTodayAndASecondOneIsRefused) {
   EXPECT_FALSE(Claimed(view, 1));
 
   ASSERT_EQ(ui::Click(Opened("daily"), DailyUI::kDoublePath), ui::UiResult::Done);
-  EXPECT_EQ(LastToast(), "已领取奖励");
+  EXPECT_EQ(LastToast(), IdleCjManager::kDailyTaken);
   EXPECT_EQ(wallet().m_diamod, diamonds + 600);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/progression/idle_pet_manager.h"
+#include "engine/ui/ui_system.h"
 #include "screens_fixture.h"
 
 namespace game::screens {
@@ -39,6 +40,11 @@ TEST_F(OfflineViewTest, ElevenMinutesAtStageOneShowsTheFourLinesAndThePlainClaim
   const double gold = wallet().m_money;
   const std::int32_t diamonds = wallet().m_diamod, kills = wallet().m_killNum;
   const std::size_t pets = Pets();
+
+  // Modal: a press elsewhere on the screen reaches nothing under it.
+  auto& ui = engine::World::Current().Service<engine::ui::UiSystem>();
+  ui.Layout();
+  EXPECT_EQ(ui.HitTest({360, 50}), ui::FindPath(PanelNamed("offline").frame(), ScreenPanel::kBackdropPath));
 
   ASSERT_EQ(ui::Click(Panel(), OfflineView::kClaimPath), ui::UiResult::Done);
   EXPECT_FALSE(Shown());
