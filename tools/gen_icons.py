@@ -358,11 +358,13 @@ def glyph_snake(d, ink):
 
 
 def glyph_twohead(d, ink):
-    # Two heads on one body.
-    circle(d, 256, 350, 100, ink)
-    for cx in (176, 336):
-        circle(d, cx, 200, 74, ink)
-        glyph_eyes(d, cx, 196, 26, 14)
+    # Two heads on long necks over one body.
+    d.ellipse([136, 310, 376, 440], fill=ink, outline=DARK, width=14)
+    for cx, tilt in ((170, -1), (342, 1)):
+        d.line([(256 + tilt * 40, 330), (cx, 200)], fill=DARK, width=64)
+        d.line([(256 + tilt * 40, 330), (cx, 200)], fill=ink, width=40)
+        circle(d, cx, 170, 70, ink)
+        glyph_eyes(d, cx, 164, 24, 14)
 
 
 GOLDISH = (255, 236, 160)

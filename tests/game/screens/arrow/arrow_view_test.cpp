@@ -194,6 +194,11 @@ TEST_F(ArrowViewTest, PictureShowsTheChosenTabRuneColoursAndNoTextOutgrowsItsBox
   ASSERT_TRUE(socket && blueRow);
   EXPECT_GT(picture.CountNear(*socket, 255, 0, 0, 60), 40);
   EXPECT_GT(picture.CountNear(*blueRow, 0, 0, 255, 60), 40);
+
+  ASSERT_EQ(Press("tabs/3"), engine::ui::UiResult::Done);
+  Frames(1);
+  picture.Draw("arrow_screen_strengthen");
+  EXPECT_EQ(picture.Overflowing(Panel()), std::vector<std::string>{});
 }
 
 }  // namespace
