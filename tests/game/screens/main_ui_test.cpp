@@ -85,17 +85,18 @@ TEST_F(MainUITest, BoostTimersShowWholeSecondsLeftOnlyWhileOn) {
 TEST_F(MainUITest, PetPanelOpensFromStageTen) {
   LoadGame();
   manager().m_GqId = 9;
-  main().ShowView(MainUI::kPetPanel);
+  Opened("weapons");
+  ASSERT_EQ(ui::Click(Root(), MainUI::MenuButtonPath("pets")), ui::UiResult::Done);
   EXPECT_EQ(LastToast(), MainUI::kPetGateText);
+  EXPECT_TRUE(PanelNamed("weapons").IsShown());  // nothing changes
   EXPECT_EQ(manager().RecentMessages().back().color, IdleColor::Red());
-  if (ScreenPanel* pets = main().Panel("pets")) {
-    EXPECT_FALSE(pets->IsShown());
-    manager().ClearMessages();
-    manager().m_GqId = 10;
-    main().ShowView(MainUI::kPetPanel);
-    EXPECT_TRUE(pets->IsShown());
-    EXPECT_TRUE(manager().RecentMessages().empty());
-  }
+  ScreenPanel& pets = PanelNamed("pets");
+  EXPECT_FALSE(pets.IsShown());
+  manager().ClearMessages();
+  manager().m_GqId = 10;
+  ASSERT_EQ(ui::Click(Root(), MainUI::MenuButtonPath("pets")), ui::UiResult::Done);
+  EXPECT_TRUE(pets.IsShown());
+  EXPECT_TRUE(manager().RecentMessages().empty());
 }
 
 TEST_F(MainUITest, MenuButtonsOpenOnePanelAtATime) {

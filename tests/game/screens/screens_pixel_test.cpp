@@ -1,12 +1,13 @@
-// Each screen drawn offscreen through the SDL backend's painter: its Chinese text leaves real
-// glyphs on the pixels (the font is found and every layer of the screen reaches the painter).
+// The main screen and each of its side panels drawn offscreen through the SDL backend's
+// painter: its Chinese text leaves glyphs on the pixels, and with the largest figures the game
+// can hold no one-line text runs past its box.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "../../engine/backend/sdl/sdl_test_canvas.h"
-#include "engine/ui/ui_system.h"
+#include "game/core/idle_gq_manager.h"
+#include "screen_picture.h"
 #include "screens_fixture.h"
 
 namespace game::screens {
@@ -17,33 +18,49 @@ struct ScreenText {
   const char* path;   // a Chinese text of that screen
 };
 
-class ScreensPixelTest : public testing::ScreensTest, public ::testing::WithParamInterface<ScreenText> {};
+class ScreensPixelTest : public testing::ScreensTest, public ::testing::WithParamInterface<ScreenText> {
+ protected:
+  engine::GameObject& Screen() { return *GetParam().panel == '\0' ? Root() : Opened(GetParam().panel); }
+  testing::ScreenPicture picture;
+};
 
 TEST_P(ScreensPixelTest, DrawsItsChineseText) {
-  const ScreenText& screen = GetParam();
+  ASSERT_TRUE(picture.HasFont());
   LoadGame();
-  engine::GameObject& root = *screen.panel == '\0' ? Root() : Opened(screen.panel);
+  engine::GameObject& root = Screen();
   Frames(1);
-  auto* text = engine::ui::FindWidget<engine::ui::Text>(root, screen.path);
-  ASSERT_NE(text, nullptr) << screen.path;
+  auto* text = engine::ui::FindWidget<engine::ui::Text>(root, GetParam().path);
+  ASSERT_NE(text, nullptr) << GetParam().path;
   ASSERT_FALSE(text->text.empty());
-  engine::sdl::testing::SdlCanvas canvas(720, 1280);
-  ASSERT_TRUE(canvas.HasFont());
-  auto& ui = engine::World::Current().Service<engine::ui::UiSystem>();
-  auto draw = [&] {
-    canvas.Begin(engine::ui::Color::Black());
-    ui.Draw(canvas.Painter());
-    canvas.Finish();
-  };
-  draw();
-  const engine::ui::Rect box = engine::ui::RectOf(text->gameObject());
-  const Uint32 background = canvas.Pixel(int(box.x) + 1, int(1280 - box.Top()) + 1);
-  const int inked = canvas.CountDiffering(box, background);
+  const engine::ui::Color colour = text->color;
+  const int r = colour.R8(), g = colour.G8(), b = colour.B8();
+  picture.Draw(std::string("screen_") + (*GetParam().panel ? GetParam().panel : "main"));
+  const int inked = picture.CountNear(text->gameObject(), r, g, b);
   const std::string shown = text->text;
   text->text.clear();
-  draw();
-  const int blank = canvas.CountDiffering(box, background);
-  EXPECT_GT(inked - blank, 150) << "\"" << shown << "\" at " << screen.path;
+  picture.Draw("blank");
+  EXPECT_GT(inked - picture.CountNear(text->gameObject(), r, g, b), 100) << "\"" << shown << "\" at " << GetParam().path;
+}
+
+TEST_P(ScreensPixelTest, TheLargestFiguresStayInsideTheirBoxes) {
+  ASSERT_TRUE(picture.HasFont());
+  LoadGame();
+  wallet().m_money = 1.23456789012346e15;
+  for (std::int32_t* v : {&wallet().m_diamod, &wallet().m_killNum, &wallet().m_keyA, &wallet().m_keyB})
+    *v = 2147483647;
+  wallet().m_isSpeed = wallet().m_isDoubleDamage = wallet().m_isDoubleMoney = true;
+  wallet().m_speedTimer = wallet().m_doubleDamageTimer = wallet().m_doubleMoneyTimer = 7199.0;
+  wallet().m_doubleSpeedNum = wallet().m_doubleDamageNum = wallet().m_doubleMoneyNum = 100;
+  wallet().m_watchVideoNum = 10;
+  wallet().m_curDiamonds = 3000;
+  wallet().m_watchTimer = 119.5f;
+  manager().m_GqId = 4000;
+  manager().m_minutes = 240;
+  IdleGqManager::Find()->m_maxTalv = 100;
+  engine::GameObject& root = Screen();
+  Frames(1);
+  picture.Draw(std::string("largest_") + (*GetParam().panel ? GetParam().panel : "main"));
+  EXPECT_EQ(picture.Overflowing(root), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreensPixelTest,
