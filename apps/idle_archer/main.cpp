@@ -6,20 +6,22 @@
 
 #include <CLI/CLI.hpp>
 
-#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <limits>
 
 #include "apps/idle_archer/ad_overlay.h"
 #include "apps/idle_archer/settings.h"
+#include "apps/idle_archer/stop_signals.h"
 #include "engine/backend/headless/headless_loop.h"
 #include "engine/core/debug.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/resources/resources.h"
+#include "game/core/idle_manager.h"
+#include "game/data/data_folder_lock.h"
 #include "game/data/http_date_source.h"
+#include "game/data/save_storage.h"
 #include "game/session/save_file.h"
 #include "game/data/simulated_date_source.h"
 #include "game/data/start_scene.h"
@@ -35,16 +37,11 @@
 
 namespace {
 
-std::atomic<bool> g_stop{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
-
-extern "C" void OnStopSignal(int) { g_stop.store(true); }
-
 // The headless backend's loop: as fast as possible for a number of frames, or paced to real
 // time until a signal stops it.
 int RunHeadless(engine::HeadlessLoop& loop, int frames) {
   loop.SetPaced(frames <= 0);
-  loop.RunUntil([] { return g_stop.load(); }, frames > 0 ? frames : std::numeric_limits<int>::max());
+  loop.RunUntil([] { return idle_archer::StopRequested().load(); }, frames > 0 ? frames : std::numeric_limits<int>::max());
   return 0;
 }
 
@@ -109,6 +106,14 @@ int main(int argc, char** argv) {
   if (noVsync) settings.vsync = false;
   for (const std::string& p : problems) engine::Debug::LogWarning("settings: " + p);
   engine::Resources::SetPersistentDataPath(idle_archer::ResolveDataDir(settings));
+  // One game per data folder: a second one would write the same save.
+  std::string lockError;
+  const auto folderLock = game::DataFolderLock::Acquire(engine::Resources::PersistentDataPath(), lockError);
+  if (!folderLock) {
+    std::fprintf(stderr, "idle_archer: %s\n", lockError.c_str());
+    return 1;
+  }
+  game::SaveStorage::RemoveStaleTemporaries(engine::Resources::PersistentDataPath() + game::IdleManager::kSaveFileName);
 
   // The network clock asks the configured site (or, offline, this computer's clock).
   if (offlineClock) {
@@ -129,8 +134,7 @@ int main(int argc, char** argv) {
   const auto adSdk = std::make_shared<platform::StandInAdProvider>(adOptions);
   platform::Ads::SetProvider(adSdk);
 
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
+  idle_archer::InstallStopSignals();  // SIGINT, SIGTERM, SIGHUP: save and exit
 
   // One world for both backends: the headless loop's. The window only adds drawing and input.
   engine::HeadlessLoop loop;
@@ -142,7 +146,7 @@ int main(int argc, char** argv) {
 
   if (headless) {
     const int status = RunHeadless(loop, frames);
-    game::SaveFile::SaveOnExit();  // a normal close (the frames ran out, Ctrl+C, SIGTERM)
+    game::SaveFile::SaveOnExit();  // a normal close (the frames ran out, Ctrl+C, SIGTERM, SIGHUP)
     if (const std::string waiting = game::StartScene::StillWaitingReport(); !waiting.empty())
       engine::Debug::LogWarning(waiting);
     return status;
@@ -164,11 +168,11 @@ int main(int argc, char** argv) {
   engine::sdl::RunOptions run;
   run.maxFrames = frames;
   run.screenshotPath = screenshot;
-  run.stop = &g_stop;
+  run.stop = &idle_archer::StopRequested();
   run.fps = settings.fps;
   run.fixedFrameTime = !screenshot.empty();
   engine::sdl::RunResult result = app.Run(run);
-  game::SaveFile::SaveOnExit();  // the window closed, or Ctrl+C / SIGTERM
+  game::SaveFile::SaveOnExit();  // the window closed, or Ctrl+C / SIGTERM / SIGHUP
   if (const std::string waiting = game::StartScene::StillWaitingReport(); !waiting.empty())
     engine::Debug::LogWarning(waiting);
   if (!screenshot.empty()) {

@@ -20,6 +20,7 @@
 #include "apps/idle_sim/progress_tracker.h"
 #include "apps/idle_sim/session_runner.h"
 #include "engine/core/debug.h"
+#include "game/data/data_folder_lock.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -173,6 +174,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   opt.dataDir = dataDir.back() == '/' ? dataDir : dataDir + '/';
+  std::string lockError;
+  const auto folderLock = game::DataFolderLock::Acquire(opt.dataDir, lockError);  // a game there writes the same save
+  if (!folderLock) {
+    std::cerr << "idle_sim: " << lockError << '\n';
+    return 1;
+  }
   std::ofstream trace;
   if (!tracePath.empty()) {
     trace.open(tracePath, std::ios::trunc);

@@ -3,10 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "engine/core/debug.h"
@@ -32,8 +32,9 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, std::string& e
   return true;
 }
 
+// Writes a new file under a name no one else uses (never through a link or into a FIFO).
 bool WriteSynced(const std::string& file, const std::vector<std::uint8_t>& bytes, std::string& error) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
     error = Errno("open " + file);
     return false;
@@ -61,9 +62,8 @@ void SyncDirectory(const fs::path& file) {
 // Makes `backup` the current `target` (a second name for the same file where the file system
 // allows, else a synced copy), replacing an older backup only once the new one is complete.
 bool KeepBackup(const std::string& target, const std::string& backup, std::string& error) {
-  const std::string staged = backup + ".tmp";
+  const std::string staged = SaveStorage::TempPath(backup);
   std::error_code ec;
-  fs::remove(staged, ec);
   fs::create_hard_link(target, staged, ec);
   if (ec) {
     const auto bytes = SaveStorage::ReadFile(target);
@@ -85,7 +85,26 @@ bool KeepBackup(const std::string& target, const std::string& backup, std::strin
 }  // namespace
 
 std::string SaveStorage::BackupPath(const std::string& path) { return path + ".bak"; }
-std::string SaveStorage::TempPath(const std::string& path) { return path + ".tmp"; }
+std::string SaveStorage::TempPath(const std::string& path) {
+  static std::atomic<unsigned> next{0};
+  return path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(next++);
+}
+
+void SaveStorage::RemoveStaleTemporaries(const std::string& path) {
+  const fs::path file(path);
+  const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const std::string prefixes[] = {file.filename().string() + ".tmp.", fs::path(BackupPath(path)).filename().string() + ".tmp."};
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    for (const std::string& prefix : prefixes) {
+      if (name.rfind(prefix, 0) == 0 && entry.is_regular_file(ec)) {
+        fs::remove(entry.path(), ec);
+        engine::Debug::LogWarning("removed a temporary file left by an interrupted save: " + name);
+      }
+    }
+  }
+}
 
 bool SaveStorage::WriteAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
   const std::string temp = TempPath(path);
@@ -120,13 +139,9 @@ std::optional<std::string> SaveStorage::KeepAside(const std::string& path) {
   return aside;
 }
 
-std::optional<std::vector<std::uint8_t>> SaveStorage::ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes = ReadAllBytes(in);
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
+RegularFileRead SaveStorage::Read(const std::string& path) { return ReadRegularFile(path, kMaxFileBytes); }
+
+std::optional<std::vector<std::uint8_t>> SaveStorage::ReadFile(const std::string& path) { return Read(path).bytes; }
 
 std::vector<std::uint8_t> SaveStorage::ReadAllBytes(std::istream& reader) {
   std::vector<std::uint8_t> bytes;

@@ -23,6 +23,7 @@
 #include "game/progression/idle_shop_manager.h"
 #include "game/progression/idle_weapon_manager.h"
 #include "game/progression/offline_reward.h"
+#include "game/session/save_failure_notice.h"
 
 namespace game {
 namespace {
@@ -118,11 +119,23 @@ bool CheckWhole(SaveReader r, Header& header, bool& isNewDay) {
   return ok;
 }
 
-bool TryLoadFile(IdleManager& manager, const std::string& file) {
-  const auto bytes = SaveStorage::ReadFile(file);
-  if (!bytes) return false;
-  SaveReader reader(*bytes);
+// Loads one file; false, with an error line saying why, when it does not load. `missing`: there
+// is no file behind the name (a dangling link).
+bool TryLoadFile(IdleManager& manager, const std::string& file, bool* missing = nullptr) {
+  const RegularFileRead read = SaveStorage::Read(file);
+  if (missing != nullptr) *missing = read.missing;
+  if (!read.bytes) {
+    engine::Debug::LogError("存档无法读取: " + read.error);
+    return false;
+  }
+  SaveReader reader(*read.bytes);
   return SaveFile::Apply(manager, reader, true);
+}
+
+// Something under the name, a dangling link included.
+bool Present(const std::string& file) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(file, ec));
 }
 
 }  // namespace
@@ -187,11 +200,10 @@ bool SaveFile::Write(IdleManager& manager) {
   engine::Debug::Log("当前路径是" + manager.path);
   const std::vector<std::uint8_t> bytes = Serialize(manager);
   std::string error;
-  if (!SaveStorage::WriteAtomically(manager.path, bytes, error)) {
-    engine::Debug::LogError("存档写入失败: " + error);
-    return false;
-  }
-  return true;
+  const bool written = SaveStorage::WriteAtomically(manager.path, bytes, error);
+  if (!written) engine::Debug::LogError("存档写入失败: " + error);
+  SaveFailureNotice::Report(manager, written);
+  return written;
 }
 
 bool SaveFile::SaveOnExit() {
@@ -240,21 +252,28 @@ bool SaveFile::Apply(IdleManager& manager, SaveReader& r, bool applyTimeAway) {
 
 void SaveFile::Load(IdleManager& manager) {
   const std::string& target = manager.path;
-  std::error_code ec;
-  if (!fs::exists(target, ec)) {
+  const std::string backup = SaveStorage::BackupPath(target);
+  const bool hasFile = Present(target);
+  const bool hasBackup = Present(backup);
+  if (!hasFile && !hasBackup) {
     engine::Debug::Log("初始化");
     manager.Init();
     return;
   }
-  engine::Debug::Log("有存档");
-  if (TryLoadFile(manager, target)) return;
-  const auto aside = SaveStorage::KeepAside(target);
-  engine::Debug::LogError("存档无法读取，已移到一旁: " + aside.value_or(target));
-  const std::string backup = SaveStorage::BackupPath(target);
-  if (fs::exists(backup, ec)) {
+  bool missing = !hasFile;
+  if (hasFile) {
+    engine::Debug::Log("有存档");
+    if (TryLoadFile(manager, target, &missing)) return;
+    const auto aside = SaveStorage::KeepAside(target);
+    engine::Debug::LogError("存档无法读取，已移到一旁: " + aside.value_or(target));
+  } else {
+    engine::Debug::LogError("存档不见了，只有备份存档: " + backup);
+  }
+  // The backup is read before anything could replace it; a new game never overwrites it.
+  if (hasBackup) {
     if (TryLoadFile(manager, backup)) {
       engine::Debug::LogWarning("已读取备份存档: " + backup);
-      manager.ShowMsg(kUnreadableBackup, IdleColor::Red());
+      manager.ShowMsg(missing ? kMissingBackup : kUnreadableBackup, IdleColor::Red());
       return;
     }
     const auto backupAside = SaveStorage::KeepAside(backup);

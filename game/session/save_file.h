@@ -29,17 +29,19 @@ class SaveFile {
   // The toasts of a load that found the save unreadable.
   static constexpr const char* kUnreadableNewGame = "存档无法读取，已开始新游戏";
   static constexpr const char* kUnreadableBackup = "存档无法读取，已读取备份存档";
+  static constexpr const char* kMissingBackup = "存档丢失，已读取备份存档";
 
   // The bytes of the whole save for the current state (stamps the day on the first save).
   [[nodiscard]] static std::vector<std::uint8_t> Serialize(IdleManager& manager);
   // Writes the save to manager.path. False, with an error line, when it could not be written;
-  // the file and its backup are then as they were.
+  // the file and its backup are then as they were, and the player is told (SaveFailureNotice).
   static bool Write(IdleManager& manager);
   // The normal close of the game (window closed, Ctrl+C, SIGTERM): writes the running game's
   // save with the same writer. False when no game is running or the write failed.
   static bool SaveOnExit();
-  // Loads manager.path; a file that does not load is kept aside and its backup tried; a new game
-  // (with a toast) when nothing valid remains; a new game without a toast when there is no file.
+  // Loads manager.path; a file that does not load (not a regular file, larger than any save,
+  // damaged) is kept aside, and the backup is tried then and when the file is missing; a new
+  // game (with a toast) when nothing valid remains; without a toast when there is neither.
   static void Load(IdleManager& manager);
   // Applies a whole save read from `reader`: every section is decoded and checked first, and
   // only a complete, valid save changes the game. `applyTimeAway` sets the minutes away (a cloud

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "game/progression/idle_shop_manager.h"
 #include "game/progression/idle_weapon_manager.h"
 #include "game/progression/offline_reward.h"
+#include "game/session/save_failure_notice.h"
 #include "save_fixture.h"
 
 namespace game {
@@ -466,6 +469,12 @@ TEST_F(SaveFileTest, ValuesNoGameReachesAreRefused) {
 
 class UnreadableSave : public SaveFileTest {
  protected:
+  // An empty storage folder and a new game on it.
+  void StartOver() {
+    std::filesystem::remove_all(Dir());
+    std::filesystem::create_directories(Dir());
+    NewWorld();
+  }
   // Two saves: the backup holds 100 gold, the file 200.
   void SaveTwice() {
     res().m_money = 100.0;
@@ -484,9 +493,7 @@ class UnreadableSave : public SaveFileTest {
 
 TEST_F(UnreadableSave, IsKeptAsideAndTheBackupLoaded) {
   for (const std::string how : {"truncated", "garbage", "negative pets"}) {
-    std::filesystem::remove_all(Dir());
-    std::filesystem::create_directories(Dir());
-    NewWorld();
+    StartOver();
     SaveTwice();
     const Bytes bad = Damaged(how, FileBytes(SavePath()));
     WriteFile(SavePath(), bad);
@@ -504,9 +511,7 @@ TEST_F(UnreadableSave, IsKeptAsideAndTheBackupLoaded) {
 
 TEST_F(UnreadableSave, WithoutAValidBackupANewGameStarts) {
   for (const std::string how : {"truncated", "garbage", "negative pets"}) {
-    std::filesystem::remove_all(Dir());
-    std::filesystem::create_directories(Dir());
-    NewWorld();
+    StartOver();
     res().m_money = 300.0;
     ASSERT_TRUE(manager().SaveByBin());  // one save: no backup
     ASSERT_FALSE(std::filesystem::exists(BackupPath()));
@@ -534,6 +539,69 @@ TEST_F(UnreadableSave, ADamagedBackupIsKeptAsideToo) {
   EXPECT_EQ(LastToast(), SaveFile::kUnreadableNewGame);
   EXPECT_EQ(FileBytes(SavePath() + ".bad"), bad);
   EXPECT_EQ(FileBytes(BackupPath() + ".bad"), badBackup);
+}
+
+TEST_F(UnreadableSave, AMissingFileLoadsTheBackupAndKeepsIt) {
+  for (const std::string how : {"deleted", "dangling link"}) {
+    StartOver();
+    SaveTwice();
+    const Bytes backup = FileBytes(BackupPath());
+    std::filesystem::remove(SavePath());
+    if (how == "dangling link") std::filesystem::create_symlink(Dir() / "gone", SavePath());
+
+    NewWorld();
+    EXPECT_EQ(res().m_money, 100.0) << how;
+    EXPECT_EQ(LastToast(), SaveFile::kMissingBackup) << how;
+    res().m_money = 500.0;
+    ASSERT_TRUE(manager().SaveByBin()) << how;
+    EXPECT_EQ(FileBytes(BackupPath()), backup) << how;  // the first save after it keeps the backup
+    NewWorld();
+    EXPECT_EQ(res().m_money, 500.0) << how;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(SavePath() + ".bad"));  // the link itself, kept aside
+}
+
+TEST_F(UnreadableSave, SpecialAndOversizedFilesAreRefusedWithoutReading) {
+  for (const std::string how : {"fifo", "directory", "1 GiB"}) {
+    StartOver();
+    SaveTwice();
+    std::filesystem::remove(SavePath());
+    if (how == "fifo") {
+      ASSERT_EQ(::mkfifo(SavePath().c_str(), 0600), 0);  // opening it to read would block
+    } else if (how == "directory") {
+      std::filesystem::create_directory(SavePath());
+    } else {
+      WriteFile(SavePath(), Bytes{1});
+      std::filesystem::resize_file(SavePath(), std::uintmax_t{1} << 30);  // sparse: no disk used
+    }
+    NewWorld();
+    EXPECT_EQ(res().m_money, 100.0) << how;
+    EXPECT_EQ(LastToast(), SaveFile::kUnreadableBackup) << how;
+    EXPECT_TRUE(std::filesystem::exists(SavePath() + ".bad")) << how;
+  }
+}
+
+TEST_F(SaveFileTest, FailingSavesToastOncePerRunOfFailures) {
+  const auto failures = [this] {
+    return std::count_if(manager().RecentMessages().begin(), manager().RecentMessages().end(),
+                         [](const ToastMessage& m) { return m.text == SaveFailureNotice::kSaveFailed; });
+  };
+  const auto blockTheBackup = [this] {  // a directory where the backup goes
+    std::filesystem::remove(BackupPath());
+    std::filesystem::create_directories(Dir() / "zhuwenjian.dat.bak" / "in the way");
+  };
+  ASSERT_TRUE(manager().SaveByBin());
+  blockTheBackup();
+  EXPECT_FALSE(manager().SaveByBin());
+  EXPECT_FALSE(manager().SaveByBin());
+  EXPECT_EQ(failures(), 1);
+  EXPECT_EQ(manager().RecentMessages().back().color, IdleColor::Red());
+  std::filesystem::remove_all(Dir() / "zhuwenjian.dat.bak");
+  EXPECT_TRUE(manager().SaveByBin());  // the next autosave retries and succeeds
+  EXPECT_EQ(failures(), 1);
+  blockTheBackup();
+  EXPECT_FALSE(manager().SaveByBin());
+  EXPECT_EQ(failures(), 2);  // a new run of failures is told again
 }
 
 TEST_F(SaveFileTest, NoFileStartsANewGameQuietly) {
@@ -567,7 +635,7 @@ TEST_F(SaveFileTest, FailingWriteInTheMiddleLosesOnlyThatSave) {
   EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "存档写入失败"));
   EXPECT_EQ(FileBytes(SavePath()), file);
   EXPECT_EQ(FileBytes(BackupPath()), backup);
-  EXPECT_FALSE(std::filesystem::exists(SaveStorage::TempPath(SavePath())));
+  for (const std::string& name : Files()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
   NewWorld();
   EXPECT_EQ(res().m_money, 150.0);
   ASSERT_TRUE(manager().SaveByBin());  // and saving works again
@@ -578,17 +646,6 @@ TEST_F(SaveFileTest, SaveOnExitWritesTheRunningGame) {
   EXPECT_TRUE(SaveFile::SaveOnExit());
   NewWorld();
   EXPECT_EQ(res().m_money, 42.0);
-}
-
-TEST(SaveStorage, ReadAllBytesReadsEverythingInChunks) {
-  std::string data(10000, '\0');
-  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7);
-  std::istringstream in(data);
-  const Bytes all = SaveStorage::ReadAllBytes(in);
-  ASSERT_EQ(all.size(), data.size());
-  EXPECT_EQ(std::memcmp(all.data(), data.data(), data.size()), 0);
-  std::istringstream empty;
-  EXPECT_TRUE(SaveStorage::ReadAllBytes(empty).empty());
 }
 
 }  // namespace
