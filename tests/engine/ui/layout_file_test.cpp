@@ -29,7 +29,8 @@ TEST(UiLayoutFile, BuildsWidgetsWithTheirSettings) {
     "name": "root", "canvas": {"sortingOrder": 3},
     "children": [
       {"name": "属性", "rect": {"anchor": [0, 1], "pivot": [0, 1], "pos": [10, -20], "size": [300, 50]},
-       "children": [{"name": "攻速", "text": {"text": "攻速:1.50", "size": 30, "color": "#FF0000", "bold": true, "align": "left"}}]},
+       "children": [{"name": "攻速", "text": {"text": "攻速:1.50", "size": 30, "color": "#FF0000", "bold": true, "align": "left",
+                                            "wrap": false, "fit": true}}]},
       {"name": "cj", "slider": {"min": 100, "max": 2000, "value": 700, "whole": true, "handle": false, "interactable": false}},
       {"name": "list", "scroll": {"spacing": 4, "template": "row"},
        "children": [{"name": "row", "active": false, "button": {}}]},
@@ -45,6 +46,7 @@ TEST(UiLayoutFile, BuildsWidgetsWithTheirSettings) {
   EXPECT_EQ(speed->color, Color::Red());
   EXPECT_TRUE(speed->bold);
   EXPECT_EQ(speed->alignment, HAlign::Left);
+  EXPECT_TRUE(speed->shrinkToFit);
   auto* rt = FindPath(*b.root, "属性")->GetComponent<RectTransform>();
   EXPECT_EQ(rt->anchorMin, (Vec2{0, 1}));
   EXPECT_EQ(rt->anchoredPosition(), (Vec2{10, -20}));
