@@ -8,9 +8,10 @@ Model. A player whose arrows are at level L is expected at stage N(L) = 1 + (L -
 so level 999 matches stage 4000; its inverse is L(N) = 1 + (N - 1) * 998 / 3999.
 
 cfg_ArrowSpend (levels 1..999), arrow kind k = 1..7 (arrow positions 0..6):
-  atk{k}(L)  = round(KIND_ATK[k] * 10 * L * exp(ATK_GROWTH * (L - 1))), ATK_GROWTH = ln(500) / 998,
-               so kind 1 goes from 10 at level 1 to about 5,000,000 at level 999; forced to rise by
-               at least 1 per level.
+  atk{k}(L)  = round(KIND_ATK[k] * 100 * L * exp(ATK_GROWTH * (L - 1))), ATK_GROWTH = ln(50) / 998,
+               so kind 1 goes from 100 at level 1 to about 5,000,000 at level 999 (the pet-forest
+               bosses' fixed hit points are then within reach of the stages that open them);
+               forced to rise by at least 1 per level.
   type{k}    = the IdleResType that pays the next level, one per kind (KIND_PAY):
                gold (0) for kinds 1, 2, 3, 5; kill points (2) for kinds 4 and 7; diamonds (1) for 6.
   num{k}(L)  gold:        round(KIND_PRICE[k] * KILLS_PER_S * T(L) * N(L)^1.35)
@@ -23,11 +24,14 @@ cfg_ArrowSpend (levels 1..999), arrow kind k = 1..7 (arrow positions 0..6):
                (the pet level price) stays inside int32, as does every price.
 
 cfg_Level (stages 1..4000):
-  D(N)      = atk1(L(N)) * VOLLEYS_PER_S * 1.2 * S(N), the damage per second expected at
-              stage N: VOLLEYS_PER_S = 5 volleys a second (the bow's 1 s clip played at its
-              base speed 5, one release per loop), 1.2 for the bonus slots, and S(N) the sum of
-              KIND_ATK over the first arrow and the kinds unlocked by stage milestones so far
-              (stages 10, 20, 50, 80, 120; the diamond arrow is only bought), all taken at L(N).
+  D(N)      = VOLLEYS_PER_S * 1.2 * S(N), the damage per second expected at stage N:
+              VOLLEYS_PER_S = 5 volleys a second (the bow's 1 s clip played at its base speed 5,
+              one release per loop), 1.2 for the bonus slots, and S(N) the attack of the first
+              arrow at L(N) plus that of each kind unlocked by a stage milestone m so far (stages
+              10, 20, 50, 80, 120; the diamond arrow is only bought). A kind unlocked at m starts
+              at level 1 and is phased in: it is taken at level 1 + (L(N) - 1) * min(1, (N - m) / m),
+              reaching the first arrow's level at stage 2m, so the table has no wall at a
+              milestone.
   hp(N)     = max(hp(N - 1) + 1, round(D(N) / KILLS_PER_S)): the expected player kills about
               KILLS_PER_S idle monsters a second, so one who keeps upgrading keeps killing.
   bosshp(N) = BOSS_MULTIPLE * hp(N): a wave of ten must die in 30 s, which needs about
@@ -54,7 +58,8 @@ LEVELS = 999
 STAGES = 4000
 FLOORS = 100
 
-ATK_GROWTH = math.log(500.0) / 998.0
+ATK_BASE = 100.0
+ATK_GROWTH = math.log(50.0) / 998.0
 VOLLEYS_PER_S = 5.0  # the bow's 1 s clip (assets/scenes/game.json) at its base speed 5
 KILLS_PER_S = 3.0
 BOSS_MULTIPLE = 8
@@ -76,7 +81,7 @@ def level_of_stage(stage):
 
 
 def base_atk(level):
-    return 10.0 * level * math.exp(ATK_GROWTH * (level - 1))
+    return ATK_BASE * level * math.exp(ATK_GROWTH * (level - 1))
 
 
 def seconds_per_level(level):
@@ -125,9 +130,16 @@ def arrow_spend():
     return header, rows
 
 
+def phased_level(stage, milestone):
+    """The expected level of a kind unlocked at `milestone`: 1 there, the first arrow's at 2 m."""
+    share = min(1.0, (stage - milestone) / milestone)
+    return 1.0 + (level_of_stage(stage) - 1.0) * share
+
+
 def expected_dps(stage):
-    kinds = KIND_ATK[0] + sum(KIND_ATK[k] for k, m in MILESTONE_KINDS if stage >= m)
-    return base_atk(level_of_stage(stage)) * VOLLEYS_PER_S * 1.2 * kinds
+    attack = KIND_ATK[0] * base_atk(level_of_stage(stage))
+    attack += sum(KIND_ATK[k] * base_atk(phased_level(stage, m)) for k, m in MILESTONE_KINDS if stage >= m)
+    return attack * VOLLEYS_PER_S * 1.2
 
 
 def levels():

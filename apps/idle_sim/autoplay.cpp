@@ -33,7 +33,7 @@ void Autoplay::Step(double now) {
     m_nextLevelCheck = now + 1.0;
   }
   if (field == nullptr) return;
-  MaybeTower(*field);
+  if (m_side.Step(*field)) return;
   MaybeChallenge(now, *field);
 }
 
@@ -125,15 +125,6 @@ void Autoplay::MaybeChallenge(double now, game::IdleGqManager& field) {
     ++m_challenges;
     m_samples.clear();
   }
-}
-
-void Autoplay::MaybeTower(game::IdleGqManager& field) {
-  if (field.m_state != GqState::Idle) return;
-  game::IdleResManager& wallet = game::IdleResManager::GetInstance();
-  if (game::IdleManager::GetInstance().m_GqId < 80 || !wallet.HasEncough(IdleResType::Key2, 1)) return;
-  wallet.SpendCostItem(IdleResType::Key2, 1);
-  field.ChallengeTaGQ();
-  ++m_towers;
 }
 
 }  // namespace idle_sim

@@ -11,6 +11,7 @@
 
 #include "apps/idle_sim/pet_cj_play.h"
 #include "apps/idle_sim/player_kind.h"
+#include "apps/idle_sim/side_challenges.h"
 #include "apps/idle_sim/weapon_rune_play.h"
 
 namespace game {
@@ -41,7 +42,7 @@ class Autoplay {
 
   [[nodiscard]] std::int64_t levelUps() const { return m_levelUps; }
   [[nodiscard]] std::int64_t challengesStarted() const { return m_challenges; }
-  [[nodiscard]] std::int64_t towersStarted() const { return m_towers; }
+  [[nodiscard]] const SideChallenges& sideChallenges() const { return m_side; }
   // Weapons, shop, runes and strengthening.
   [[nodiscard]] const WeaponRunePlay& weaponRunes() const { return m_weaponRunes; }
   // Pets, achievements and the daily gift.
@@ -52,7 +53,6 @@ class Autoplay {
   void WatchAds();
   void LevelArrows();
   void MaybeChallenge(double now, game::IdleGqManager& field);
-  void MaybeTower(game::IdleGqManager& field);
   // Idle hit points destroyed per second over the window (0 until the window is full).
   [[nodiscard]] double IdleDamageRate(double now) const;
 
@@ -74,7 +74,7 @@ class Autoplay {
   bool m_wasIdle = true;
   std::int64_t m_levelUps = 0;
   std::int64_t m_challenges = 0;
-  std::int64_t m_towers = 0;
+  SideChallenges m_side;
   WeaponRunePlay m_weaponRunes;
   PetCjPlay m_petCj;
 };

@@ -105,7 +105,8 @@ json Report(const idle_sim::SimOptions& opt, const idle_sim::SimEnd& end, const 
                  {"level_ups", pets.petLevelUps},
                  {"skills_learned", pets.skillsLearned},
                  {"refines", pets.refines},
-                 {"forest_runs", pets.petForests}};
+                 {"forest_runs", player.sideChallenges().forestsStarted()}};
+  out["tower_runs"] = player.sideChallenges().towersStarted();
   out["achievement_tiers_claimed"] = pets.achievementTiersClaimed;
   out["daily_claims"] = pets.dailyClaims;
   std::map<std::string, idle_sim::ProgressTracker::FirstReach> milestones;

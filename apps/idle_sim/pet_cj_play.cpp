@@ -42,21 +42,6 @@ void PetCjPlay::Step() {
   LevelPet();
   LearnSkills();
   Refine();
-  PetForest();
-}
-
-void PetCjPlay::PetForest() {
-  game::IdleGqManager* field = game::IdleGqManager::Find();
-  if (field == nullptr || field->m_state != game::GqState::Idle) return;
-  const std::int32_t stage = game::IdleManager::GetInstance().m_GqId;
-  const double keys = game::IdleResManager::GetInstance().GetCostNum(IdleResType::Key1);
-  // The highest level that is open and affordable: it pays the better books.
-  for (std::int32_t num = 4; num >= 1; --num) {
-    if (stage < game::GqRules::PetChallengeStage(num) || keys < num) continue;
-    field->ChallengePetData(num);
-    ++m_forests;
-    return;
-  }
 }
 
 void PetCjPlay::ClaimAchievements() {
@@ -164,7 +149,6 @@ PetCjPlay::Report PetCjPlay::TakeReport() const {
     for (bool got : c.m_isGet) r.achievementTiersClaimed += got ? 1 : 0;
   }
   r.dailyClaims = m_daily;
-  r.petForests = m_forests;
   return r;
 }
 

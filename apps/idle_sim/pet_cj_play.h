@@ -38,7 +38,6 @@ class PetCjPlay {
     std::int64_t refines = 0;
     std::int64_t achievementTiersClaimed = 0;  // claimed tiers over every achievement
     std::int64_t dailyClaims = 0;
-    std::int64_t petForests = 0;            // pet-forest runs started
   };
   // What the player reached; taken while the game scene still exists.
   [[nodiscard]] Report TakeReport() const;
@@ -50,14 +49,12 @@ class PetCjPlay {
   void LevelPet();
   void LearnSkills();
   void Refine();
-  void PetForest();
 
   bool m_flagsSet = false;
   std::int64_t m_levelUps = 0;
   std::int64_t m_learned = 0;
   std::int64_t m_refines = 0;
   std::int64_t m_daily = 0;
-  std::int64_t m_forests = 0;
 };
 
 }  // namespace idle_sim
