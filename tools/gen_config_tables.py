@@ -8,16 +8,18 @@ Model. A player whose arrows are at level L is expected at stage N(L) = 1 + (L -
 so level 999 matches stage 4000; its inverse is L(N) = 1 + (N - 1) * 998 / 3999.
 
 cfg_ArrowSpend (levels 1..999), arrow kind k = 1..7 (arrow positions 0..6):
-  atk{k}(L)  = round(KIND_ATK[k] * 100 * L * exp(ATK_GROWTH * (L - 1))), ATK_GROWTH = ln(50) / 998,
-               so kind 1 goes from 100 at level 1 to about 5,000,000 at level 999 (the pet-forest
-               bosses' fixed hit points are then within reach of the stages that open them);
+  atk{k}(L)  = round(KIND_ATK[k] * 100 * L * exp(ATK_GROWTH * (L - 1))), ATK_GROWTH = ln(10) / 998,
+               so kind 1 goes from 100 at level 1 to about 1,000,000 at level 999 (the pet-forest
+               bosses' fixed hit points are then within reach of the stages that open them, and
+               the stage table has room below the int32 limit for the bonus growth M(N) below);
                forced to rise by at least 1 per level.
   type{k}    = the IdleResType that pays the next level, one per kind (KIND_PAY):
                gold (0) for kinds 1, 2, 3, 5; kill points (2) for kinds 4 and 7; diamonds (1) for 6.
   num{k}(L)  gold:        round(KIND_PRICE[k] * KILLS_PER_S * T(L) * N(L)^1.35)
                           the gold of T(L) seconds of kills at the matching stage (a kill pays
-                          N^1.35 gold), with T(L) = 6 + 594 * ((L - 1) / 998)^1.5 seconds
-                          (6 s at level 1, 10 minutes at level 999);
+                          N^1.35 gold), with T(L) = 6 + 1794 * ((L - 1) / 998)^2.2 seconds
+                          (6 s at level 1, 23 s at level 100, 7 minutes at level 500, 30 minutes
+                          at level 999: the late levels pace the weeks of play);
              kill points: round(KIND_PRICE[k] * KILLS_PER_S * T(L)) (one point per kill);
              diamonds:    round(10 + L / 4) (10 at level 1, 260 at level 999).
                A price never falls from one level to the next. 22 * num1 for pet levels 1..499
@@ -32,8 +34,12 @@ cfg_Level (stages 1..4000):
               at level 1 and is phased in: it is taken at level 1 + (L(N) - 1) * min(1, (N - m) / m),
               reaching the first arrow's level at stage 2m, so the table has no wall at a
               milestone.
-  hp(N)     = max(hp(N - 1) + 1, round(D(N) / KILLS_PER_S)): the expected player kills about
-              KILLS_PER_S idle monsters a second, so one who keeps upgrading keeps killing.
+  M(N)      = 1 + BONUS_GROWTH * ((N - 1) / 3999)^0.9: what the model leaves out and a real player
+              has on top of arrow levels (the fan narrowed to one line, the damage boost, weapons,
+              runes, the battle pet, offline rewards), growing from 1 at stage 1 to
+              1 + BONUS_GROWTH at stage 4000; it paces the later stages over weeks of sessions.
+  hp(N)     = max(hp(N - 1) + 1, round(M(N) * D(N) / KILLS_PER_S)): the expected player kills
+              about KILLS_PER_S idle monsters a second, so one who keeps upgrading keeps killing.
   bosshp(N) = BOSS_MULTIPLE * hp(N): a wave of ten must die in 30 s, which needs about
               10 * 8 / 30 = 2.7 idle kills' worth of damage a second (less below stage 41, where
               the wave is scaled by 0.6 to 0.9).
@@ -59,7 +65,8 @@ STAGES = 4000
 FLOORS = 100
 
 ATK_BASE = 100.0
-ATK_GROWTH = math.log(50.0) / 998.0
+ATK_GROWTH = math.log(10.0) / 998.0
+BONUS_GROWTH = 10.5
 VOLLEYS_PER_S = 5.0  # the bow's 1 s clip (assets/scenes/game.json) at its base speed 5
 KILLS_PER_S = 3.0
 BOSS_MULTIPLE = 8
@@ -85,7 +92,7 @@ def base_atk(level):
 
 
 def seconds_per_level(level):
-    return 6.0 + 594.0 * ((level - 1) / (LEVELS - 1)) ** 1.5
+    return 6.0 + 1794.0 * ((level - 1) / (LEVELS - 1)) ** 2.2
 
 
 def never_falling(values):
@@ -142,8 +149,12 @@ def expected_dps(stage):
     return attack * VOLLEYS_PER_S * 1.2
 
 
+def bonus_growth(stage):
+    return 1.0 + BONUS_GROWTH * ((stage - 1) / (STAGES - 1)) ** 0.9
+
+
 def levels():
-    hp = rising(round(expected_dps(n) / KILLS_PER_S) for n in range(1, STAGES + 1))
+    hp = rising(round(bonus_growth(n) * expected_dps(n) / KILLS_PER_S) for n in range(1, STAGES + 1))
     rows = [[n, hp[n - 1], BOSS_MULTIPLE * hp[n - 1], 10] for n in range(1, STAGES + 1)]
     for row in rows:
         assert all(0 <= v <= INT32_MAX for v in row), row

@@ -63,18 +63,13 @@ void PetCjPlay::DeployStrongest() {
   game::IdlePetManager& roster = game::IdlePetManager::GetInstance();
   const std::int32_t current = roster.GetBattlePetIdx();
   if (current < 0) return;
-  // Pets are compared at the battle pet's level: a fresh pet soon catches up, levels are cheap
-  // at first.
-  const std::int32_t level = roster.m_petData[static_cast<std::size_t>(current)].m_lv;
-  auto atLevel = [level](IdlePetData pet) {
-    pet.m_lv = std::max(pet.m_lv, level);
-    return Power(pet);
-  };
+  // Pets are compared as they are: the battle pet stays unless another is clearly stronger at
+  // its own level (a switch gives up the levels paid into the battle pet).
   std::int32_t best = current;
-  double bestPower = atLevel(roster.m_petData[static_cast<std::size_t>(current)]);
+  double bestPower = kSwitchMargin * Power(roster.m_petData[static_cast<std::size_t>(current)]);
   for (std::size_t i = 0; i < roster.m_petData.size(); ++i) {
-    const double p = atLevel(roster.m_petData[i]);
-    if (p > bestPower * 1.05) {
+    const double p = Power(roster.m_petData[i]);
+    if (p > bestPower) {
       best = static_cast<std::int32_t>(i);
       bestPower = p;
     }

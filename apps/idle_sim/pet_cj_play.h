@@ -17,6 +17,8 @@ class PetCjPlay {
   // Diamonds kept for rerolls and the shop.
   static constexpr std::int32_t kDiamondReserve = 300;
   static constexpr int kMaxLevelUpsPerStep = 50;
+  // How much stronger at its own level a pet must be to replace the battle pet.
+  static constexpr double kSwitchMargin = 1.25;
 
   // One decision step; call it about once a second.
   void Step();

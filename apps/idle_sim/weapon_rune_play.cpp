@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/core/idle_condition_manager.h"
 #include "game/core/idle_manager.h"
 #include "game/core/idle_res_manager.h"
 #include "game/progression/arrow_qh_rules.h"
@@ -45,6 +46,20 @@ void WeaponRunePlay::Step(std::int64_t kills) {
   Strengthen();
 }
 
+bool WeaponRunePlay::NextLevelCounts(const game::WeaponConfigData& weapon) {
+  game::WeaponConfigData next = weapon;
+  ++next.m_curLev;
+  switch (weapon.m_typ) {
+    case game::WeaponType::CD神器:
+      return false;  // arrow cool-downs do not change how the bow fires
+    case game::WeaponType::攻击神器:
+    case game::WeaponType::额外金币神器:
+      return next.GetValue() / 100 != weapon.GetValue() / 100;  // whole hundreds of percent count
+    default:
+      return next.GetValue() != weapon.GetValue();
+  }
+}
+
 void WeaponRunePlay::LevelWeapons() {
   game::IdleWeaponManager& weapons = game::IdleWeaponManager::GetInstance();
   const game::IdleResManager& wallet = game::IdleResManager::GetInstance();
@@ -54,8 +69,9 @@ void WeaponRunePlay::LevelWeapons() {
     std::int32_t bestCost = 0;
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(weapons.GetAllWeaponData().size()); ++i) {
       const game::WeaponConfigData& w = *weapons.GetWeaponDataByIdx(i);
-      // A second weapon of a kind adds nothing to the battle.
-      if (!weapons.FeedsBuff(i) || w.IsMaxLv() || w.GetNeedNum() > budget) continue;
+      // A second weapon of a kind adds nothing to the battle, nor does a level that leaves the
+      // weapon's effect as it was.
+      if (!weapons.FeedsBuff(i) || w.IsMaxLv() || w.GetNeedNum() > budget || !NextLevelCounts(w)) continue;
       if (best < 0 || w.GetNeedNum() < bestCost) {
         best = i;
         bestCost = w.GetNeedNum();
@@ -64,6 +80,12 @@ void WeaponRunePlay::LevelWeapons() {
     if (best < 0 || !game::WeaponRules::ClickLvUp(best)) return;
     m_weaponFund -= bestCost;
   }
+}
+
+bool WeaponRunePlay::UnlocksSoon(std::int32_t arrow, std::int32_t stage) {
+  for (std::int32_t s = stage + 1; s <= stage + kMilestoneLookahead; ++s)
+    if (static_cast<std::int32_t>(game::IdleConditionManager::MilestoneArrow(s)) == arrow) return true;
+  return false;
 }
 
 void WeaponRunePlay::Shop() {
@@ -76,7 +98,9 @@ void WeaponRunePlay::Shop() {
     const auto type = static_cast<std::int32_t>(item.m_type);
     bool want = false;
     if (type >= static_cast<std::int32_t>(game::ShopType::箭矢2) && type <= static_cast<std::int32_t>(game::ShopType::箭矢7)) {
-      want = !manager.GetArrowByIdx(type - static_cast<std::int32_t>(game::ShopType::箭矢2) + 1).IsUnlock;
+      const std::int32_t arrow = type - static_cast<std::int32_t>(game::ShopType::箭矢2) + 1;
+      // An arrow that a stage milestone just ahead unlocks for free is not worth its diamonds.
+      want = !manager.GetArrowByIdx(arrow).IsUnlock && !UnlocksSoon(arrow, manager.m_GqId);
     } else if (item.m_type == game::ShopType::Key2) {
       want = manager.m_GqId >= 80;  // the tower opens at stage 80
     } else if (item.m_type == game::ShopType::Key1) {
@@ -161,17 +185,40 @@ void WeaponRunePlay::UpgradeSocketed() {
   }
 }
 
+// Expected attack per gold of the next level of the best gold-paid arrow.
+double WeaponRunePlay::BestLevelGainPerGold() {
+  game::IdleManager& manager = game::IdleManager::GetInstance();
+  double best = 0.0;
+  for (std::int32_t i = 0; i < game::IdleConfig::ArrowTypesCount; ++i) {
+    const game::IdleArrowData& a = manager.GetArrowByIdx(i);
+    if (!a.IsUnlock || a.IsMaxLv()) continue;
+    const auto id = static_cast<std::int32_t>(a.m_type);
+    const game::ArrowConfigData now = manager.GetSpendData(id, a.Lev);
+    if (static_cast<IdleResType>(now.m_type) != IdleResType::Money || now.m_num <= 0) continue;
+    const game::ArrowConfigData next = manager.GetSpendData(id, a.Lev + 1);
+    best = std::max(best, static_cast<double>(next.m_atk - now.m_atk) / now.m_num);
+  }
+  return best;
+}
+
 void WeaponRunePlay::Strengthen() {
   game::IdleManager& manager = game::IdleManager::GetInstance();
   const game::IdleResManager& wallet = game::IdleResManager::GetInstance();
   for (int n = 0; n < kMaxActionsPerStep; ++n) {
-    // Gold goes to arrow levels first: strengthen only with twice the price in hand.
-    if (!wallet.HasEncough(IdleResType::Money, 2 * game::ArrowQhRules::kQhPrice)) return;
+    if (!wallet.HasEncough(IdleResType::Money, game::ArrowQhRules::kQhPrice)) return;
+    // A try adds (q + 1)^2 - q^2 attack at the success rate; it must beat an arrow level.
     int best = -1;
+    double bestGain = BestLevelGainPerGold();
     for (std::int32_t i = 0; i < game::IdleConfig::ArrowTypesCount; ++i) {
       const game::IdleArrowData& a = manager.GetArrowByIdx(i);
       if (!a.IsUnlock || a.Lev < game::ArrowQhRules::kQhTabLevel) continue;
-      if (best < 0 || a.m_qhLv < manager.GetArrowByIdx(best).m_qhLv) best = i;
+      const double q = a.m_qhLv;
+      const double gain = ((q + 1) * (q + 1) - q * q) * game::ArrowQhRules::SuccessRate(a.m_qhLv) / 100.0 /
+                          game::ArrowQhRules::kQhPrice;
+      if (gain > bestGain) {
+        best = i;
+        bestGain = gain;
+      }
     }
     if (best < 0) return;
     if (game::ArrowQhRules::OnQhBtn(best) == game::QhOutcome::Refused) return;

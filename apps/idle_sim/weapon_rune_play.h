@@ -3,13 +3,14 @@
 // same rules the screens call: it levels the cheapest weapon that feeds a bonus, buys locked
 // arrows and keys it can spare the price for, draws runes, sockets the best ones into the
 // strongest arrows, upgrades them, breaks down the weak ones and strengthens arrows from
-// level 130 when gold is plentiful. Main thread only.
+// level 130 when a try is worth more attack per gold than an arrow level. Main thread only.
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "game/progression/arrow_fw_rules.h"
+#include "game/progression/weapon_config_data.h"
 
 namespace idle_sim {
 
@@ -21,6 +22,8 @@ class WeaponRunePlay {
   // Diamonds kept for rerolls and the daily shop.
   static constexpr std::int32_t kDiamondReserve = 300;
   static constexpr int kMaxActionsPerStep = 50;
+  // Stages ahead within which a milestone's free arrow makes buying it a waste.
+  static constexpr std::int32_t kMilestoneLookahead = 25;
 
   // One decision step; call it about once a second. `kills` is the running kill count.
   void Step(std::int64_t kills);
@@ -46,11 +49,15 @@ class WeaponRunePlay {
 
  private:
   void LevelWeapons();
+  // Whether the weapon's next level changes what the battle uses of it.
+  [[nodiscard]] static bool NextLevelCounts(const game::WeaponConfigData& weapon);
   void Shop();
+  [[nodiscard]] static bool UnlocksSoon(std::int32_t arrow, std::int32_t stage);
   void Runes();
   void SocketBest(std::int32_t arrow);
   void UpgradeSocketed();
   void Strengthen();
+  [[nodiscard]] static double BestLevelGainPerGold();
 
   game::ArrowFwRules m_tab;
   double m_weaponFund = 0.0;
