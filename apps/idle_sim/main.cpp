@@ -109,6 +109,7 @@ json Report(const idle_sim::SimOptions& opt, const idle_sim::SimEnd& end, const 
   out["tower_runs"] = player.sideChallenges().towersStarted();
   out["achievement_tiers_claimed"] = pets.achievementTiersClaimed;
   out["daily_claims"] = pets.dailyClaims;
+  out["tower_rewards"] = pets.towerRewards;
   std::map<std::string, idle_sim::ProgressTracker::FirstReach> milestones;
   for (const auto& [stage, r] : tracker.milestones()) milestones[std::to_string(stage)] = r;
   out["milestones"] = Reaches(milestones, false);

@@ -10,6 +10,7 @@
 #include "game/progression/idle_cj_manager.h"
 #include "game/progression/idle_pet_manager.h"
 #include "game/progression/pet_rules.h"
+#include "game/progression/tower_rules.h"
 
 namespace idle_sim {
 namespace {
@@ -38,6 +39,7 @@ void PetCjPlay::Step() {
   }
   ClaimAchievements();
   ClaimDaily();
+  ClaimTowerReward();
   DeployStrongest();
   LevelPet();
   LearnSkills();
@@ -57,6 +59,13 @@ void PetCjPlay::ClaimDaily() {
   if (game::IdleCjManager::GetInstance().IsGetCurDaily()) return;
   game::DailyRules::GetDoubleDailyReward();
   if (game::IdleCjManager::GetInstance().IsGetCurDaily()) ++m_daily;
+}
+
+void PetCjPlay::ClaimTowerReward() {
+  const game::IdleGqManager* field = game::IdleGqManager::Find();
+  if (field == nullptr || field->m_isGet) return;
+  if (game::IdleManager::GetInstance().m_GqId < game::TowerRules::kTowerStage) return;
+  if (game::TowerRules::GetReward()) ++m_towerRewards;
 }
 
 void PetCjPlay::DeployStrongest() {
@@ -144,6 +153,7 @@ PetCjPlay::Report PetCjPlay::TakeReport() const {
     for (bool got : c.m_isGet) r.achievementTiersClaimed += got ? 1 : 0;
   }
   r.dailyClaims = m_daily;
+  r.towerRewards = m_towerRewards;
   return r;
 }
 

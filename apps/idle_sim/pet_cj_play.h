@@ -40,6 +40,7 @@ class PetCjPlay {
     std::int64_t refines = 0;
     std::int64_t achievementTiersClaimed = 0;  // claimed tiers over every achievement
     std::int64_t dailyClaims = 0;
+    std::int64_t towerRewards = 0;          // daily tower rewards claimed
   };
   // What the player reached; taken while the game scene still exists.
   [[nodiscard]] Report TakeReport() const;
@@ -47,6 +48,7 @@ class PetCjPlay {
  private:
   void ClaimAchievements();
   void ClaimDaily();
+  void ClaimTowerReward();
   void DeployStrongest();
   void LevelPet();
   void LearnSkills();
@@ -57,6 +59,7 @@ class PetCjPlay {
   std::int64_t m_learned = 0;
   std::int64_t m_refines = 0;
   std::int64_t m_daily = 0;
+  std::int64_t m_towerRewards = 0;
 };
 
 }  // namespace idle_sim

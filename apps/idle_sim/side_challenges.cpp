@@ -5,6 +5,7 @@
 #include "game/core/idle_manager.h"
 #include "game/core/idle_res_manager.h"
 #include "game/data/level_config.h"
+#include "game/progression/tower_rules.h"
 
 namespace idle_sim {
 
@@ -21,7 +22,7 @@ double SideChallenges::ShownDamage() {
 }
 
 bool SideChallenges::TowerDue(const game::IdleGqManager& field, double damage) {
-  if (game::IdleManager::GetInstance().m_GqId < 80) return false;
+  if (game::IdleManager::GetInstance().m_GqId < game::TowerRules::kTowerStage) return false;
   if (!game::IdleResManager::GetInstance().HasEncough(IdleResType::Key2, 1)) return false;
   if (field.m_maxTalv >= GqRules::kMaxTowerFloor) return false;
   const game::LevelConfig* row = game::LevelConfig::ConfigMap().find(10 * field.m_maxTalv);
@@ -52,9 +53,7 @@ bool SideChallenges::Step(game::IdleGqManager& field) {
   }
   if (field.m_state != GqState::Idle) return false;
   if (tower) {
-    game::IdleResManager::GetInstance().SpendCostItem(IdleResType::Key2, 1);
-    field.ChallengeTaGQ();
-    ++m_towers;
+    if (game::TowerRules::StartTa()) ++m_towers;
   } else {
     field.ChallengePetData(forest);
     ++m_forests;

@@ -5,15 +5,9 @@
 #include "game/core/idle_gq_manager.h"
 #include "game/core/idle_manager.h"
 #include "game/core/idle_res_manager.h"
-#include "game/progression/grant_gate.h"
+#include "game/progression/tower_rules.h"
 
 namespace game::screens {
-namespace {
-
-void Refuse(const char* text) { IdleManager::GetInstance().ShowMsg(text, IdleColor::Red()); }
-
-}  // namespace
-
 void GqView::Awake() {
   if (engine::GameObject* tabs = Child(kTabsPath)) {
     for (std::size_t i = 0; i < tabs->transform().childCount(); ++i)
@@ -51,29 +45,8 @@ void GqView::ShowView(std::int32_t idx) {
     views->transform().GetChild(i)->gameObject().SetActive(static_cast<std::int32_t>(i) == idx);
 }
 
-void GqView::StartTa() {
-  IdleGqManager* field = IdleGqManager::Find();
-  if (field == nullptr) return;
-  if (IdleManager::GetInstance().m_GqId < kTowerStage) return Refuse("通过第80关解锁挑战!");
-  if (field->m_state == GqState::QianTA) return Refuse("正在挑战！");
-  IdleResManager& wallet = IdleResManager::GetInstance();
-  if (!wallet.HasEncough(IdleResType::Key2, 1)) return Refuse("塔之匙不足！");
-  wallet.SpendCostItem(IdleResType::Key2, 1);
-  field->ChallengeTaGQ();
-}
+void GqView::StartTa() { TowerRules::StartTa(); }
 
-void GqView::GetReward() {
-  IdleGqManager* field = IdleGqManager::Find();
-  if (field == nullptr) return;
-  IdleManager& game = IdleManager::GetInstance();
-  if (game.m_GqId < kTowerStage) return Refuse("通过第80关领取!");
-  if (field->m_isGet) return Refuse("已领取");
-  if (!WalletAcceptsGrants(IdleResType::Diamon)) return;
-  const std::int32_t diamonds = field->m_maxTalv * kDiamondsPerFloor;
-  IdleResManager::GetInstance().AddCostItem(IdleResType::Diamon, diamonds);
-  game.ShowMsg("获得钻石*" + std::to_string(diamonds), IdleColor::Red());
-  field->m_isGet = true;
-  game.SaveByBin();
-}
+void GqView::GetReward() { TowerRules::GetReward(); }
 
 }  // namespace game::screens

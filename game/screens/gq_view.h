@@ -1,8 +1,8 @@
 #pragma once
 // GqView: the challenges panel with two sub-panels, the tower (千层塔) and the pet forest. Each
 // frame: the tower and forest keys, the highest tower floor and whether today's tower reward
-// was taken. The tower's start and its daily reward (floor x 100 diamonds) are this panel's
-// rules; the forest's four levels start through IdleGqManager::ChallengePetData. Main thread.
+// was taken. The tower's start and its daily reward (floor x 100 diamonds) are TowerRules; the
+// forest's four levels start through IdleGqManager::ChallengePetData. Main thread.
 
 #include <cstdint>
 
@@ -25,8 +25,6 @@ class GqView : public engine::Behaviour<GqView, ScreenPanel> {
   static constexpr const char* kPetKeyPath = "m_Views/宠物森林/m_PetKey";
   static constexpr const char* kPetLevelsPath = "m_Views/宠物森林/关卡";  // rows 0..3: levels 1..4
   static constexpr const char* kPetTemplatePath = "m_Views/宠物森林/关卡/m_template";
-  static constexpr std::int32_t kTowerStage = 80;
-  static constexpr std::int32_t kDiamondsPerFloor = 100;
   static constexpr std::int32_t kPetLevels = 4;
 
   void Awake() override;
