@@ -178,10 +178,10 @@ TEST_F(IdleFwManagerTest, SocketedRunesFeedTheirArrowsFigures) {
   Own(15, 1, 2, 1);  // FinAtk 4
   Own(1, 1, 2, 2);   // Atk 10 %
   Own(13, 5);        // in the inventory: counts nowhere
-  ASSERT_EQ(manager().GetSpendData(2, arrow.Lev).m_atk, 13);  // cfg_ArrowSpend level 1, third kind
+  ASSERT_EQ(manager().GetSpendData(2, arrow.Lev).m_atk, 130);  // cfg_ArrowSpend level 1, third kind
   EXPECT_EQ(arrow.GetRealBj(), bj + 7);
   EXPECT_EQ(arrow.GetRealOtherDamge(), 4);
-  EXPECT_EQ(arrow.GetRealAtk(2), 15);  // 13 + 1 (strengthening level 1) + 1.3 (the rune's 10 %)
+  EXPECT_EQ(arrow.GetRealAtk(2), 144);  // 130 + 1 (strengthening level 1) + 13 (the rune's 10 %)
   EXPECT_EQ(manager().GetArrowByIdx(3).GetRealBj(), otherBj);  // other arrows get nothing
 }
 
