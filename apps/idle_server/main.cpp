@@ -34,10 +34,11 @@ int main(int argc, char** argv) {
   CLI::App cli{"idle_server: the Idle Archer game server (accounts, cloud save, clock)"};
   std::optional<int> port, tcpPort, clockPort, startPort;
   std::optional<std::string> dataDir, settingsFile, store, db, assets, bind;
+  std::optional<std::string> readyFile;
   bool mainServer = false;
-  cli.add_option("--port", port, "UDP port of the game protocol (default 666)")->check(CLI::Range(1, 65535));
-  cli.add_option("--tcp-port", tcpPort, "TCP port of the game protocol (default 666)")->check(CLI::Range(1, 65535));
-  cli.add_option("--clock-port", clockPort, "HTTP port of the clock endpoint (default 8666)")->check(CLI::Range(0, 65535));
+  cli.add_option("--port", port, "UDP port of the game protocol (default 666; 0: any free port)")->check(CLI::Range(0, 65535));
+  cli.add_option("--tcp-port", tcpPort, "TCP port of the game protocol (default 666; 0: any free port)")->check(CLI::Range(0, 65535));
+  cli.add_option("--clock-port", clockPort, "HTTP port of the clock endpoint (default 8666; 0: any free port)")->check(CLI::Range(0, 65535));
   cli.add_option("--data-dir", dataDir, "Folder of the accounts (default ~/.local/share/idle_server)");
   cli.add_option("--settings", settingsFile, "Settings file (default: idle_server.json in the data folder)");
   cli.add_option("--store", store, "Account store: file (default) or postgres")->check(CLI::IsMember({"file", "postgres"}));
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   cli.add_option("--bind", bind, "Address to listen on (default 0.0.0.0)");
   cli.add_flag("--main", mainServer, "Spread clients over sub-servers started on free ports");
   cli.add_option("--sub-server-port", startPort, "First port tried for sub-servers (default 667)")->check(CLI::Range(1, 65535));
+  cli.add_option("--ready-file", readyFile, "Write the bound ports here (udp=, tcp=, clock= lines) once serving");
   CLI11_PARSE(cli, argc, argv);
 
   // Settings: defaults, then the settings file, then the options given.
@@ -88,6 +90,11 @@ int main(int argc, char** argv) {
   if (!app.Start(error)) {
     net::NDebug::Flush();
     std::fprintf(stderr, "idle_server: %s\n", error.c_str());
+    return 1;
+  }
+  if (readyFile && !idle_server::WriteReadyFile(*readyFile, app)) {
+    std::fprintf(stderr, "idle_server: cannot write %s\n", readyFile->c_str());
+    app.Stop();
     return 1;
   }
   int signal = 0;

@@ -17,12 +17,17 @@ SaveValidator::SaveValidator(std::string assetsDirectory)
     : assetsDirectory_(std::move(assetsDirectory)) {}
 
 SaveValidator::~SaveValidator() {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(Lock());
   world_.reset();
   if (!scratchDirectory_.empty()) {
     std::error_code ignored;
     std::filesystem::remove_all(scratchDirectory_, ignored);
   }
+}
+
+std::mutex& SaveValidator::Lock() {
+  static std::mutex lock;
+  return lock;
 }
 
 void SaveValidator::Prepare() {
@@ -44,14 +49,14 @@ void SaveValidator::Prepare() {
 }
 
 bool SaveValidator::IsValid(const std::vector<std::uint8_t>& bytes) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(Lock());
   Prepare();
   world_->MakeCurrent();
   return game::SaveFile::IsValid(bytes);
 }
 
 std::vector<std::uint8_t> SaveValidator::NewGameSave() {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(Lock());
   Prepare();
   world_->MakeCurrent();
   return game::SaveFile::Serialize(game::IdleManager::GetInstance());

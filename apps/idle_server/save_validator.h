@@ -1,7 +1,8 @@
 #pragma once
 // SaveValidator: asks the game's own save reader whether uploaded bytes are a complete, valid
 // save for this build's catalogues. It checks only; nothing is applied. The game's managers
-// live in a private world that only this class touches, one check at a time. Any thread.
+// live in a private world that only this class touches, one check at a time in the whole
+// process (the game's managers are process-wide). Any thread.
 
 #include <cstdint>
 #include <memory>
@@ -28,9 +29,9 @@ public:
   [[nodiscard]] std::vector<std::uint8_t> NewGameSave();
 
 private:
-  void Prepare();  // under mutex_
+  void Prepare();  // under Lock()
+  static std::mutex& Lock();
 
-  std::mutex mutex_;
   std::string assetsDirectory_;
   std::string scratchDirectory_;
   std::unique_ptr<engine::World> world_;

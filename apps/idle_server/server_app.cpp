@@ -1,12 +1,16 @@
 #include "apps/idle_server/server_app.h"
 
 #include <cstdlib>
+#include <string_view>
 
+#include "apps/idle_server/account_procedures.h"
 #include "apps/idle_server/account_service.h"
 #include "apps/idle_server/clock_endpoint.h"
 #include "apps/idle_server/file_account_store.h"
+#include "apps/idle_server/idle_servers.h"
 #include "apps/idle_server/password_hasher.h"
 #include "apps/idle_server/save_validator.h"
+#include "net/server/store_files.h"
 #include "net/share/ndebug.h"
 
 namespace idle_server {
@@ -16,7 +20,9 @@ struct ServerApp::Parts {
   std::unique_ptr<PasswordHasher> hasher;
   std::unique_ptr<SaveValidator> validator;
   std::unique_ptr<AccountService> accounts;
+  std::shared_ptr<AccountProcedures> procedures;
   ClockEndpoint clock;
+  std::unique_ptr<IdleUdpServer> udp;
 };
 
 ServerApp::ServerApp(ServerSettings settings) : settings_(std::move(settings)) {}
@@ -32,10 +38,11 @@ PasswordCost CostOf(const ServerSettings& s) {
   return cost;
 }
 
-std::string BindFailure(const char* what, int port, const std::string& reason, const char* option) {
-  std::string line = std::string("cannot bind ") + what + " port " + std::to_string(port) + ": " +
-                     reason;
-  if (port < 1024) line += " (ports below 1024 need privileges)";
+// "cannot start <what> on <where>: <reason> (...); choose another port with <option>"
+std::string BindFailure(const std::string& what, const std::string& whereAndReason, int port,
+                        const char* option) {
+  std::string line = "cannot start " + what + " on " + whereAndReason;
+  if (port > 0 && port < 1024) line += " (ports below 1024 need privileges)";
   return line + "; choose another port with " + option;
 }
 
@@ -67,12 +74,29 @@ bool ServerApp::Start(std::string& error) {
       .log = [](const std::string& line) { net::NDebug::Log(line); },
   });
 
+  parts->procedures = std::make_shared<AccountProcedures>(*parts->accounts);
+
+  if (settings_.main) {
+    error = "--main is not available in this build";
+    return false;
+  }
+  parts->udp = std::make_unique<IdleUdpServer>();
+  parts->udp->Attach(*parts->accounts, parts->procedures);
+  try {
+    parts->udp->Start(settings_.port);
+  } catch (const std::exception& e) {
+    error = BindFailure("the game protocol", e.what(), settings_.port, "--port");
+    return false;
+  }
+
   std::string reason;
   if (!parts->clock.Start(settings_.bindAddress, settings_.clockPort, reason)) {
-    error = BindFailure("the clock's TCP", settings_.clockPort, reason, "--clock-port");
+    error = BindFailure("the clock", "TCP port " + std::to_string(settings_.clockPort) + ": " + reason,
+                        settings_.clockPort, "--clock-port");
     return false;
   }
   net::NDebug::Log("时钟服务: http://" + settings_.bindAddress + ":" + std::to_string(parts->clock.Port()) + "/");
+  net::NDebug::Log("游戏服务: UDP " + std::to_string(parts->udp->Port.load()));
   parts_ = std::move(parts);
   return true;
 }
@@ -80,9 +104,28 @@ bool ServerApp::Start(std::string& error) {
 void ServerApp::Stop() {
   if (!parts_) return;
   parts_->clock.Stop();
-  parts_.reset();  // the store finishes its file work as it goes
+  if (parts_->udp) parts_->udp->Close();
+  parts_.reset();  // the store's writes are all done: each call waited for its own
 }
 
 int ServerApp::ClockPort() const { return parts_ ? parts_->clock.Port() : 0; }
+int ServerApp::UdpPort() const { return parts_ && parts_->udp ? parts_->udp->Port.load() : 0; }
+int ServerApp::TcpPort() const { return 0; }
+
+}  // namespace idle_server
+
+namespace idle_server {
+
+bool WriteReadyFile(const std::string& path, const ServerApp& app) {
+  const std::string text = "udp=" + std::to_string(app.UdpPort()) + "\ntcp=" + std::to_string(app.TcpPort()) +
+                           "\nclock=" + std::to_string(app.ClockPort()) + "\n";
+  try {
+    net::server::store_files::ReplaceFile(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
 
 }  // namespace idle_server

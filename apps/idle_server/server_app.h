@@ -25,11 +25,17 @@ public:
 
   // Ports actually bound (useful when a setting asked for 0).
   [[nodiscard]] int ClockPort() const;
+  [[nodiscard]] int UdpPort() const;
+  [[nodiscard]] int TcpPort() const;  // 0 while no TCP server runs
 
 private:
   struct Parts;
   ServerSettings settings_;
   std::unique_ptr<Parts> parts_;
 };
+
+// Writes "udp=P", "tcp=Q" and "clock=H" lines with the ports `app` is serving on to `path`
+// (replaced as a whole, so a reader never sees half of it). False when it cannot be written.
+bool WriteReadyFile(const std::string& path, const ServerApp& app);
 
 }  // namespace idle_server

@@ -140,6 +140,9 @@ public:
   Event<PlayerPtr, const OperationList&> OnOperationSyncHandle;
   // Receives every line of the framework log while running (set before Start).
   std::function<void(const std::string&)> Log;
+  // Procedures whose arguments the failure log leaves out, as passwords travel in them (set
+  // before Start).
+  std::vector<std::string> SecretArgumentRpcs;
 
   // ---- overridable hooks ----
   // The player to admit for a request from an unknown endpoint, or nullptr: `unClient`.

@@ -3,6 +3,7 @@
 // server-wide procedures, and the receiving side of reliable transfers. Included by
 // net_server_base.h only.
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -131,8 +132,12 @@ void NetServerBase<P, S>::OnRpcExecute(const PlayerPtr& client, const std::strin
       OnInvokeRpc(client);
       result = handler.Invoke(pars);
     }
-    if (!result.ok)
-      NDebug::LogError("方法:" + handler.Name + " 参数:" + detail::ArgumentsText(pars) + " -> " + result.error);
+    if (!result.ok) {
+      const bool secret = std::find(SecretArgumentRpcs.begin(), SecretArgumentRpcs.end(), func) !=
+                          SecretArgumentRpcs.end();
+      NDebug::LogError("方法:" + handler.Name + " 参数:" +
+                       (secret ? std::string("(不显示)") : detail::ArgumentsText(pars)) + " -> " + result.error);
+    }
   }
 }
 

@@ -1,0 +1,138 @@
+// A whole game server in this process, spoken to by the real network client over loopback.
+
+#include "apps/idle_server/server_app.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "account_client.h"
+#include "apps/idle_server/account_texts.h"
+#include "apps/idle_server/file_account_store.h"
+#include "apps/idle_server/password_hasher.h"
+#include "apps/idle_server/save_validator.h"
+
+namespace idle_server {
+namespace {
+namespace fs = std::filesystem;
+using test::AccountClient;
+
+// Every file under `dir`, as one string of bytes.
+std::string AllBytesUnder(const fs::path& dir) {
+  std::string all;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    all.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return all;
+}
+
+class ServerAppTest : public testing::Test {
+protected:
+  ServerAppTest() {
+    dir_ = fs::path(testing::TempDir()) /
+           ("server_app_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    settings_.port = 0;
+    settings_.clockPort = 0;
+    settings_.bindAddress = "127.0.0.1";
+    settings_.dataDir = dir_.string();
+    settings_.assets = IDLE_TEST_ASSETS_DIR;
+    settings_.passwordOpsLimit = PasswordCost::Minimum().opsLimit;
+    settings_.passwordMemLimit = PasswordCost::Minimum().memLimit;
+  }
+  ~ServerAppTest() override {
+    app_.reset();
+    fs::remove_all(dir_);
+  }
+  void StartServer() {
+    app_ = std::make_unique<ServerApp>(settings_);
+    std::string error;
+    ASSERT_TRUE(app_->Start(error)) << error;
+  }
+  static const net::Bytes& GoodSave() {
+    static const net::Bytes save = SaveValidator(IDLE_TEST_ASSETS_DIR).NewGameSave();
+    return save;
+  }
+
+  fs::path dir_;
+  ServerSettings settings_;
+  std::unique_ptr<ServerApp> app_;
+};
+
+TEST_F(ServerAppTest, RegisterUploadThenLogInAndDownloadElsewhereAndAfterARestart) {
+  StartServer();
+  {
+    AccountClient a;
+    ASSERT_TRUE(a.Connect(app_->UdpPort()));
+    EXPECT_EQ(a.Upload(GoodSave()), texts::kLoginFirst);
+    EXPECT_EQ(a.Download(), net::Bytes{});
+    EXPECT_EQ(a.Register("弓手", "acc", "Pass-9931"), texts::kRegistered);
+    EXPECT_EQ(a.Register("弓手", "acc", "Pass-9931"), texts::kAccountExists);
+    EXPECT_EQ(a.Upload({1, 2, 3}), texts::kInvalidSave);
+    EXPECT_EQ(a.Upload(GoodSave()), texts::kUploaded);
+  }
+  {
+    AccountClient b;
+    ASSERT_TRUE(b.Connect(app_->UdpPort()));
+    EXPECT_EQ(b.Login("acc", "wrong"), std::string("false:") + texts::kWrongCredentials);
+    EXPECT_EQ(b.Download(), net::Bytes{});
+    EXPECT_EQ(b.Login("acc", "Pass-9931"), std::string("true:") + texts::kLoggedIn);
+    EXPECT_EQ(b.Download(), GoodSave());
+  }
+  app_->Stop();
+  StartServer();
+  AccountClient c;
+  ASSERT_TRUE(c.Connect(app_->UdpPort()));
+  EXPECT_EQ(c.Login("acc", "Pass-9931"), std::string("true:") + texts::kLoggedIn);
+  EXPECT_EQ(c.Download(), GoodSave());
+  app_->Stop();
+  EXPECT_EQ(AllBytesUnder(dir_).find("Pass-9931"), std::string::npos);
+}
+
+TEST_F(ServerAppTest, SaveDataArrivesByReliableTransferToo) {
+  StartServer();
+  AccountClient a;
+  ASSERT_TRUE(a.Connect(app_->UdpPort()));
+  ASSERT_EQ(a.Register("n", "acc", "pw"), texts::kRegistered);
+  EXPECT_EQ(a.UploadReliably(GoodSave()), texts::kUploaded);
+  EXPECT_EQ(a.UploadReliably(net::Bytes(200000, 7)), texts::kInvalidSave);
+  EXPECT_EQ(a.Download(), GoodSave());
+}
+
+TEST_F(ServerAppTest, ADownloadTooLargeForOneDatagramComesByReliableTransfer) {
+  const net::Bytes big(100000, 0x5A);
+  {
+    FileAccountStore store(dir_, [](const std::string&) {});
+    AccountRecord record;
+    record.playerID = "big";
+    record.passwordHash = PasswordHasher(PasswordCost::Minimum()).Hash("pw");
+    record.saveData = big;
+    ASSERT_TRUE(store.Create(record));
+  }
+  StartServer();
+  AccountClient a;
+  ASSERT_TRUE(a.Connect(app_->UdpPort()));
+  ASSERT_EQ(a.Login("big", "pw"), std::string("true:") + texts::kLoggedIn);
+  EXPECT_EQ(a.Download(), big);
+}
+
+TEST_F(ServerAppTest, HostileAccountNamesStoreNothingOutsideTheDataDirectory) {
+  fs::create_directories(dir_);
+  const fs::path outside = dir_.parent_path() / "x";
+  fs::remove_all(outside);
+  StartServer();
+  AccountClient a;
+  ASSERT_TRUE(a.Connect(app_->UdpPort()));
+  EXPECT_EQ(a.Register("n", "../../x", "pw"), texts::kRegistered);
+  EXPECT_EQ(a.Register("n", "../x", "pw"), texts::kRegistered);
+  EXPECT_FALSE(fs::exists(outside));
+  for (const auto& e : fs::recursive_directory_iterator(dir_))
+    EXPECT_EQ(fs::canonical(e.path()).string().rfind(fs::canonical(dir_).string(), 0), 0u) << e.path();
+}
+
+}  // namespace
+}  // namespace idle_server
