@@ -266,6 +266,8 @@ protected:
   virtual void HeartHandle(std::stop_token stop);
   // A failed receive or resolve: socket errors mark the connection lost.
   void ReceiveException(const std::error_code& socketError, const std::string& failure);
+  // Logs a frame that was dropped as malformed.
+  void LogDroppedFrame(FrameError error);
   // Marks the connection lost after a socket error ("连接中断！").
   void OnSocketLost();
 

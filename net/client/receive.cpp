@@ -50,15 +50,22 @@ void NetClientBase::OnSocketLost() {
   LogHandle("连接中断！");
 }
 
-// UDP: exactly one frame per datagram; anything else is dropped without a message.
+// UDP: exactly one frame per datagram; anything else is dropped with a log line.
 void NetClientBase::ResolveBuffer(std::span<const std::uint8_t> buffer, std::int32_t index,
                                   std::int32_t count) {
   if (index < 0 || count < 0) return;
   const FrameResult r =
       ResolveUdpFrame(buffer, static_cast<std::size_t>(index), static_cast<std::size_t>(count));
-  if (!r.ok()) return;
+  if (!r.ok()) {
+    LogDroppedFrame(r.error);
+    return;
+  }
   RevdBufferHandle(r.frame.cmd, buffer, static_cast<std::int32_t>(r.frame.payloadIndex),
                    r.frame.length);
+}
+
+void NetClientBase::LogDroppedFrame(FrameError error) {
+  LogHandle("数据帧无效, 已丢弃: " + std::string(FrameErrorText(error)));
 }
 
 void NetClientBase::RevdBufferHandle(std::uint8_t cmd, std::span<const std::uint8_t> buffer,

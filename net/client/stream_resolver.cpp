@@ -30,6 +30,8 @@ void StreamResolver::ResolveBuffer(std::span<const std::uint8_t> buffer, std::in
     if (corrupt) {
       stack_ = 0;
       stackStream_.clear();
+      if (log)
+        log("数据帧长度无效(" + std::to_string(r.frame.length) + "), 丢弃本次接收的其余数据!");
       return;
     }
     if (r.error == FrameError::Incomplete) {

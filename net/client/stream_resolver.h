@@ -21,7 +21,8 @@ public:
   using LogLine = std::function<void(const std::string& text)>;
 
   // Resolves buffer[index .. count): delivers every whole frame in stream order and holds an
-  // incomplete one. A length below 0 or above StackBufferSize drops the rest of the read.
+  // incomplete one. A length below 0 or above StackBufferSize drops the rest of the read with a
+  // log line.
   void ResolveBuffer(std::span<const std::uint8_t> buffer, std::int32_t index,
                      std::int32_t count, const Deliver& deliver, const LogLine& log);
   // Forgets the held bytes (Close).

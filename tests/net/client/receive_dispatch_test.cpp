@@ -155,6 +155,7 @@ TEST_F(ReceiveDispatch, MalformedDatagramsAreDropped) {
   ASSERT_TRUE(WaitUntil([&] { return custom.load() == 1; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(custom.load(), 1);
+  EXPECT_EQ(log.CountContaining("数据帧无效, 已丢弃: "), 3u);
   EXPECT_TRUE(client->Connected());
 }
 

@@ -77,6 +77,8 @@ TEST_F(StreamResolverTest, LengthOutsideTheLimitDropsTheRestOfTheRead) {
   }
   Read(Frame(1, {9}));
   EXPECT_EQ(delivered, (std::vector<Delivered>{{1, {9}}})) << "the next read starts afresh";
+  ASSERT_EQ(logs.size(), 2u);
+  EXPECT_EQ(logs[0], "数据帧长度无效(-1), 丢弃本次接收的其余数据!");
 }
 
 TEST_F(StreamResolverTest, TooManyReadsInsideOneFrameDropItWithTheLogLine) {
@@ -84,7 +86,7 @@ TEST_F(StreamResolverTest, TooManyReadsInsideOneFrameDropItWithTheLogLine) {
   for (std::size_t i = 0; i < 50; ++i) Read(Slice(big, i, i + 1));
   EXPECT_EQ(resolver.stack(), 50);
   Read(Slice(big, 50, big.size()));
-  ASSERT_EQ(logs.size(), 1u);
+  ASSERT_FALSE(logs.empty());  // the rest of the lost frame may read as a bad length too
   EXPECT_EQ(logs.front(), "数据有可能错乱，或设置叠包次数过低, 叠包数量达到50次以上...");
   EXPECT_TRUE(delivered.empty());
 }

@@ -187,3 +187,50 @@ TEST(UdpClientThreads, WithoutMainThreadEventsComeFromTheDispatchWorker) {
 
 }  // namespace
 }  // namespace net::test
+
+namespace net::test {
+namespace {
+
+struct Recorder : IDebugHandle, INetworkHandle {
+  void Log(const std::string& m) override { Add("log " + m); }
+  void LogRpc(const std::string& m) override { Add("rpc " + m); }
+  void LogError(const std::string& m) override { Add("error " + m); }
+  void OnConnected() override { Add("connected"); }
+  void OnConnectFailed() override { Add("failed"); }
+  void OnConnectLost() override { Add("lost"); }
+  void OnDisconnect() override { Add("disconnect"); }
+  void OnTryToConnect() override { Add("try"); }
+  void OnReconnect() override { Add("reconnect"); }
+  void OnCloseConnect() override { Add("closed"); }
+  void OnBlockConnection() override { Add("blocked"); }
+  void Add(const std::string& s) {
+    std::lock_guard lock(mutex);
+    lines.push_back(s);
+  }
+  std::size_t Count(const std::string& prefix) {
+    std::lock_guard lock(mutex);
+    return std::count_if(lines.begin(), lines.end(), [&](const auto& l) { return l.rfind(prefix, 0) == 0; });
+  }
+  std::mutex mutex;
+  std::vector<std::string> lines;
+};
+
+TEST_F(UdpClientTest, BoundHandlesGetTheLogLinesAndTheStateEvents) {
+  Recorder recorder;
+  client->BindLogHandle(&recorder);
+  client->BindNetworkHandle(&recorder);
+  ASSERT_TRUE(ConnectToPeer());
+  client->Pump();
+  EXPECT_EQ(recorder.Count("connected"), 1u);
+  EXPECT_EQ(recorder.Count("log ["), 1u) << "stamped: [time] 成功连接服务器...";
+  NDebug::LogError("from the network log");
+  ASSERT_TRUE(NDebug::Flush());
+  EXPECT_EQ(recorder.Count("error "), 1u);
+  client->Close();
+  client->Pump();
+  EXPECT_EQ(recorder.Count("closed"), 1u);
+  client.reset();  // unsubscribes from the network log before the recorder goes
+}
+
+}  // namespace
+}  // namespace net::test
