@@ -45,7 +45,8 @@ void Autoplay::Tap() {
 
 void Autoplay::WatchAds() {
   game::IdleResManager& wallet = game::IdleResManager::GetInstance();
-  if (m_habits.watchesDiamondAds && wallet.m_watchTimer <= 0.0f && wallet.m_watchVideoNum < wallet.m_maxWatchVideo)
+  const game::IdleResManager::Holdings& held = wallet.Held();
+  if (m_habits.watchesDiamondAds && held.m_watchTimer <= 0.0f && held.m_watchVideoNum < held.m_maxWatchVideo)
     wallet.WatchDiamonds();
   auto boost = [this](int kind, bool runOut, void (game::IdleResManager::*watch)()) {
     if (!runOut) return;
@@ -53,9 +54,9 @@ void Autoplay::WatchAds() {
     ++m_boostAds[static_cast<std::size_t>(kind)];
     (game::IdleResManager::GetInstance().*watch)();
   };
-  boost(0, wallet.m_speedTimer <= 0.0, &game::IdleResManager::WatchSpeed);
-  boost(1, wallet.m_doubleDamageTimer <= 0.0, &game::IdleResManager::WatchDoubleDamage);
-  boost(2, wallet.m_doubleMoneyTimer <= 0.0, &game::IdleResManager::WatchDoubleMoney);
+  boost(0, wallet.Held().m_speedTimer <= 0.0, &game::IdleResManager::WatchSpeed);
+  boost(1, wallet.Held().m_doubleDamageTimer <= 0.0, &game::IdleResManager::WatchDoubleDamage);
+  boost(2, wallet.Held().m_doubleMoneyTimer <= 0.0, &game::IdleResManager::WatchDoubleMoney);
 }
 
 void Autoplay::LevelArrows() {

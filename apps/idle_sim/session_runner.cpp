@@ -112,9 +112,9 @@ void SessionRunner::PlaySession(std::int32_t day, double timelineSeconds, double
   const game::IdleManager& manager = game::IdleManager::GetInstance();
   const game::IdleResManager& wallet = game::IdleResManager::GetInstance();
   end.stage = manager.m_GqId;
-  end.gold = wallet.m_money;
-  end.diamonds = wallet.m_diamod;
-  end.killPoints = wallet.m_killNum;
+  end.gold = wallet.Held().m_money;
+  end.diamonds = wallet.Held().m_diamod;
+  end.killPoints = wallet.Held().m_killNum;
   if (const auto* field = engine::Object::FindObjectOfType<game::IdleGqManager>()) {
     end.kills += field->stats().kills;
     end.won += field->stats().wavesWon;

@@ -67,7 +67,7 @@ void IdleManager::FrameStep(float frameTime) {
     SaveByBin();
   }
   float speed = BattleBonusLink::Get().WeaponBonus(insType::Speed, 0) + kBowSpeed;
-  if (IdleResManager::GetInstance().m_isSpeed) speed += kSpeedBoost;
+  if (IdleResManager::GetInstance().Held().m_isSpeed) speed += kSpeedBoost;
   SetBowSpeed(speed);
   if (m_clickTimer > 0.0f) m_clickTimer -= frameTime;
   for (IdleArrowData& arrow : m_arrowData) arrow.Tick(frameTime);
@@ -137,7 +137,7 @@ std::int32_t IdleManager::GetMainDamage(std::int32_t arrowid) const {
   }
   const std::int32_t atk = GetSpendData(arrowid, arrow->Lev).m_atk;
   std::int32_t d = TruncToInt32(arrow->GetDamage(atk));
-  if (IdleResManager::GetInstance().m_isDoubleDamage) d = ApplyDoubleDamage(d);
+  if (IdleResManager::GetInstance().Held().m_isDoubleDamage) d = ApplyDoubleDamage(d);
   return d;
 }
 

@@ -93,7 +93,7 @@ void IdleMonster::Die(std::int32_t arrowIdx) {
   m_money = SaturatingAdd(SaturatingAdd(base, weaponBonus), slotBonus);
 
   IdleResManager& wallet = IdleResManager::GetInstance();
-  if (wallet.m_isDoubleMoney) wallet.AddCostItem(IdleResType::Money, m_money);
+  if (wallet.Held().m_isDoubleMoney) wallet.AddCostItem(IdleResType::Money, m_money);
   wallet.AddCostItem(IdleResType::Money, m_money);
   const BattleCjLink& cj = BattleCjLink::Get();
   cj.AddCjNum(IdleCjType::获取金币, m_money);

@@ -27,18 +27,18 @@ std::int32_t Subtract(std::int32_t have, std::int32_t num) {
 }  // namespace
 
 void IdleResManager::Init() {
-  m_money = 0.0;
-  m_diamod = 1300;
-  m_curDiamonds = 200;
-  m_watchVideoNum = 0;
-  m_kaHun = 0;
-  m_killNum = 0;
-  m_keyA = 0;
-  m_keyB = 0;
-  m_JingHua = 0;
-  m_doubleSpeedNum = 0;
-  m_doubleDamageNum = 0;
-  m_doubleMoneyNum = 0;
+  m_held.m_money = 0.0;
+  m_held.m_diamod = 1300;
+  m_held.m_curDiamonds = 200;
+  m_held.m_watchVideoNum = 0;
+  m_held.m_kaHun = 0;
+  m_held.m_killNum = 0;
+  m_held.m_keyA = 0;
+  m_held.m_keyB = 0;
+  m_held.m_JingHua = 0;
+  m_held.m_doubleSpeedNum = 0;
+  m_held.m_doubleDamageNum = 0;
+  m_held.m_doubleMoneyNum = 0;
 }
 
 std::int32_t* IdleResManager::IntField(IdleResType type) {
@@ -47,26 +47,26 @@ std::int32_t* IdleResManager::IntField(IdleResType type) {
 
 const std::int32_t* IdleResManager::IntField(IdleResType type) const {
   switch (type) {
-    case IdleResType::Diamon: return &m_diamod;
-    case IdleResType::KillNum: return &m_killNum;
-    case IdleResType::Key1: return &m_keyA;
-    case IdleResType::Key2: return &m_keyB;
-    case IdleResType::KH: return &m_kaHun;
-    case IdleResType::JingHua: return &m_JingHua;
-    case IdleResType::Key3: return &m_keyC;
+    case IdleResType::Diamon: return &m_held.m_diamod;
+    case IdleResType::KillNum: return &m_held.m_killNum;
+    case IdleResType::Key1: return &m_held.m_keyA;
+    case IdleResType::Key2: return &m_held.m_keyB;
+    case IdleResType::KH: return &m_held.m_kaHun;
+    case IdleResType::JingHua: return &m_held.m_JingHua;
+    case IdleResType::Key3: return &m_held.m_keyC;
     default: return nullptr;
   }
 }
 
 bool IdleResManager::HasEncough(IdleResType type, std::int32_t num) const {
-  if (type == IdleResType::Money) return m_money >= static_cast<double>(num);
+  if (type == IdleResType::Money) return m_held.m_money >= static_cast<double>(num);
   const std::int32_t* field = IntField(type);
   return field != nullptr && *field >= num;
 }
 
 void IdleResManager::SpendCostItem(IdleResType type, std::int32_t num) {
   if (type == IdleResType::Money) {
-    m_money -= num;
+    m_held.m_money -= num;
     return;
   }
   std::int32_t* field = IntField(type);
@@ -86,8 +86,8 @@ void IdleResManager::AddCostItem(IdleResType type, std::int32_t num) {
     return;
   }
   if (type == IdleResType::Money) {
-    m_valMoney = SaturatingAdd(m_valMoney, num);
-    m_money += num;
+    m_held.m_valMoney = SaturatingAdd(m_held.m_valMoney, num);
+    m_held.m_money += num;
     return;
   }
   std::int32_t* field = IntField(type);
@@ -98,24 +98,24 @@ void IdleResManager::AddCostItem(IdleResType type, std::int32_t num) {
 }
 
 double IdleResManager::GetCostNum(IdleResType type) const {
-  if (type == IdleResType::Money) return m_money;
+  if (type == IdleResType::Money) return m_held.m_money;
   const std::int32_t* field = IntField(type);
   return field != nullptr ? *field : 0.0;
 }
 
 void IdleResManager::SaveData(SaveWriter& bf) const {
   bf.WriteInt32(IdleCommon::curVersion);
-  bf.WriteDouble(m_money);
-  for (std::int32_t v : {m_diamod, m_killNum, m_keyA, m_keyB, m_watchVideoNum, m_curDiamonds, m_JingHua,
-                         m_keyC, m_doubleDamageNum, m_doubleMoneyNum, m_doubleSpeedNum, m_kaHun}) {
+  bf.WriteDouble(m_held.m_money);
+  for (std::int32_t v : {m_held.m_diamod, m_held.m_killNum, m_held.m_keyA, m_held.m_keyB, m_held.m_watchVideoNum, m_held.m_curDiamonds, m_held.m_JingHua,
+                         m_held.m_keyC, m_held.m_doubleDamageNum, m_held.m_doubleMoneyNum, m_held.m_doubleSpeedNum, m_held.m_kaHun}) {
     bf.WriteInt32(v);
   }
-  bf.WriteDouble(m_doubleMoneyTimer);
-  bf.WriteDouble(m_doubleDamageTimer);
-  bf.WriteDouble(m_speedTimer);
-  bf.WriteBool(m_isSpeed);
-  bf.WriteBool(m_isDoubleDamage);
-  bf.WriteBool(m_isDoubleMoney);
+  bf.WriteDouble(m_held.m_doubleMoneyTimer);
+  bf.WriteDouble(m_held.m_doubleDamageTimer);
+  bf.WriteDouble(m_held.m_speedTimer);
+  bf.WriteBool(m_held.m_isSpeed);
+  bf.WriteBool(m_held.m_isDoubleDamage);
+  bf.WriteBool(m_held.m_isDoubleMoney);
 }
 
 bool IdleResManager::LoadData(SaveReader& br, bool isnewday) {
@@ -139,63 +139,63 @@ bool IdleResManager::LoadData(SaveReader& br, bool isnewday) {
     }
   }
   IdleCommon::version = version;
-  m_money = money;
-  m_diamod = ints[0];
-  m_killNum = ints[1];
-  m_keyA = ints[2];
-  m_keyB = ints[3];
-  m_watchVideoNum = ints[4];
-  m_curDiamonds = ints[5];
-  m_JingHua = ints[6];
-  m_keyC = ints[7];
-  m_doubleDamageNum = ints[8];
-  m_doubleMoneyNum = ints[9];
-  m_doubleSpeedNum = ints[10];
-  m_kaHun = ints[11];
+  m_held.m_money = money;
+  m_held.m_diamod = ints[0];
+  m_held.m_killNum = ints[1];
+  m_held.m_keyA = ints[2];
+  m_held.m_keyB = ints[3];
+  m_held.m_watchVideoNum = ints[4];
+  m_held.m_curDiamonds = ints[5];
+  m_held.m_JingHua = ints[6];
+  m_held.m_keyC = ints[7];
+  m_held.m_doubleDamageNum = ints[8];
+  m_held.m_doubleMoneyNum = ints[9];
+  m_held.m_doubleSpeedNum = ints[10];
+  m_held.m_kaHun = ints[11];
   if (version != 1) {
-    m_doubleMoneyTimer = timers[0] * 0.25;
-    m_doubleDamageTimer = timers[1] * 0.25;
-    m_speedTimer = timers[2] * 0.25;
+    m_held.m_doubleMoneyTimer = timers[0] * 0.25;
+    m_held.m_doubleDamageTimer = timers[1] * 0.25;
+    m_held.m_speedTimer = timers[2] * 0.25;
   }
   if (version > 2) {
-    m_isSpeed = flags[0];
-    m_isDoubleDamage = flags[1];
-    m_isDoubleMoney = flags[2];
+    m_held.m_isSpeed = flags[0];
+    m_held.m_isDoubleDamage = flags[1];
+    m_held.m_isDoubleMoney = flags[2];
   } else if (version == 2) {
     // Version 2 keeps the timers without their flags: a boost with time left was running. With
     // its flag off the timer would never run down and its ad would be refused for good.
-    m_isSpeed = m_speedTimer > 0.0;
-    m_isDoubleDamage = m_doubleDamageTimer > 0.0;
-    m_isDoubleMoney = m_doubleMoneyTimer > 0.0;
+    m_held.m_isSpeed = m_held.m_speedTimer > 0.0;
+    m_held.m_isDoubleDamage = m_held.m_doubleDamageTimer > 0.0;
+    m_held.m_isDoubleMoney = m_held.m_doubleMoneyTimer > 0.0;
   }
-  if (isnewday) m_watchVideoNum = 0;
+  if (isnewday) m_held.m_watchVideoNum = 0;
   return true;
 }
 
 void IdleResManager::Update() { Tick(engine::Time::deltaTime()); }
 
 void IdleResManager::Tick(float frameTime) {
-  if (m_isSpeed) {
-    m_speedTimer -= frameTime;
-    if (m_speedTimer < 0.0) m_isSpeed = false;
+  if (m_held.m_isSpeed) {
+    m_held.m_speedTimer -= frameTime;
+    if (m_held.m_speedTimer < 0.0) m_held.m_isSpeed = false;
   }
-  if (m_isDoubleMoney) {
-    m_doubleMoneyTimer -= frameTime;
-    if (m_doubleMoneyTimer < 0.0) m_isDoubleMoney = false;
+  if (m_held.m_isDoubleMoney) {
+    m_held.m_doubleMoneyTimer -= frameTime;
+    if (m_held.m_doubleMoneyTimer < 0.0) m_held.m_isDoubleMoney = false;
   }
-  if (m_isDoubleDamage) {
-    m_doubleDamageTimer -= frameTime;
-    if (m_doubleDamageTimer < 0.0) m_isDoubleDamage = false;
+  if (m_held.m_isDoubleDamage) {
+    m_held.m_doubleDamageTimer -= frameTime;
+    if (m_held.m_doubleDamageTimer < 0.0) m_held.m_isDoubleDamage = false;
   }
-  if (m_watchTimer > 0.0f) m_watchTimer -= frameTime;
+  if (m_held.m_watchTimer > 0.0f) m_held.m_watchTimer -= frameTime;
 }
 
 void IdleResManager::WatchDiamonds() {
-  if (m_watchTimer > 0.0f) {
+  if (m_held.m_watchTimer > 0.0f) {
     Refuse("广告CD中！");
     return;
   }
-  if (m_watchVideoNum >= m_maxWatchVideo) {
+  if (m_held.m_watchVideoNum >= m_held.m_maxWatchVideo) {
     Refuse("已达最大广告次数！");
     return;
   }
@@ -203,10 +203,10 @@ void IdleResManager::WatchDiamonds() {
 }
 
 void IdleResManager::OnWatchDiamondsSuccess() {
-  m_watchVideoNum = SaturatingAdd(m_watchVideoNum, 1);
-  m_watchTimer = kDiamondAdCooldown;
-  m_curDiamonds = std::min(SaturatingAdd(m_curDiamonds, kDiamondAdStep), kDiamondAdCap);
-  AddCostItem(IdleResType::Diamon, m_curDiamonds);
+  m_held.m_watchVideoNum = SaturatingAdd(m_held.m_watchVideoNum, 1);
+  m_held.m_watchTimer = kDiamondAdCooldown;
+  m_held.m_curDiamonds = std::min(SaturatingAdd(m_held.m_curDiamonds, kDiamondAdStep), kDiamondAdCap);
+  AddCostItem(IdleResType::Diamon, m_held.m_curDiamonds);
   IdleManager::GetInstance().SaveByBin();
   BattleCjLink::Get().AddCjNum(IdleCjType::观看广告, 1);
 }
@@ -219,12 +219,12 @@ void IdleResManager::WatchBoost(double timer, void (IdleResManager::*success)())
   platform::Ads::PlayAd([success] { (IdleResManager::GetInstance().*success)(); });
 }
 
-void IdleResManager::WatchSpeed() { WatchBoost(m_speedTimer, &IdleResManager::OnWatchSpeedSuccess); }
+void IdleResManager::WatchSpeed() { WatchBoost(m_held.m_speedTimer, &IdleResManager::OnWatchSpeedSuccess); }
 void IdleResManager::WatchDoubleDamage() {
-  WatchBoost(m_doubleDamageTimer, &IdleResManager::OnWatchDamageSuccess);
+  WatchBoost(m_held.m_doubleDamageTimer, &IdleResManager::OnWatchDamageSuccess);
 }
 void IdleResManager::WatchDoubleMoney() {
-  WatchBoost(m_doubleMoneyTimer, &IdleResManager::OnWatchMoneySuccess);
+  WatchBoost(m_held.m_doubleMoneyTimer, &IdleResManager::OnWatchMoneySuccess);
 }
 
 void IdleResManager::StartBoost(bool& flag, double& timer, std::int32_t& counter) {
@@ -235,12 +235,12 @@ void IdleResManager::StartBoost(bool& flag, double& timer, std::int32_t& counter
   BattleCjLink::Get().AddCjNum(IdleCjType::观看广告, 1);
 }
 
-void IdleResManager::OnWatchSpeedSuccess() { StartBoost(m_isSpeed, m_speedTimer, m_doubleSpeedNum); }
+void IdleResManager::OnWatchSpeedSuccess() { StartBoost(m_held.m_isSpeed, m_held.m_speedTimer, m_held.m_doubleSpeedNum); }
 void IdleResManager::OnWatchDamageSuccess() {
-  StartBoost(m_isDoubleDamage, m_doubleDamageTimer, m_doubleDamageNum);
+  StartBoost(m_held.m_isDoubleDamage, m_held.m_doubleDamageTimer, m_held.m_doubleDamageNum);
 }
 void IdleResManager::OnWatchMoneySuccess() {
-  StartBoost(m_isDoubleMoney, m_doubleMoneyTimer, m_doubleMoneyNum);
+  StartBoost(m_held.m_isDoubleMoney, m_held.m_doubleMoneyTimer, m_held.m_doubleMoneyNum);
 }
 
 }  // namespace game

@@ -15,9 +15,9 @@ std::string Duration(std::int32_t purchases) {
 
 void BuffView::Update() {
   const IdleResManager& wallet = IdleResManager::GetInstance();
-  SetText(kSpeedPath, Duration(wallet.m_doubleSpeedNum));
-  SetText(kDamagePath, Duration(wallet.m_doubleDamageNum));
-  SetText(kMoneyPath, Duration(wallet.m_doubleMoneyNum));
+  SetText(kSpeedPath, Duration(wallet.Held().m_doubleSpeedNum));
+  SetText(kDamagePath, Duration(wallet.Held().m_doubleDamageNum));
+  SetText(kMoneyPath, Duration(wallet.Held().m_doubleMoneyNum));
 }
 
 }  // namespace game::screens

@@ -31,8 +31,8 @@ void GqView::Awake() {
 
 void GqView::Update() {
   const IdleResManager& wallet = IdleResManager::GetInstance();
-  SetText(kTaKeyPath, "X" + std::to_string(wallet.m_keyB));
-  SetText(kPetKeyPath, "X" + std::to_string(wallet.m_keyA));
+  SetText(kTaKeyPath, "X" + std::to_string(wallet.Held().m_keyB));
+  SetText(kPetKeyPath, "X" + std::to_string(wallet.Held().m_keyA));
   const IdleGqManager* field = IdleGqManager::Find();
   SetText(kTaMaxPath, "当前层数:" + std::to_string(field ? field->m_maxTalv : 0));
   SetText(kIsGetPath, field && field->m_isGet ? "已领取" : "领取");

@@ -108,9 +108,9 @@ void MainUI::BuildPanels() {
 
 void MainUI::Refresh() {
   const IdleResManager& wallet = IdleResManager::GetInstance();
-  RefreshBoost(kSpeedPath, wallet.m_isSpeed, wallet.m_speedTimer);
-  RefreshBoost(kDamagePath, wallet.m_isDoubleDamage, wallet.m_doubleDamageTimer);
-  RefreshBoost(kMoneyBoostPath, wallet.m_isDoubleMoney, wallet.m_doubleMoneyTimer);
+  RefreshBoost(kSpeedPath, wallet.Held().m_isSpeed, wallet.Held().m_speedTimer);
+  RefreshBoost(kDamagePath, wallet.Held().m_isDoubleDamage, wallet.Held().m_doubleDamageTimer);
+  RefreshBoost(kMoneyBoostPath, wallet.Held().m_isDoubleMoney, wallet.Held().m_doubleMoneyTimer);
   SetText(kMoneyPath, FormatNumber(wallet.GetCostNum(IdleResType::Money)));
   SetText(kDiamondPath, FormatNumber(wallet.GetCostNum(IdleResType::Diamon)));
   SetText(kChallengeTextPath, kChallenge);

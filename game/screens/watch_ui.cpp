@@ -17,7 +17,7 @@ void WatchUI::Awake() {
 }
 
 void WatchUI::Update() {
-  const IdleResManager& wallet = IdleResManager::GetInstance();
+  const IdleResManager::Holdings& wallet = IdleResManager::GetInstance().Held();
   SetText(kCurAwardPath, std::to_string(wallet.m_watchVideoNum) + "/10");
   SetText(kCurNumPath, "X" + std::to_string(wallet.m_curDiamonds));
   SetText(kTimerPath, wallet.m_watchTimer > 0.0f ? "广告CD:" + std::to_string(TruncToInt32(wallet.m_watchTimer)) + "S"

@@ -79,13 +79,14 @@ bool NonNegativeFinite(double v) { return std::isfinite(v) && v >= 0.0; }
 // What the resource loader accepts as it stands and no game can reach.
 bool ResourcesPossible(const IdleResManager& res) {
   if (IdleCommon::version < 1 || IdleCommon::version > IdleCommon::curVersion) return false;
-  if (!NonNegativeFinite(res.m_money)) return false;
-  for (std::int32_t v : {res.m_diamod, res.m_killNum, res.m_keyA, res.m_keyB, res.m_JingHua, res.m_keyC, res.m_kaHun}) {
+  const IdleResManager::Holdings& held = res.Held();
+  if (!NonNegativeFinite(held.m_money)) return false;
+  for (std::int32_t v : {held.m_diamod, held.m_killNum, held.m_keyA, held.m_keyB, held.m_JingHua, held.m_keyC, held.m_kaHun}) {
     if (v < 0) return false;
   }
   // A boost that ran out leaves its timer a little below zero: only a non-number is impossible.
-  return std::isfinite(res.m_doubleMoneyTimer) && std::isfinite(res.m_doubleDamageTimer) &&
-         std::isfinite(res.m_speedTimer);
+  return std::isfinite(held.m_doubleMoneyTimer) && std::isfinite(held.m_doubleDamageTimer) &&
+         std::isfinite(held.m_speedTimer);
 }
 
 IdleGqManager& Stages() { return IdleGqManager::GetInstance(); }

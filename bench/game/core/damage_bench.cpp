@@ -8,6 +8,7 @@
 #include "engine/resources/resources.h"
 #include "game/core/idle_manager.h"
 #include "game/core/idle_res_manager.h"
+#include "tests/game/core/wallet_access.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void PrepareLevel999Arrows() {
 void BM_GetMainDamage_AllSlotsOpen(benchmark::State& state) {
   engine::World world;
   PrepareLevel999Arrows();
-  game::IdleResManager::GetInstance().m_isDoubleDamage = state.range(0) != 0;
+  game::testing::WalletState(game::IdleResManager::GetInstance()).m_isDoubleDamage = state.range(0) != 0;
   game::IdleManager& manager = game::IdleManager::GetInstance();
   std::int32_t arrow = 0;
   for (auto _ : state) {

@@ -15,6 +15,7 @@
 #include "game/progression/idle_cj_manager.h"
 #include "game/progression/idle_fw_manager.h"
 #include "game/progression/idle_pet_manager.h"
+#include "tests/game/core/wallet_access.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void LateGame() {
     cj.m_curValue = 1'000'000;
     cj.m_isGet.fill(true);
   }
-  game::IdleResManager::GetInstance().m_money = 1e15;
+  game::testing::WalletState(game::IdleResManager::GetInstance()).m_money = 1e15;
 }
 
 void BM_SaveLateGame(benchmark::State& state) {

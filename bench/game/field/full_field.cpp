@@ -9,6 +9,7 @@
 #include "game/data/timer_check_manager.h"
 #include "game/progression/idle_weapon_manager.h"
 #include "game/progression/weapon_config_data.h"
+#include "tests/game/core/wallet_access.h"
 
 namespace game_bench {
 
@@ -25,8 +26,8 @@ void LoadFullField(engine::World& world) {
   manager.m_GqId = 4000;  // monsters far too strong to die during the run
   for (game::IdleArrowData& arrow : manager.m_arrowData) arrow.IsUnlock = true;
   game::IdleResManager& wallet = game::IdleResManager::GetInstance();
-  wallet.m_isSpeed = true;
-  wallet.m_speedTimer = 1e9;
+  game::testing::WalletState(wallet).m_isSpeed = true;
+  game::testing::WalletState(wallet).m_speedTimer = 1e9;
   for (game::WeaponConfigData& w : game::IdleWeaponManager::GetInstance().GetAllWeaponData())
     if (w.m_typ == game::WeaponType::攻速神器) w.m_curLev = w.GetTopLev();  // the speed weapon at its top
   for (int i = 0; i < 300; ++i) world.Tick(kFrame);  // field full, arrows in flight

@@ -198,7 +198,7 @@ void FwTab::OnFenJieByType(FwQuality type) {
 }
 
 void FwTab::RefreshKaHun() {
-  WriteText(m_kaHun, "卡魂:" + std::to_string(IdleResManager::GetInstance().m_kaHun));
+  WriteText(m_kaHun, "卡魂:" + std::to_string(IdleResManager::GetInstance().Held().m_kaHun));
 }
 
 }  // namespace game::screens

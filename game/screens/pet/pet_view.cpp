@@ -74,8 +74,8 @@ void PetView::OnShow() {
 
 void PetView::Update() {
   const IdleResManager& wallet = IdleResManager::GetInstance();
-  WriteText(m_jhTxt, "宠物精华:" + std::to_string(wallet.m_JingHua));
-  WriteText(m_key3Txt, "重生丹:" + std::to_string(wallet.m_keyC));
+  WriteText(m_jhTxt, "宠物精华:" + std::to_string(wallet.Held().m_JingHua));
+  WriteText(m_key3Txt, "重生丹:" + std::to_string(wallet.Held().m_keyC));
 }
 
 void PetView::RefreshAll() {

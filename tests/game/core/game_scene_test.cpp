@@ -18,6 +18,7 @@
 #include "game/core/idle_monster.h"
 #include "game/core/idle_res_manager.h"
 #include "game/data/timer_check_manager.h"
+#include "tests/game/core/wallet_access.h"
 
 namespace game {
 namespace {
@@ -77,8 +78,8 @@ TEST_F(GameSceneTest, TheFieldFillsAndTheBowKillsWithATrustedClock) {
   const auto* bow = engine::Object::FindObjectOfType<IdleBulletCreatorConfig>();
   EXPECT_GT(bow->VolleyCount(), 100);  // about five a second
   EXPECT_GT(field->stats().kills, 0);
-  EXPECT_GT(IdleResManager::GetInstance().m_money, 0.0);
-  EXPECT_EQ(IdleResManager::GetInstance().m_killNum, field->stats().kills);
+  EXPECT_GT(game::testing::WalletState(IdleResManager::GetInstance()).m_money, 0.0);
+  EXPECT_EQ(game::testing::WalletState(IdleResManager::GetInstance()).m_killNum, field->stats().kills);
   EXPECT_LE(field->LivingCount(), 20);
 }
 

@@ -1,6 +1,7 @@
 #include "game/core/idle_arrow_data.h"
 
 #include "battle_fixture.h"
+#include "tests/game/core/wallet_access.h"
 
 namespace game {
 namespace {
@@ -201,7 +202,7 @@ TEST_F(IdleArrowDataTest, SingleRerollSpendsAndRollsOneFreeSlot) {
   a.ChangeResetLock(1);
   Script({1, 3, 95});  // the second free slot (index 2) becomes crit damage 10
   a.ResetOne();
-  EXPECT_EQ(wallet().m_diamod, 1300 - 60);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, 1300 - 60);
   EXPECT_EQ(a.m_buff[2].type, 3);
   EXPECT_EQ(a.m_buff[2].value, 10);
   EXPECT_EQ(a.m_buff[0].value, 2);
@@ -211,25 +212,25 @@ TEST_F(IdleArrowDataTest, SingleRerollSpendsAndRollsOneFreeSlot) {
 
 TEST_F(IdleArrowDataTest, RerollRefusalsChangeNothing) {
   IdleArrowData a = Arrow(ArrowType::普通箭矢, 40, insType::Atk, 2);
-  wallet().m_diamod = 129;  // the single reroll costs 130 with three locked slots
+  game::testing::WalletState(wallet()).m_diamod = 129;  // the single reroll costs 130 with three locked slots
   EXPECT_FALSE(a.CanResetOne(false));
   EXPECT_TRUE(manager().RecentMessages().empty());
   a.ResetOne();
   EXPECT_EQ(LastText(), "货币不足");
   EXPECT_EQ(manager().RecentMessages().back().color, IdleColor::Red());
 
-  wallet().m_diamod = 130;
+  game::testing::WalletState(wallet()).m_diamod = 130;
   a.ResetOne();  // affordable, but every open slot is locked
   EXPECT_EQ(LastText(), "无可用条目");
-  EXPECT_EQ(wallet().m_diamod, 130);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, 130);
 
   a.ResetAll();
   EXPECT_EQ(LastText(), "有锁定的条目");
-  wallet().m_diamod = 24;
+  game::testing::WalletState(wallet()).m_diamod = 24;
   a.UnlockAllResetLock();
   a.ResetAll();
   EXPECT_EQ(LastText(), "货币不足");
-  EXPECT_EQ(wallet().m_diamod, 24);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, 24);
   for (const Buff& b : a.m_buff) EXPECT_EQ(b.value, 2);
   EXPECT_FALSE(std::filesystem::exists(SavePath()));
 }
@@ -239,7 +240,7 @@ TEST_F(IdleArrowDataTest, FullRerollRollsEveryFreeSlot) {
   a.UnlockAllResetLock();
   Script({2, 90, 2, 90, 2, 90});
   a.ResetAll();
-  EXPECT_EQ(wallet().m_diamod, 1300 - 25);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, 1300 - 25);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(a.m_buff[i].value, 5) << i;
   EXPECT_EQ(a.m_buff[3].value, 2);
 }

@@ -10,6 +10,7 @@
 #include "game/progression/idle_cj_manager.h"
 #include "infra/base_object_pool.h"
 #include "infra/object_pool_manager.h"
+#include "tests/game/core/wallet_access.h"
 
 namespace game::testing {
 namespace {
@@ -157,13 +158,13 @@ TEST_F(EmitterTest, AlchemyAndDiamondArrowsRollTwoPercentBonuses) {
   const BonusCase cases[] = {{4, 98, 1000.0, 0}, {4, 99, 1000.0, 0}, {4, 97, 0.0, 0},
                              {5, 98, 0.0, 1},    {5, 97, 0.0, 0}};
   for (const auto& c : cases) {
-    wallet().m_money = 0.0;
-    wallet().m_diamod = 0;
+    game::testing::WalletState(wallet()).m_money = 0.0;
+    game::testing::WalletState(wallet()).m_diamod = 0;
     Unlock({c.kind});
     Script({0, c.roll});
     emitter_->CreateBulletByIdx(0, {}, Quaternion::identity());
-    EXPECT_DOUBLE_EQ(wallet().m_money, c.gold) << c.kind << " " << c.roll;
-    EXPECT_EQ(wallet().m_diamod, c.diamonds) << c.kind << " " << c.roll;
+    EXPECT_DOUBLE_EQ(game::testing::WalletState(wallet()).m_money, c.gold) << c.kind << " " << c.roll;
+    EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, c.diamonds) << c.kind << " " << c.roll;
   }
 }
 
@@ -172,7 +173,7 @@ TEST_F(EmitterTest, BonusGoldGoesThroughTheWalletsNetworkTimeGate) {
   clock().m_isGetServer = false;
   Script({0, 99});
   emitter_->CreateBulletByIdx(0, {}, Quaternion::identity());
-  EXPECT_DOUBLE_EQ(wallet().m_money, 0.0);
+  EXPECT_DOUBLE_EQ(game::testing::WalletState(wallet()).m_money, 0.0);
   EXPECT_EQ(LastText(), "暂未获取网络时间");
   EXPECT_EQ(Projectiles().size(), 1u);
 }

@@ -3,6 +3,7 @@
 #include "battle_fixture.h"
 #include "game/core/idle_tools.h"
 #include "game/core/res_manager.h"
+#include "tests/game/core/wallet_access.h"
 
 namespace game {
 namespace {
@@ -57,7 +58,7 @@ TEST_F(IdleConditionManagerTest, ShopDeliversKeysAndArrows) {
 TEST_F(IdleConditionManagerTest, BoughtKeysPassTheClockGate) {
   clock().m_isServerTrue = false;
   IdleConditionManager::GetInstance().BuyItem(ShopType::Key2);
-  EXPECT_EQ(wallet().m_keyB, 0);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_keyB, 0);
   EXPECT_EQ(LastText(), "检测到时间异常");
 }
 

@@ -6,6 +6,7 @@
 #include "game/data/save_io.h"
 #include "infra/broadcast_center.h"
 #include "infra/idle_event.h"
+#include "tests/game/core/wallet_access.h"
 
 namespace game::testing {
 namespace {
@@ -180,21 +181,21 @@ TEST_F(IdleGqManagerTest, LostTowerClearsTheField) {
 
 TEST_F(IdleGqManagerTest, PetChallengeChecksTheStageThenTheKeys) {
   manager().m_GqId = 119;
-  wallet().m_keyA = 5;
+  game::testing::WalletState(wallet()).m_keyA = 5;
   gq_->ChallengePetData(2);
   EXPECT_EQ(LastText(), "通过第120关解锁挑战!");
-  EXPECT_EQ(wallet().m_keyA, 5);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_keyA, 5);
   manager().m_GqId = 120;
-  wallet().m_keyA = 1;
+  game::testing::WalletState(wallet()).m_keyA = 1;
   gq_->ChallengePetData(2);
   EXPECT_EQ(LastText(), "宠物之匙不足！");
-  EXPECT_EQ(wallet().m_keyA, 1);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_keyA, 1);
   EXPECT_EQ(gq_->m_state, GqState::Idle);
 }
 
 TEST_F(IdleGqManagerTest, PetChallengeWinGrantsASkillAndAPet) {
   manager().m_GqId = 200;
-  wallet().m_keyA = 4;
+  game::testing::WalletState(wallet()).m_keyA = 4;
   int created = 0;
   int skill = 0;
   int refreshes = 0;
@@ -203,7 +204,7 @@ TEST_F(IdleGqManagerTest, PetChallengeWinGrantsASkillAndAPet) {
       infra::IdleEvent::RefreshPet,
       infra::BroadcastCallback::Of(this, "count", [&](const std::string&, infra::DataBundle*) { ++refreshes; }));
   gq_->ChallengePetData(3);
-  EXPECT_EQ(wallet().m_keyA, 1);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_keyA, 1);
   EXPECT_EQ(gq_->m_state, GqState::PetGq);
   EXPECT_EQ(gq_->m_petGqIdx, 3);
   ASSERT_EQ(gq_->LivingCount(), 1);
@@ -238,10 +239,10 @@ TEST_F(IdleGqManagerTest, StageOrFloorTheTableLacksIsLoggedAndRefused) {
 }
 
 TEST_F(IdleGqManagerTest, PetChallengeOutsideOneToFourIsRefused) {
-  wallet().m_keyA = 0;
+  game::testing::WalletState(wallet()).m_keyA = 0;
   gq_->ChallengePetData(-3);
   gq_->ChallengePetData(0);
-  EXPECT_EQ(wallet().m_keyA, 0);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_keyA, 0);
   EXPECT_EQ(gq_->m_state, GqState::Idle);
 }
 

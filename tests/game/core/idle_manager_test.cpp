@@ -9,6 +9,7 @@
 #include "game/vocabulary/idle_math.h"
 #include "game/session/save_file.h"
 #include "infra/broadcast_center.h"
+#include "tests/game/core/wallet_access.h"
 
 namespace game {
 namespace {
@@ -34,8 +35,8 @@ TEST_F(IdleManagerTest, NewGameState) {
     EXPECT_FALSE(a.m_name.empty());  // the catalogue's content
     EXPECT_GT(a.m_cd, 0.0);
   }
-  EXPECT_EQ(wallet().m_diamod, 1300);
-  EXPECT_EQ(wallet().m_money, 0.0);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, 1300);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_money, 0.0);
   EXPECT_EQ(m.GetCanUseArrow(), (std::vector<std::int32_t>{0}));
   EXPECT_EQ(m.GetVersion(), 2);
   EXPECT_EQ(IdleGqManager::GetInstance().m_maxTalv, 1);
@@ -77,7 +78,7 @@ TEST_F(IdleManagerTest, BowSpeedIsThreeFiveOrTen) {
   EXPECT_EQ(manager().BowSpeed(), 3.0f);
   manager().FrameStep(0.016f);
   EXPECT_EQ(manager().BowSpeed(), 5.0f);
-  wallet().m_isSpeed = true;
+  game::testing::WalletState(wallet()).m_isSpeed = true;
   manager().FrameStep(0.016f);
   EXPECT_EQ(manager().BowSpeed(), 10.0f);
 }
@@ -88,7 +89,7 @@ TEST_F(IdleManagerTest, BowAnimationPlaysAtTheFiringRate) {
   AllowUnscripted();
   manager().Create();
   EXPECT_EQ(manager().m_animator->speed(), 3.0f);
-  wallet().m_isSpeed = true;
+  game::testing::WalletState(wallet()).m_isSpeed = true;
   manager().FrameStep(0.016f);
   EXPECT_EQ(manager().m_animator->speed(), 10.0f);
 }
@@ -133,7 +134,7 @@ TEST_F(IdleManagerTest, MainDamageUsesTheCostTableAttackAndTheBoost) {
   Script({99});
   const std::int32_t plain = manager().GetMainDamage(0);
   EXPECT_EQ(plain, atk + 1);
-  wallet().m_isDoubleDamage = true;
+  game::testing::WalletState(wallet()).m_isDoubleDamage = true;
   Script({99});
   EXPECT_EQ(manager().GetMainDamage(0), IdleManager::ApplyDoubleDamage(plain));
   EXPECT_EQ(manager().GetMainDamage(7), 0);
@@ -168,13 +169,13 @@ TEST_F(IdleManagerTest, SpendDataOutsideTheSevenKindsIsZero) {
 TEST_F(IdleManagerTest, UpSkillStopsAtLevel999) {
   IdleArrowData& a = manager().m_arrowData[0];
   a.Lev = 999;
-  wallet().m_money = 1e18;
-  const double before = wallet().m_money;
+  game::testing::WalletState(wallet()).m_money = 1e18;
+  const double before = game::testing::WalletState(wallet()).m_money;
   manager().UpSkill(0);
   EXPECT_EQ(LastText(), "已达到最高级！");
   EXPECT_EQ(manager().RecentMessages().back().color, IdleColor::Red());
   EXPECT_EQ(a.Lev, 999);
-  EXPECT_EQ(wallet().m_money, before);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_money, before);
 }
 
 TEST_F(IdleManagerTest, UpSkillFrom998ChargesTheTablePrice) {
@@ -183,8 +184,8 @@ TEST_F(IdleManagerTest, UpSkillFrom998ChargesTheTablePrice) {
   const ArrowConfigData price = manager().GetSpendData(0, 998);
   ASSERT_GT(price.m_num, 0) << "the arrow cost table lacks level 998";
   const auto type = static_cast<IdleResType>(price.m_type);
-  wallet().m_money = 1e18;
-  for (auto* f : {&wallet().m_diamod, &wallet().m_killNum, &wallet().m_kaHun}) *f = 2000000000;
+  game::testing::WalletState(wallet()).m_money = 1e18;
+  for (auto* f : {&game::testing::WalletState(wallet()).m_diamod, &game::testing::WalletState(wallet()).m_killNum, &game::testing::WalletState(wallet()).m_kaHun}) *f = 2000000000;
   const double held = wallet().GetCostNum(type);
   const auto openBefore = a.GetUnlockBuff().size() + 0;
   EXPECT_TRUE(manager().IsCanLvUp(0));
@@ -200,14 +201,14 @@ TEST_F(IdleManagerTest, UpSkillRefusedWhenUnaffordable) {
   IdleArrowData& a = manager().m_arrowData[0];
   const ArrowConfigData price = manager().GetSpendData(0, 1);
   ASSERT_GT(price.m_num, 0) << "the arrow cost table lacks level 1";
-  wallet().m_money = price.m_num - 1;
-  wallet().m_diamod = price.m_num - 1;
-  wallet().m_killNum = price.m_num - 1;
+  game::testing::WalletState(wallet()).m_money = price.m_num - 1;
+  game::testing::WalletState(wallet()).m_diamod = price.m_num - 1;
+  game::testing::WalletState(wallet()).m_killNum = price.m_num - 1;
   EXPECT_FALSE(manager().IsCanLvUp(0));
   manager().UpSkill(0);
   EXPECT_EQ(LastText(), "货币不足！");
   EXPECT_EQ(a.Lev, 1);
-  EXPECT_EQ(wallet().m_money, price.m_num - 1.0);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_money, price.m_num - 1.0);
 }
 
 TEST_F(IdleManagerTest, UpSkillFailsForALevelTheCostTableLacks) {
@@ -215,12 +216,12 @@ TEST_F(IdleManagerTest, UpSkillFailsForALevelTheCostTableLacks) {
   for (std::int32_t lev : {0, -3}) {
     IdleArrowData& a = manager().m_arrowData[0];
     a.Lev = lev;
-    wallet().m_money = 0;
+    game::testing::WalletState(wallet()).m_money = 0;
     log().Clear();
     EXPECT_FALSE(manager().IsCanLvUp(0)) << lev;
     manager().UpSkill(0);
     EXPECT_EQ(a.Lev, lev);
-    EXPECT_EQ(wallet().m_money, 0.0);
+    EXPECT_EQ(game::testing::WalletState(wallet()).m_money, 0.0);
     EXPECT_TRUE(log().Contains("cfg_ArrowSpend")) << lev;
   }
 }
@@ -273,7 +274,7 @@ TEST_F(IdleManagerTest, SaveRoundTripKeepsProgressAndLocksSlots) {
   manager().m_arrowData[2].m_qhLv = 4;
   manager().m_arrowData[2].m_buff = testing::Slots(insType::BjVal, 6, true);
   manager().m_arrowData[2].m_buff[9].isUnlock = true;
-  wallet().m_money = 4321.25;
+  game::testing::WalletState(wallet()).m_money = 4321.25;
   IdleGqManager::GetInstance().m_maxTalv = 6;
   ASSERT_TRUE(manager().SaveByBin());
   EXPECT_EQ(std::filesystem::file_size(SavePath()), SaveFile::Serialize(manager()).size());  // layout: tests/game/data
@@ -289,7 +290,7 @@ TEST_F(IdleManagerTest, SaveRoundTripKeepsProgressAndLocksSlots) {
   EXPECT_EQ(a.m_buff[9].isUnlock, true);
   EXPECT_EQ(a.m_buff[4].value, 6);
   for (const Buff& b : a.m_buff) EXPECT_FALSE(b.IsUnLockReset);
-  EXPECT_EQ(wallet().m_money, 4321.25);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_money, 4321.25);
   EXPECT_EQ(IdleGqManager::GetInstance().m_maxTalv, 6);
   EXPECT_FALSE(a.CanResetAll(true));
   EXPECT_EQ(LastText(), "有锁定的条目");
@@ -298,7 +299,7 @@ TEST_F(IdleManagerTest, SaveRoundTripKeepsProgressAndLocksSlots) {
 TEST_F(IdleManagerTest, CloudDownloadThenSaveGivesTheSameBytes) {
   manager().m_GqId = 33;
   manager().m_arrowData[4].IsUnlock = true;
-  wallet().m_kaHun = 17;
+  game::testing::WalletState(wallet()).m_kaHun = 17;
   const auto uploaded = manager().SaveToServer();
   ASSERT_TRUE(uploaded.has_value());
   EXPECT_GT(uploaded->size(), SaveFile::kHeaderAndArrowsSize + SaveFile::kResourceSize + SaveFile::kTowerSize);
@@ -309,7 +310,7 @@ TEST_F(IdleManagerTest, CloudDownloadThenSaveGivesTheSameBytes) {
   ASSERT_TRUE(manager().LoadFronData(*uploaded));
   EXPECT_EQ(manager().m_minutes, 0);
   EXPECT_EQ(manager().m_GqId, 33);
-  EXPECT_EQ(wallet().m_kaHun, 17);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_kaHun, 17);
   const auto again = manager().SaveToServer();
   ASSERT_TRUE(again.has_value());
   // Equal but for the time stamp (bytes 4 to 11).

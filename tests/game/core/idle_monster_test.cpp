@@ -5,6 +5,7 @@
 #include "game/progression/idle_cj_manager.h"
 #include "game/progression/idle_weapon_manager.h"
 #include "game/progression/weapon_config_data.h"
+#include "tests/game/core/wallet_access.h"
 
 namespace game::testing {
 namespace {
@@ -116,8 +117,8 @@ TEST_F(IdleMonsterTest, KillPaysGoldWithTheSlotBonusAndAKillPoint) {
   m.ReceiveHp(0, false);
   EXPECT_TRUE(m.IsDead());
   EXPECT_EQ(m.m_money, 4);
-  EXPECT_DOUBLE_EQ(wallet().m_money, 4.0);
-  EXPECT_EQ(wallet().m_killNum, 1);
+  EXPECT_DOUBLE_EQ(game::testing::WalletState(wallet()).m_money, 4.0);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_killNum, 1);
   const engine::Ref<engine::GameObject> handle(m.gameObject());
   Frame();
   EXPECT_FALSE(handle.alive());
@@ -144,13 +145,13 @@ TEST_F(IdleMonsterTest, StageTwoKillPaysTwoPlusTheGoldWeaponsTwo) {
   for (const bool boost : {false, true}) {
     PrepareArrow0();  // no Money slots
     GoldWeaponAndCounters();
-    wallet().m_money = 0.0;
-    wallet().m_isDoubleMoney = boost;
+    game::testing::WalletState(wallet()).m_money = 0.0;
+    game::testing::WalletState(wallet()).m_isDoubleMoney = boost;
     IdleMonster& m = LiveMonster(1.0f, 2);
     Script({50, 0});
     m.ReceiveHp(0, false);
     EXPECT_EQ(m.m_money, 4);
-    EXPECT_DOUBLE_EQ(wallet().m_money, boost ? 8.0 : 4.0);
+    EXPECT_DOUBLE_EQ(game::testing::WalletState(wallet()).m_money, boost ? 8.0 : 4.0);
     IdleCjManager& cj = IdleCjManager::GetInstance();
     EXPECT_EQ(cj.GetCjDataById(1)->m_curValue, 4) << "the gold achievement counts the single payment";
     EXPECT_EQ(cj.GetCjDataById(2)->m_curValue, 1);
@@ -159,13 +160,13 @@ TEST_F(IdleMonsterTest, StageTwoKillPaysTwoPlusTheGoldWeaponsTwo) {
 
 TEST_F(IdleMonsterTest, GoldBoostPaysTheKillTwice) {
   PrepareArrow0(insType::Money, 100);
-  wallet().m_isDoubleMoney = true;
+  game::testing::WalletState(wallet()).m_isDoubleMoney = true;
   IdleMonster& m = LiveMonster(1.0f, 2);
   Script({50, 0});
   m.ReceiveHp(0, false);
   EXPECT_EQ(m.m_money, 4);  // the recorded payment is the single one
-  EXPECT_DOUBLE_EQ(wallet().m_money, 8.0);
-  EXPECT_EQ(wallet().m_killNum, 1);
+  EXPECT_DOUBLE_EQ(game::testing::WalletState(wallet()).m_money, 8.0);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_killNum, 1);
 }
 
 TEST_F(IdleMonsterTest, HitEqualToTheHitPointsKills) {
@@ -185,8 +186,8 @@ TEST_F(IdleMonsterTest, DeadMonsterTakesNoFurtherHitsAndPaysOnce) {
   Script({50, 0});
   m.ReceiveHp(0, true);
   m.ReceiveHp(0, true);  // a second projectile in the same frame: no roll, no pay
-  EXPECT_DOUBLE_EQ(wallet().m_money, 3.0);
-  EXPECT_EQ(wallet().m_killNum, 1);
+  EXPECT_DOUBLE_EQ(game::testing::WalletState(wallet()).m_money, 3.0);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_killNum, 1);
   int numbers = 0;
   engine::World::Current().VisitLoadedComponents(false, [&](engine::Component& c) {
     numbers += dynamic_cast<engine::ui::TextMesh*>(&c) != nullptr;
@@ -199,13 +200,13 @@ TEST_F(IdleMonsterTest, PetShotWithAnIndexNamingNoArrowStillKillsAndPaysTheBaseG
   PrepareArrow0();
   BattlePetLink::Get().battlePetDamage = [] { return std::optional<std::int32_t>(10); };
   for (const std::int32_t idx : {7, -1}) {
-    wallet().m_money = 0.0;
+    game::testing::WalletState(wallet()).m_money = 0.0;
     IdleMonster& m = LiveMonster(5.0f, 3);
     const engine::Ref<engine::GameObject> handle(m.gameObject());
     Script({0});  // the pet roll
     m.ReceiveHp(idx, true);
     EXPECT_TRUE(m.IsDead()) << idx;
-    EXPECT_DOUBLE_EQ(wallet().m_money, 3.0) << idx;
+    EXPECT_DOUBLE_EQ(game::testing::WalletState(wallet()).m_money, 3.0) << idx;
     Frame();
     EXPECT_FALSE(handle.alive()) << idx;
   }
@@ -242,8 +243,8 @@ TEST_F(IdleMonsterTest, KillWithoutNetworkTimeStillDiesButPaysNothing) {
   Script({50, 0});
   m.ReceiveHp(0, true);
   EXPECT_TRUE(m.IsDead());
-  EXPECT_DOUBLE_EQ(wallet().m_money, 0.0);
-  EXPECT_EQ(wallet().m_killNum, 0);
+  EXPECT_DOUBLE_EQ(game::testing::WalletState(wallet()).m_money, 0.0);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_killNum, 0);
   EXPECT_EQ(LastText(), "暂未获取网络时间");
 }
 

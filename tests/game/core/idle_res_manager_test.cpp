@@ -7,6 +7,7 @@
 #include "game/session/save_file.h"
 #include "game/data/save_io.h"
 #include "game/progression/idle_weapon_manager.h"
+#include "tests/game/core/wallet_access.h"
 
 namespace game {
 namespace {
@@ -33,75 +34,75 @@ class IdleResManagerTest : public BattleTest {
 
 TEST_F(IdleResManagerTest, ConstructionAndNewGameValues) {
   IdleResManager fresh;
-  EXPECT_EQ(fresh.m_diamod, 1300);
-  EXPECT_EQ(fresh.m_keyB, 1);
-  EXPECT_EQ(fresh.m_JingHua, 1);
-  EXPECT_EQ(fresh.m_curDiamonds, 50);
+  EXPECT_EQ(game::testing::WalletState(fresh).m_diamod, 1300);
+  EXPECT_EQ(game::testing::WalletState(fresh).m_keyB, 1);
+  EXPECT_EQ(game::testing::WalletState(fresh).m_JingHua, 1);
+  EXPECT_EQ(game::testing::WalletState(fresh).m_curDiamonds, 50);
   EXPECT_EQ(fresh.GetMaxDiamonds(), 5000);
-  fresh.m_keyC = 4;
-  fresh.m_speedTimer = 9;
-  fresh.m_money = 77;
+  game::testing::WalletState(fresh).m_keyC = 4;
+  game::testing::WalletState(fresh).m_speedTimer = 9;
+  game::testing::WalletState(fresh).m_money = 77;
   fresh.Init();
-  EXPECT_EQ(fresh.m_money, 0.0);
-  EXPECT_EQ(fresh.m_diamod, 1300);
+  EXPECT_EQ(game::testing::WalletState(fresh).m_money, 0.0);
+  EXPECT_EQ(game::testing::WalletState(fresh).m_diamod, 1300);
   EXPECT_EQ(fresh.GetCurDiamonds(), 200);
-  EXPECT_EQ(fresh.m_keyB, 0);
-  EXPECT_EQ(fresh.m_JingHua, 0);
-  EXPECT_EQ(fresh.m_keyC, 4);  // untouched by a new game
-  EXPECT_EQ(fresh.m_speedTimer, 9.0);
+  EXPECT_EQ(game::testing::WalletState(fresh).m_keyB, 0);
+  EXPECT_EQ(game::testing::WalletState(fresh).m_JingHua, 0);
+  EXPECT_EQ(game::testing::WalletState(fresh).m_keyC, 4);  // untouched by a new game
+  EXPECT_EQ(game::testing::WalletState(fresh).m_speedTimer, 9.0);
 }
 
 TEST_F(IdleResManagerTest, RefusesGrantWithoutNetworkTime) {
   clock().m_isGetServer = false;
   wallet().AddCostItem(IdleResType::Money, 500);
-  EXPECT_EQ(wallet().m_money, 0.0);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_money, 0.0);
   EXPECT_EQ(LastText(), "暂未获取网络时间");
   EXPECT_EQ(manager().RecentMessages().back().color, IdleColor::Red());
   clock().m_isServerTrue = false;  // the first check wins
   wallet().AddCostItem(IdleResType::Diamon, 5);
   EXPECT_EQ(LastText(), "暂未获取网络时间");
-  EXPECT_EQ(wallet().m_diamod, 1300);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, 1300);
   EXPECT_FALSE(std::filesystem::exists(SavePath()));
 }
 
 TEST_F(IdleResManagerTest, RefusesGrantWhenClockDistrusted) {
   clock().m_isServerTrue = false;
   wallet().AddCostItem(IdleResType::KillNum, 1);
-  EXPECT_EQ(wallet().m_killNum, 0);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_killNum, 0);
   EXPECT_EQ(LastText(), "检测到时间异常");
 }
 
 TEST_F(IdleResManagerTest, GrantsReachTheirOwnField) {
   const struct {
     IdleResType type;
-    std::int32_t IdleResManager::*field;
+    std::int32_t IdleResManager::Holdings::*field;
   } cases[] = {
-      {IdleResType::KillNum, &IdleResManager::m_killNum}, {IdleResType::Key1, &IdleResManager::m_keyA},
-      {IdleResType::Key2, &IdleResManager::m_keyB},       {IdleResType::KH, &IdleResManager::m_kaHun},
-      {IdleResType::JingHua, &IdleResManager::m_JingHua}, {IdleResType::Key3, &IdleResManager::m_keyC},
-      {IdleResType::Diamon, &IdleResManager::m_diamod},
+      {IdleResType::KillNum, &IdleResManager::Holdings::m_killNum}, {IdleResType::Key1, &IdleResManager::Holdings::m_keyA},
+      {IdleResType::Key2, &IdleResManager::Holdings::m_keyB},       {IdleResType::KH, &IdleResManager::Holdings::m_kaHun},
+      {IdleResType::JingHua, &IdleResManager::Holdings::m_JingHua}, {IdleResType::Key3, &IdleResManager::Holdings::m_keyC},
+      {IdleResType::Diamon, &IdleResManager::Holdings::m_diamod},
   };
   for (const auto& c : cases) {
-    const std::int32_t before = wallet().*c.field;
+    const std::int32_t before = game::testing::WalletState(wallet()).*c.field;
     wallet().AddCostItem(c.type, 3);
-    EXPECT_EQ(wallet().*c.field, before + 3) << static_cast<int>(c.type);
+    EXPECT_EQ(game::testing::WalletState(wallet()).*c.field, before + 3) << static_cast<int>(c.type);
     EXPECT_EQ(wallet().GetCostNum(c.type), before + 3);
   }
   wallet().AddCostItem(IdleResType::Money, 500);
   wallet().AddCostItem(IdleResType::Money, 250);
-  EXPECT_EQ(wallet().m_money, 750.0);
-  EXPECT_EQ(wallet().m_valMoney, 750);
-  const std::int32_t diamonds = wallet().m_diamod;
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_money, 750.0);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_valMoney, 750);
+  const std::int32_t diamonds = game::testing::WalletState(wallet()).m_diamod;
   wallet().AddCostItem(IdleResType::None, 9);
   wallet().AddCostItem(static_cast<IdleResType>(8), 9);
-  EXPECT_EQ(wallet().m_diamod, diamonds);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, diamonds);
   EXPECT_EQ(wallet().GetCostNum(IdleResType::None), 0.0);
   EXPECT_TRUE(manager().RecentMessages().empty());
 }
 
 TEST_F(IdleResManagerTest, DiamondGrantWritesTheSaveBeforeAdding) {
   wallet().AddCostItem(IdleResType::Diamon, 100);
-  EXPECT_EQ(wallet().m_diamod, 1400);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, 1400);
   EXPECT_EQ(SavedDiamonds(), 1300);  // the file holds the amount before the grant
   manager().SaveByBin();
   EXPECT_EQ(SavedDiamonds(), 1400);
@@ -113,17 +114,17 @@ TEST_F(IdleResManagerTest, DiamondSpendWritesTheSaveAfterSubtracting) {
   wallet().SpendCostItem(IdleResType::Diamon, 25);
   EXPECT_EQ(SavedDiamonds(), 1275);
   wallet().SpendCostItem(IdleResType::Diamon, 2000);  // no check and no floor
-  EXPECT_EQ(wallet().m_diamod, -725);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, -725);
 }
 
 TEST_F(IdleResManagerTest, PricesAreNeverGated) {
   clock().m_isGetServer = false;
-  wallet().m_money = 10.5;
+  game::testing::WalletState(wallet()).m_money = 10.5;
   EXPECT_TRUE(wallet().HasEncough(IdleResType::Money, 10));
   EXPECT_FALSE(wallet().HasEncough(IdleResType::Money, 11));
   EXPECT_FALSE(wallet().HasEncough(IdleResType::None, 0));
   wallet().SpendCostItem(IdleResType::Money, 10);
-  EXPECT_EQ(wallet().m_money, 0.5);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_money, 0.5);
   wallet().SpendCostItem(IdleResType::None, 10);
   EXPECT_TRUE(manager().RecentMessages().empty());
 }
@@ -131,7 +132,7 @@ TEST_F(IdleResManagerTest, PricesAreNeverGated) {
 TEST_F(IdleResManagerTest, DiamondAdPaysMoreEachTimeUpToTheDailyLimit) {
   wallet().Init();
   wallet().WatchDiamonds();
-  EXPECT_EQ(wallet().m_diamod, 1300 + 250);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, 1300 + 250);
   EXPECT_EQ(wallet().GetCurWatchNum(), 1);
   EXPECT_TRUE(std::filesystem::exists(SavePath()));
 
@@ -141,7 +142,7 @@ TEST_F(IdleResManagerTest, DiamondAdPaysMoreEachTimeUpToTheDailyLimit) {
   EXPECT_EQ(ads().PlayedCount(), 1);
   wallet().Tick(1.0f);
   wallet().WatchDiamonds();
-  EXPECT_EQ(wallet().m_diamod, 1300 + 250 + 300);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, 1300 + 250 + 300);
 
   for (int i = 2; i < 10; ++i) {
     wallet().Tick(120.0f);
@@ -156,37 +157,37 @@ TEST_F(IdleResManagerTest, DiamondAdPaysMoreEachTimeUpToTheDailyLimit) {
 }
 
 TEST_F(IdleResManagerTest, DiamondAdRewardStopsGrowingAt3000) {
-  wallet().m_curDiamonds = 2980;
+  game::testing::WalletState(wallet()).m_curDiamonds = 2980;
   wallet().OnWatchDiamondsSuccess();
   EXPECT_EQ(wallet().GetCurDiamonds(), 3000);
   wallet().OnWatchDiamondsSuccess();
   EXPECT_EQ(wallet().GetCurDiamonds(), 3000);
-  EXPECT_EQ(wallet().m_diamod, 1300 + 6000);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, 1300 + 6000);
 }
 
 TEST_F(IdleResManagerTest, DiamondAdWithoutNetworkTimeUsesUpTheAd) {
   clock().m_isGetServer = false;
   wallet().Init();
   wallet().WatchDiamonds();
-  EXPECT_EQ(wallet().m_diamod, 1300);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, 1300);
   EXPECT_EQ(wallet().GetCurWatchNum(), 1);
   EXPECT_EQ(wallet().GetCurDiamonds(), 250);
-  EXPECT_GT(wallet().m_watchTimer, 0.0f);
+  EXPECT_GT(game::testing::WalletState(wallet()).m_watchTimer, 0.0f);
 }
 
 TEST_F(IdleResManagerTest, BoostAdRefusedWhileItsTimerRuns) {
   wallet().WatchSpeed();
   EXPECT_TRUE(wallet().IsSpeed());
-  EXPECT_EQ(wallet().m_speedTimer, 1200.0);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_speedTimer, 1200.0);
   wallet().Tick(1199.0f);
   wallet().WatchSpeed();
   EXPECT_EQ(LastText(), "当前BUFF正在执行!");
-  EXPECT_EQ(wallet().m_doubleSpeedNum, 1);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_doubleSpeedNum, 1);
   wallet().Tick(1.0f);  // the timer reaches 0: the flag stays until it falls below
   EXPECT_TRUE(wallet().IsSpeed());
-  EXPECT_EQ(wallet().m_speedTimer, 0.0);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_speedTimer, 0.0);
   wallet().WatchSpeed();
-  EXPECT_EQ(wallet().m_speedTimer, 1260.0);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_speedTimer, 1260.0);
   EXPECT_EQ(ads().PlayedCount(), 2);
 
   wallet().WatchDoubleDamage();
@@ -207,10 +208,10 @@ TEST_F(IdleResManagerTest, BoostLengthGrowsAMinuteAndCapsAt7200Seconds) {
     std::int32_t counterAfter;
   } cases[] = {{0, 1200, 1}, {1, 1260, 2}, {99, 7140, 100}, {100, 7200, 100}, {500, 7200, 100}};
   for (const auto& c : cases) {
-    wallet().m_doubleDamageNum = c.counterBefore;
+    game::testing::WalletState(wallet()).m_doubleDamageNum = c.counterBefore;
     wallet().OnWatchDamageSuccess();
-    EXPECT_EQ(wallet().m_doubleDamageTimer, c.seconds) << c.counterBefore;
-    EXPECT_EQ(wallet().m_doubleDamageNum, c.counterAfter);
+    EXPECT_EQ(game::testing::WalletState(wallet()).m_doubleDamageTimer, c.seconds) << c.counterBefore;
+    EXPECT_EQ(game::testing::WalletState(wallet()).m_doubleDamageNum, c.counterAfter);
   }
 }
 
@@ -218,28 +219,28 @@ TEST_F(IdleResManagerTest, BoostsEndWhenTheirTimerFallsBelowZero) {
   wallet().OnWatchSpeedSuccess();
   wallet().OnWatchMoneySuccess();
   wallet().OnWatchDamageSuccess();
-  wallet().m_doubleMoneyTimer = 0.5;
+  game::testing::WalletState(wallet()).m_doubleMoneyTimer = 0.5;
   wallet().Tick(0.5f);
   EXPECT_TRUE(wallet().IsDoubleMoney());
   wallet().Tick(0.01f);
   EXPECT_FALSE(wallet().IsDoubleMoney());
   EXPECT_TRUE(wallet().IsSpeed());
   EXPECT_TRUE(wallet().IsDoubleDamage());
-  EXPECT_LT(wallet().m_doubleMoneyTimer, 0.0);
-  const double stopped = wallet().m_doubleMoneyTimer;
+  EXPECT_LT(game::testing::WalletState(wallet()).m_doubleMoneyTimer, 0.0);
+  const double stopped = game::testing::WalletState(wallet()).m_doubleMoneyTimer;
   wallet().Tick(1.0f);  // an ended boost no longer counts down
-  EXPECT_EQ(wallet().m_doubleMoneyTimer, stopped);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_doubleMoneyTimer, stopped);
 }
 
 TEST_F(IdleResManagerTest, ResourceSectionRoundTripsWithQuarterTimers) {
-  wallet().m_money = 12345.5;
-  wallet().m_diamod = 77;
-  wallet().m_kaHun = 9;
-  wallet().m_keyC = 3;
-  wallet().m_watchVideoNum = 4;
-  wallet().m_speedTimer = 400;
-  wallet().m_isSpeed = true;
-  wallet().m_doubleMoneyNum = 6;
+  game::testing::WalletState(wallet()).m_money = 12345.5;
+  game::testing::WalletState(wallet()).m_diamod = 77;
+  game::testing::WalletState(wallet()).m_kaHun = 9;
+  game::testing::WalletState(wallet()).m_keyC = 3;
+  game::testing::WalletState(wallet()).m_watchVideoNum = 4;
+  game::testing::WalletState(wallet()).m_speedTimer = 400;
+  game::testing::WalletState(wallet()).m_isSpeed = true;
+  game::testing::WalletState(wallet()).m_doubleMoneyNum = 6;
   SaveWriter w;
   wallet().SaveData(w);
   ASSERT_EQ(w.Bytes().size(), 87u);
@@ -248,18 +249,18 @@ TEST_F(IdleResManagerTest, ResourceSectionRoundTripsWithQuarterTimers) {
   SaveReader r(w.Bytes());
   ASSERT_TRUE(loaded.LoadData(r, false));
   EXPECT_EQ(r.Remaining(), 0u);
-  EXPECT_EQ(loaded.m_money, 12345.5);
-  EXPECT_EQ(loaded.m_diamod, 77);
-  EXPECT_EQ(loaded.m_kaHun, 9);
-  EXPECT_EQ(loaded.m_keyC, 3);
-  EXPECT_EQ(loaded.m_watchVideoNum, 4);
-  EXPECT_EQ(loaded.m_doubleMoneyNum, 6);
-  EXPECT_EQ(loaded.m_speedTimer, 100.0);
-  EXPECT_TRUE(loaded.m_isSpeed);
+  EXPECT_EQ(game::testing::WalletState(loaded).m_money, 12345.5);
+  EXPECT_EQ(game::testing::WalletState(loaded).m_diamod, 77);
+  EXPECT_EQ(game::testing::WalletState(loaded).m_kaHun, 9);
+  EXPECT_EQ(game::testing::WalletState(loaded).m_keyC, 3);
+  EXPECT_EQ(game::testing::WalletState(loaded).m_watchVideoNum, 4);
+  EXPECT_EQ(game::testing::WalletState(loaded).m_doubleMoneyNum, 6);
+  EXPECT_EQ(game::testing::WalletState(loaded).m_speedTimer, 100.0);
+  EXPECT_TRUE(game::testing::WalletState(loaded).m_isSpeed);
 
   SaveReader again(w.Bytes());
   ASSERT_TRUE(loaded.LoadData(again, true));  // a new day clears the ad count
-  EXPECT_EQ(loaded.m_watchVideoNum, 0);
+  EXPECT_EQ(game::testing::WalletState(loaded).m_watchVideoNum, 0);
 }
 
 TEST_F(IdleResManagerTest, OldResourceSectionsLackTimersAndFlags) {
@@ -268,11 +269,11 @@ TEST_F(IdleResManagerTest, OldResourceSectionsLackTimersAndFlags) {
   w.WriteDouble(5.0);
   for (int i = 0; i < 12; ++i) w.WriteInt32(i + 1);
   IdleResManager loaded;
-  loaded.m_speedTimer = 0;
+  game::testing::WalletState(loaded).m_speedTimer = 0;
   SaveReader r(w.Bytes());
   ASSERT_TRUE(loaded.LoadData(r, false));
-  EXPECT_EQ(loaded.m_diamod, 1);
-  EXPECT_EQ(loaded.m_kaHun, 12);
+  EXPECT_EQ(game::testing::WalletState(loaded).m_diamod, 1);
+  EXPECT_EQ(game::testing::WalletState(loaded).m_kaHun, 12);
   EXPECT_FALSE(loaded.IsSpeed());
   EXPECT_EQ(r.Remaining(), 0u);
 
@@ -283,8 +284,8 @@ TEST_F(IdleResManagerTest, OldResourceSectionsLackTimersAndFlags) {
   IdleResManager untouched;
   SaveReader rc(cut.Bytes());
   EXPECT_FALSE(untouched.LoadData(rc, false));
-  EXPECT_EQ(untouched.m_diamod, 1300);
-  EXPECT_EQ(untouched.m_money, 0.0);
+  EXPECT_EQ(game::testing::WalletState(untouched).m_diamod, 1300);
+  EXPECT_EQ(game::testing::WalletState(untouched).m_money, 0.0);
 }
 
 }  // namespace

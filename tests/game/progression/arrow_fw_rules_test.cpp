@@ -2,6 +2,7 @@
 
 #include "engine/core/debug.h"
 #include "weapon_shop_rune_fixture.h"
+#include "tests/game/core/wallet_access.h"
 
 namespace game {
 namespace {
@@ -45,12 +46,12 @@ TEST_F(ArrowFwRulesTest, TabsOpenAtLevelHundred) {
 }
 
 TEST_F(ArrowFwRulesTest, DrawOneCostsFiftyDiamondsAndClearsTheSelection) {
-  wallet().m_diamod = 50;
+  game::testing::WalletState(wallet()).m_diamod = 50;
   Own(3);
   tab.ClickUnEquipFw(0);
   Script({0, 0});  // a D rune goes ahead of the selected B rune
   EXPECT_TRUE(tab.OnChouKaOne());
-  EXPECT_EQ(wallet().m_diamod, 0);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, 0);
   EXPECT_EQ(LastText(), "抽取成功");
   EXPECT_TRUE(LastIsRed());
   EXPECT_EQ(RuneIds(), (std::vector<std::int32_t>{1, 3}));
@@ -61,24 +62,24 @@ TEST_F(ArrowFwRulesTest, DrawOneCostsFiftyDiamondsAndClearsTheSelection) {
 }
 
 TEST_F(ArrowFwRulesTest, DrawTenCostsFourHundredFiftyDiamonds) {
-  wallet().m_diamod = 449;
+  game::testing::WalletState(wallet()).m_diamod = 449;
   EXPECT_FALSE(tab.OnChouKaTen());
   EXPECT_EQ(LastText(), "钻石不足");
   EXPECT_TRUE(runes().GetAllFwData().empty());
-  wallet().m_diamod = 450;
+  game::testing::WalletState(wallet()).m_diamod = 450;
   for (int i = 0; i < 10; ++i) Script({60, 0});
   EXPECT_TRUE(tab.OnChouKaTen());
-  EXPECT_EQ(wallet().m_diamod, 0);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, 0);
   EXPECT_EQ(runes().GetAllFwData().size(), 10u);
 }
 
 TEST_F(ArrowFwRulesTest, DrawIsRefusedWithNothingSpentWhenAQualityHasNoDesign) {
   runes().SetFwConfigData({Design(1, insType::Atk, 10, "符")});
-  wallet().m_diamod = 500;
+  game::testing::WalletState(wallet()).m_diamod = 500;
   engine::LogCapture capture;
   EXPECT_FALSE(tab.OnChouKaOne());
   EXPECT_TRUE(capture.Contains("出问题了!!!"));
-  EXPECT_EQ(wallet().m_diamod, 500);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, 500);
 }
 
 TEST_F(ArrowFwRulesTest, SocketAndUnsocketWorkOnTheRuneArrow) {
@@ -98,36 +99,36 @@ TEST_F(ArrowFwRulesTest, SocketAndUnsocketWorkOnTheRuneArrow) {
 
 TEST_F(ArrowFwRulesTest, UpgradeCostsTenTimesTheLevelUpToFive) {
   Own(1);
-  wallet().m_kaHun = 100;
+  game::testing::WalletState(wallet()).m_kaHun = 100;
   tab.ClickUnEquipFw(0);
   for (std::int32_t left : {90, 70, 40, 0}) {
     EXPECT_TRUE(tab.UpFw());
-    EXPECT_EQ(wallet().m_kaHun, left);
+    EXPECT_EQ(game::testing::WalletState(wallet()).m_kaHun, left);
   }
   EXPECT_EQ(runes().GetAllFwData()[0].m_lv, 5);
   EXPECT_EQ(tab.m_unEquipfwId, 0);  // the selection stays
-  wallet().m_kaHun = 1000;
+  game::testing::WalletState(wallet()).m_kaHun = 1000;
   EXPECT_FALSE(tab.UpFw());
   EXPECT_EQ(LastText(), "等级已满!");
-  EXPECT_EQ(wallet().m_kaHun, 1000);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_kaHun, 1000);
 }
 
 TEST_F(ArrowFwRulesTest, UpgradeWithTooLittleCardSoulChangesNothing) {
   Own(1, 3);
-  wallet().m_kaHun = 29;
+  game::testing::WalletState(wallet()).m_kaHun = 29;
   tab.ClickUnEquipFw(0);
   EXPECT_FALSE(tab.UpFw());
   EXPECT_EQ(LastText(), "卡魂不足");
   EXPECT_EQ(runes().GetAllFwData()[0].m_lv, 3);
-  wallet().m_kaHun = 30;
+  game::testing::WalletState(wallet()).m_kaHun = 30;
   EXPECT_TRUE(tab.UpFw());
-  EXPECT_EQ(wallet().m_kaHun, 0);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_kaHun, 0);
 }
 
 TEST_F(ArrowFwRulesTest, UpgradeOfASocketWorksOnTheRuneInIt) {
   Own(1, 1, 2, 4);
   Own(2, 1, 3, 4);
-  wallet().m_kaHun = 10;
+  game::testing::WalletState(wallet()).m_kaHun = 10;
   tab.ClickEquipFw(4);
   EXPECT_TRUE(tab.UpFw());
   EXPECT_EQ(runes().GetAllFwData()[0].m_lv, 2);
@@ -141,7 +142,7 @@ TEST_F(ArrowFwRulesTest, BreakingDownOneGrantsItsQualityValue) {
   Own(4);
   tab.ClickUnEquipFw(1);
   EXPECT_TRUE(tab.OnFenJie());
-  EXPECT_EQ(wallet().m_kaHun, 4);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_kaHun, 4);
   EXPECT_EQ(RuneIds(), (std::vector<std::int32_t>{1}));
   EXPECT_EQ(tab.m_unEquipfwId, -1);
 }
@@ -167,7 +168,7 @@ TEST_F(ArrowFwRulesTest, BreakingDownAQualityClearsTheSelection) {
   Own(2);
   tab.ClickUnEquipFw(1);
   tab.OnFenJieByType(FwQuality::C);
-  EXPECT_EQ(wallet().m_kaHun, 4);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_kaHun, 4);
   EXPECT_EQ(LastText(), "获得卡魂:4");
   EXPECT_EQ(tab.m_unEquipfwId, -1);
 }

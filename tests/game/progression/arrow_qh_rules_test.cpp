@@ -1,6 +1,7 @@
 #include "game/progression/arrow_qh_rules.h"
 
 #include "weapon_shop_rune_fixture.h"
+#include "tests/game/core/wallet_access.h"
 
 namespace game {
 namespace {
@@ -26,43 +27,43 @@ TEST_F(ArrowQhRulesTest, SuccessRateFallsByOnePerLevelDownToOne) {
 }
 
 TEST_F(ArrowQhRulesTest, LevelOneAlwaysSucceeds) {
-  wallet().m_money = 8'000'000.0;
+  game::testing::WalletState(wallet()).m_money = 8'000'000.0;
   Script({99});
   EXPECT_EQ(ArrowQhRules::OnQhBtn(1), QhOutcome::Raised);
   EXPECT_EQ(arrow().m_qhLv, 2);
-  EXPECT_EQ(wallet().m_money, 0.0);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_money, 0.0);
 }
 
 TEST_F(ArrowQhRulesTest, FromLevelHundredOnlyRollZeroSucceedsAndFailureKeepsTheGoldSpent) {
   arrow().m_qhLv = 100;
-  wallet().m_money = 16'000'000.5;
+  game::testing::WalletState(wallet()).m_money = 16'000'000.5;
   Script({1});
   EXPECT_EQ(ArrowQhRules::OnQhBtn(1), QhOutcome::Failed);
   EXPECT_EQ(LastText(), "强化失败！");
   EXPECT_TRUE(LastIsRed());
   EXPECT_EQ(arrow().m_qhLv, 100);
-  EXPECT_EQ(wallet().m_money, 8'000'000.5);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_money, 8'000'000.5);
   Script({0});
   EXPECT_EQ(ArrowQhRules::OnQhBtn(1), QhOutcome::Raised);
   EXPECT_EQ(arrow().m_qhLv, 101);
-  EXPECT_EQ(wallet().m_money, 0.5);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_money, 0.5);
 }
 
 TEST_F(ArrowQhRulesTest, TooLittleGoldDrawsNothingAndSpendsNothing) {
-  wallet().m_money = 7'999'999.0;
+  game::testing::WalletState(wallet()).m_money = 7'999'999.0;
   EXPECT_EQ(ArrowQhRules::OnQhBtn(1), QhOutcome::Refused);
   EXPECT_EQ(LastText(), "金币不足！");
-  EXPECT_EQ(wallet().m_money, 7'999'999.0);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_money, 7'999'999.0);
   EXPECT_EQ(arrow().m_qhLv, 1);
 }
 
 TEST_F(ArrowQhRulesTest, ArrowBelowLevelHundredThirtyIsRefused) {
   arrow().Lev = 129;
-  wallet().m_money = 9e6;
+  game::testing::WalletState(wallet()).m_money = 9e6;
   EXPECT_FALSE(ArrowQhRules::CanOpenQhTab(1));
   EXPECT_EQ(LastText(), "箭矢等级达到130级解锁强化！");
   EXPECT_EQ(ArrowQhRules::OnQhBtn(1), QhOutcome::Refused);
-  EXPECT_EQ(wallet().m_money, 9e6);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_money, 9e6);
 }
 
 }  // namespace

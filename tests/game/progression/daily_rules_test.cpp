@@ -6,6 +6,7 @@
 #include "game/data/save_io.h"
 #include "game/progression/cj_rules.h"
 #include "tests/game/progression/progression_fixture.h"
+#include "tests/game/core/wallet_access.h"
 
 namespace game::testing {
 namespace {
@@ -36,15 +37,15 @@ class DailyRulesTest : public ProgressionTest {
 };
 
 TEST_F(DailyRulesTest, ThreeDayCycleOneClaimPerDay) {
-  const std::int32_t diamonds = wallet().m_diamod;
+  const std::int32_t diamonds = game::testing::WalletState(wallet()).m_diamod;
   EXPECT_TRUE(DailyRules::GetReward());
-  EXPECT_EQ(wallet().m_diamod, diamonds + 600);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, diamonds + 600);
   EXPECT_EQ(LastText(), "获得钻石*600");
   EXPECT_TRUE(cj().IsGetDayily(0));
   EXPECT_FALSE(DailyRules::GetReward());
   EXPECT_EQ(LastText(), "已领取奖励");
   EXPECT_FALSE(cj().GetDailyReward());  // the manager's own check
-  EXPECT_EQ(wallet().m_diamod, diamonds + 600);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, diamonds + 600);
 
   Restart(false);  // the same calendar day: still day 0
   EXPECT_EQ(cj().m_dailyNum, 0);
@@ -53,7 +54,7 @@ TEST_F(DailyRulesTest, ThreeDayCycleOneClaimPerDay) {
   Restart(true);
   EXPECT_EQ(cj().m_dailyNum, 1);
   EXPECT_TRUE(DailyRules::GetReward());
-  EXPECT_EQ(wallet().m_diamod, diamonds + 1800);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, diamonds + 1800);
   EXPECT_EQ(LastText(), "获得钻石*1200");
 
   Restart(true);
@@ -80,10 +81,10 @@ TEST_F(DailyRulesTest, AnUnclaimedDayIsSkipped) {
 }
 
 TEST_F(DailyRulesTest, DoubledClaimNeedsTheAdAndCountsIt) {
-  const std::int32_t diamonds = wallet().m_diamod;
+  const std::int32_t diamonds = game::testing::WalletState(wallet()).m_diamod;
   DailyRules::GetDoubleDailyReward();
   EXPECT_EQ(ads().PlayedCount(), 1);
-  EXPECT_EQ(wallet().m_diamod, diamonds + 1200);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, diamonds + 1200);
   EXPECT_EQ(LastText(), "获得钻石*1200");
   EXPECT_EQ(Ads(), 1);
 
@@ -99,26 +100,26 @@ TEST_F(DailyRulesTest, DoubledClaimNeedsTheAdAndCountsIt) {
   EXPECT_EQ(LastText(), "获得神话宠物*2！");
   cj().m_dailyNum = 1;
   DailyRules::GetDoubleDailyReward();
-  EXPECT_EQ(wallet().m_diamod, diamonds + 1200 + 2400);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, diamonds + 1200 + 2400);
   EXPECT_EQ(LastText(), "获得钻石*2400");
 }
 
 TEST_F(DailyRulesTest, NoAdNoReward) {
   platform::Ads::SetProvider(nullptr);
-  const std::int32_t diamonds = wallet().m_diamod;
+  const std::int32_t diamonds = game::testing::WalletState(wallet()).m_diamod;
   DailyRules::GetDoubleDailyReward();
-  EXPECT_EQ(wallet().m_diamod, diamonds);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, diamonds);
   EXPECT_FALSE(cj().IsGetCurDaily());
   EXPECT_EQ(Ads(), 0);
 }
 
 TEST_F(DailyRulesTest, ADayTheWalletRefusesStaysOpen) {
   clock().m_isServerTrue = false;
-  const std::int32_t diamonds = wallet().m_diamod;
+  const std::int32_t diamonds = game::testing::WalletState(wallet()).m_diamod;
   EXPECT_FALSE(DailyRules::GetReward());
   EXPECT_EQ(LastText(), "检测到时间异常");
   EXPECT_FALSE(cj().IsGetCurDaily());
-  EXPECT_EQ(wallet().m_diamod, diamonds);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, diamonds);
 }
 
 class ReviewRulesTest : public ProgressionTest {};

@@ -10,6 +10,7 @@
 #include "game/progression/cj_catalogue.h"
 #include "game/progression/cj_rules.h"
 #include "tests/game/progression/progression_fixture.h"
+#include "tests/game/core/wallet_access.h"
 
 namespace game::testing {
 namespace {
@@ -58,9 +59,9 @@ TEST_F(IdleCjManagerTest, ATierIsClaimedWhenItsTargetIsMet) {
   EXPECT_FALSE(CjRules::GetReward(7));
   EXPECT_EQ(LastText(), "条件未达成！");
   cj().AddCjNum(IdleCjType::杀怪数, 1);  // exactly 100
-  const double gold = wallet().m_money;
+  const double gold = game::testing::WalletState(wallet()).m_money;
   EXPECT_TRUE(CjRules::GetReward(7));
-  EXPECT_EQ(wallet().m_money, gold + 10);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_money, gold + 10);
   EXPECT_EQ(LastText(), "金币数量10");
   EXPECT_EQ(Kills().m_curLv, 1);
   EXPECT_TRUE(Kills().m_isGet[0]);
@@ -69,9 +70,9 @@ TEST_F(IdleCjManagerTest, ATierIsClaimedWhenItsTargetIsMet) {
   EXPECT_EQ(LastText(), "条件未达成！");
 
   cj().AddCjNum(IdleCjType::杀怪数, 100);
-  const std::int32_t diamonds = wallet().m_diamod;
+  const std::int32_t diamonds = game::testing::WalletState(wallet()).m_diamod;
   EXPECT_TRUE(CjRules::GetReward(7));
-  EXPECT_EQ(wallet().m_diamod, diamonds + 20);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, diamonds + 20);
   EXPECT_EQ(LastText(), "钻石数量20");
   EXPECT_FALSE(CjRules::GetReward(99));
 }

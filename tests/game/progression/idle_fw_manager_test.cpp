@@ -7,6 +7,7 @@
 #include "game/data/save_io.h"
 #include "game/progression/fw_catalogue.h"
 #include "weapon_shop_rune_fixture.h"
+#include "tests/game/core/wallet_access.h"
 
 namespace game {
 namespace {
@@ -110,9 +111,9 @@ TEST_F(IdleFwManagerTest, BreakdownByQualityGrantsItsValueAndLeavesSocketedRunes
   Own(13);
   Own(1);
   Own(3, 4);
-  wallet().m_kaHun = 1;
+  game::testing::WalletState(wallet()).m_kaHun = 1;
   runes().FenJieByType(FwQuality::B);
-  EXPECT_EQ(wallet().m_kaHun, 10);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_kaHun, 10);
   EXPECT_EQ(LastText(), "获得卡魂:9");
   EXPECT_EQ(RuneIds(), (std::vector<std::int32_t>{13, 1}));
   EXPECT_EQ(runes().GetAllFwData()[0].m_arrowId, 5);
@@ -125,7 +126,7 @@ TEST_F(IdleFwManagerTest, BreakdownKeepsTheRunesWhileGrantsAreRefused) {
   runes().FenJieByType(FwQuality::B);
   EXPECT_EQ(LastText(), "暂未获取网络时间");
   EXPECT_EQ(runes().GetAllFwData().size(), 2u);
-  EXPECT_EQ(wallet().m_kaHun, 0);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_kaHun, 0);
 }
 
 TEST_F(IdleFwManagerTest, RuneValueGrowsByHalfItsBasePerLevel) {

@@ -5,6 +5,7 @@
 #include "game/session/save_file.h"
 #include "game/data/save_io.h"
 #include "tests/game/progression/progression_fixture.h"
+#include "tests/game/core/wallet_access.h"
 
 namespace game::testing {
 namespace {
@@ -62,24 +63,24 @@ TEST_F(OfflineRewardTest, ElevenMinutesAtStageOne) {
   EXPECT_EQ(reward.PetText(), "宠物数量:1");
   EXPECT_EQ(reward.ArrowText(), "杀敌数量:66");
 
-  const double gold = wallet().m_money;
-  const std::int32_t diamonds = wallet().m_diamod;
-  const std::int32_t kills = wallet().m_killNum;
+  const double gold = game::testing::WalletState(wallet()).m_money;
+  const std::int32_t diamonds = game::testing::WalletState(wallet()).m_diamod;
+  const std::int32_t kills = game::testing::WalletState(wallet()).m_killNum;
   const std::size_t pets = roster().m_petData.size();
   manager().m_minutes = 11;
   AllowUnscripted();
   EXPECT_TRUE(reward.GetReward());
   EXPECT_FALSE(reward.IsOpen());
-  EXPECT_EQ(wallet().m_money, gold + 66);
-  EXPECT_EQ(wallet().m_diamod, diamonds + 16);
-  EXPECT_EQ(wallet().m_killNum, kills + 66);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_money, gold + 66);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, diamonds + 16);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_killNum, kills + 66);
   EXPECT_EQ(roster().m_petData.size(), pets + 1);
   EXPECT_EQ(roster().m_PetNum, 1);
   EXPECT_EQ(Counter(IdleCjType::获取金币), 66);
   EXPECT_EQ(Counter(IdleCjType::发射箭矢), 66);
   EXPECT_EQ(manager().m_minutes, 0);
   EXPECT_FALSE(reward.GetReward());  // claimed once
-  EXPECT_EQ(wallet().m_money, gold + 66);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_money, gold + 66);
 }
 
 TEST_F(OfflineRewardTest, TimeAwayCountsAtMostFourHours) {
@@ -97,17 +98,17 @@ TEST_F(OfflineRewardTest, StageFourThousandAndTheAdCap) {
   EXPECT_EQ(reward.m_rewardMoney, 364294080);
   EXPECT_EQ(reward.AdMoney(), 2147483647);
 
-  const double gold = wallet().m_money;
-  const std::int32_t diamonds = wallet().m_diamod;
-  const std::int32_t kills = wallet().m_killNum;
+  const double gold = game::testing::WalletState(wallet()).m_money;
+  const std::int32_t diamonds = game::testing::WalletState(wallet()).m_diamod;
+  const std::int32_t kills = game::testing::WalletState(wallet()).m_killNum;
   const std::size_t pets = roster().m_petData.size();
   AllowUnscripted();
   reward.GetForReward();
   EXPECT_EQ(ads().PlayedCount(), 1);
   EXPECT_FALSE(reward.IsOpen());
-  EXPECT_EQ(wallet().m_money, gold + 2147483647.0);
-  EXPECT_EQ(wallet().m_diamod, diamonds + 3600);
-  EXPECT_EQ(wallet().m_killNum, kills + 14400);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_money, gold + 2147483647.0);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, diamonds + 3600);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_killNum, kills + 14400);
   EXPECT_EQ(roster().m_petData.size(), pets + 120);
   EXPECT_EQ(Counter(IdleCjType::获取金币), 5 * 364294080);
   EXPECT_EQ(Counter(IdleCjType::发射箭矢), 5 * 1440);
@@ -126,12 +127,12 @@ TEST_F(OfflineRewardTest, WithoutTheAdThePlainClaimStaysPossible) {
 TEST_F(OfflineRewardTest, ARefusedClaimKeepsTheRewardOpen) {
   OfflineReward reward;
   reward.Compute(30, 2);
-  const double gold = wallet().m_money;
+  const double gold = game::testing::WalletState(wallet()).m_money;
   clock().m_isServerTrue = false;
   EXPECT_FALSE(reward.GetReward());
   EXPECT_EQ(LastText(), "检测到时间异常");
   EXPECT_TRUE(reward.IsOpen());
-  EXPECT_EQ(wallet().m_money, gold);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_money, gold);
   EXPECT_EQ(roster().m_PetNum, 0);
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "tests/game/progression/progression_fixture.h"
+#include "tests/game/core/wallet_access.h"
 
 namespace game::testing {
 namespace {
@@ -23,49 +24,49 @@ class PetRulesTest : public ProgressionTest {
 
 TEST_F(PetRulesTest, LevelUpChecksTopLevelThenGold) {
   Battle().m_lv = 499;
-  wallet().m_money = 0;
+  game::testing::WalletState(wallet()).m_money = 0;
   EXPECT_FALSE(PetRules::UpLv(0));
   EXPECT_EQ(LastText(), "已达到最高级!");
 
   Battle().m_lv = 3;
   const std::int32_t price = Battle().GetlvNum();
-  wallet().m_money = price - 1;
+  game::testing::WalletState(wallet()).m_money = price - 1;
   EXPECT_FALSE(PetRules::UpLv(0));
   EXPECT_EQ(LastText(), "金币不足!");
   EXPECT_EQ(Battle().m_lv, 3);
 
-  wallet().m_money = price + 5.0;
+  game::testing::WalletState(wallet()).m_money = price + 5.0;
   EXPECT_TRUE(PetRules::UpLv(0));
   EXPECT_EQ(Battle().m_lv, 4);
-  EXPECT_DOUBLE_EQ(wallet().m_money, 5.0);
+  EXPECT_DOUBLE_EQ(game::testing::WalletState(wallet()).m_money, 5.0);
   EXPECT_FALSE(PetRules::UpLv(9));  // no such pet
 }
 
 TEST_F(PetRulesTest, RefineAndRebirthPayTheirCurrency) {
-  wallet().m_JingHua = 499;
+  game::testing::WalletState(wallet()).m_JingHua = 499;
   EXPECT_FALSE(PetRules::RefreshCj(1));  // JingLiang costs 500
   EXPECT_EQ(LastText(), "精华不足!");
-  wallet().m_JingHua = 500;
+  game::testing::WalletState(wallet()).m_JingHua = 500;
   Script({777});
   EXPECT_TRUE(PetRules::RefreshCj(1));
   EXPECT_EQ(roster().m_petData[1].m_cj, 777);
-  EXPECT_EQ(wallet().m_JingHua, 0);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_JingHua, 0);
 
   Battle().m_lv = 60;
   Battle().m_skills = {1, 0, -1, -1, -1, -1, -1, -1};
-  wallet().m_keyC = 0;
+  game::testing::WalletState(wallet()).m_keyC = 0;
   EXPECT_FALSE(PetRules::Resetlv());
   EXPECT_EQ(LastText(), "重生丹不足!");
   EXPECT_EQ(Battle().m_lv, 60);
-  wallet().m_keyC = 1;
+  game::testing::WalletState(wallet()).m_keyC = 1;
   EXPECT_TRUE(PetRules::Resetlv());
   EXPECT_EQ(Battle().m_lv, 1);
   EXPECT_EQ(Battle().m_skills[0], -1);
-  EXPECT_EQ(wallet().m_keyC, 0);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_keyC, 0);
 }
 
 TEST_F(PetRulesTest, LearningChecksBooksThenSlotsThenDiamonds) {
-  wallet().m_diamod = 0;
+  game::testing::WalletState(wallet()).m_diamod = 0;
   EXPECT_FALSE(PetRules::LearnSkill(1));  // no book, before any other check
   EXPECT_EQ(LastText(), "技能书不足");
   EXPECT_FALSE(PetRules::LearnSkill(40));
@@ -80,13 +81,13 @@ TEST_F(PetRulesTest, LearningChecksBooksThenSlotsThenDiamonds) {
   EXPECT_EQ(LastText(), "钻石不足!");
   EXPECT_EQ(roster().m_petSkill[1].m_num, 2);
 
-  wallet().m_diamod = 60;
+  game::testing::WalletState(wallet()).m_diamod = 60;
   std::filesystem::remove(SavePath());
   Script({0, 0});
   EXPECT_TRUE(PetRules::LearnSkill(1));
   EXPECT_EQ(Battle().m_skills[0], 2);  // the book kind's id
   EXPECT_EQ(roster().m_petSkill[1].m_num, 1);
-  EXPECT_EQ(wallet().m_diamod, 10);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, 10);
   EXPECT_TRUE(std::filesystem::exists(SavePath()));
 }
 

@@ -5,6 +5,7 @@
 #include "game/data/save_io.h"
 #include "game/progression/shop_catalogue.h"
 #include "weapon_shop_rune_fixture.h"
+#include "tests/game/core/wallet_access.h"
 
 namespace game {
 namespace {
@@ -32,11 +33,11 @@ class ShopRulesTest : public testing::WeaponShopRuneTest {
 };
 
 TEST_F(ShopRulesTest, BuyDeliversSpendsAndCounts) {
-  wallet().m_money = 250.0;
-  wallet().m_keyB = 0;
+  game::testing::WalletState(wallet()).m_money = 250.0;
+  game::testing::WalletState(wallet()).m_keyB = 0;
   EXPECT_TRUE(ShopRules::BuyItem(0));
-  EXPECT_EQ(wallet().m_keyB, 1);
-  EXPECT_EQ(wallet().m_money, 150.0);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_keyB, 1);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_money, 150.0);
   EXPECT_EQ(item(0).m_buyNum, 1);
   EXPECT_FALSE(item(0).m_isBuy);
   EXPECT_EQ(LastText(), "购买成功!");
@@ -44,16 +45,16 @@ TEST_F(ShopRulesTest, BuyDeliversSpendsAndCounts) {
 }
 
 TEST_F(ShopRulesTest, UnaffordableItemChangesNothing) {
-  wallet().m_killNum = 6;
+  game::testing::WalletState(wallet()).m_killNum = 6;
   EXPECT_FALSE(ShopRules::BuyItem(2));
   EXPECT_EQ(LastText(), "货币不足!");
-  EXPECT_EQ(wallet().m_killNum, 6);
-  EXPECT_EQ(wallet().m_keyC, 0);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_killNum, 6);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_keyC, 0);
   EXPECT_EQ(item(2).m_buyNum, 0);
 }
 
 TEST_F(ShopRulesTest, DailyLimitDisablesTheItemAfterItsCount) {
-  wallet().m_money = 1000.0;
+  game::testing::WalletState(wallet()).m_money = 1000.0;
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(ShopRules::CanPress(0));
     EXPECT_TRUE(ShopRules::BuyItem(0));
@@ -62,34 +63,34 @@ TEST_F(ShopRulesTest, DailyLimitDisablesTheItemAfterItsCount) {
   EXPECT_FALSE(ShopRules::CanPress(0));
   EXPECT_FALSE(ShopRules::BuyItem(0));
   EXPECT_EQ(LastText(), "已达购买上限!");
-  EXPECT_EQ(wallet().m_money, 700.0);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_money, 700.0);
   EXPECT_EQ(item(0).m_buyNum, 3);
 }
 
 TEST_F(ShopRulesTest, OnceOnlyItemIsBoughtOnceAndUnlocksItsArrow) {
-  wallet().m_diamod = 2000;
+  game::testing::WalletState(wallet()).m_diamod = 2000;
   EXPECT_EQ(item(1).GetBuyNumText(), "0/1");
   EXPECT_TRUE(ShopRules::BuyItem(1));
   EXPECT_TRUE(manager().GetArrowByIdx(6).IsUnlock);
-  EXPECT_EQ(wallet().m_diamod, 1500);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, 1500);
   EXPECT_EQ(item(1).GetBuyNumText(), "1/1");
   EXPECT_FALSE(ShopRules::CanPress(1));
   EXPECT_FALSE(ShopRules::BuyItem(1));
-  EXPECT_EQ(wallet().m_diamod, 1500);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, 1500);
 }
 
 TEST_F(ShopRulesTest, ArrowAlreadyUnlockedIsNotSoldAgain) {
   manager().UnlockArrow(ArrowType::其他箭);  // the stage milestone came first
-  wallet().m_diamod = 2000;
+  game::testing::WalletState(wallet()).m_diamod = 2000;
   EXPECT_FALSE(ShopRules::BuyItem(1));
   EXPECT_EQ(LastText(), "箭矢已解锁!");
-  EXPECT_EQ(wallet().m_diamod, 2000);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, 2000);
   EXPECT_EQ(item(1).m_buyNum, 0);
 }
 
 TEST_F(ShopRulesTest, KeyIsNotSoldWhileGrantsAreRefused) {
-  wallet().m_money = 1000.0;
-  wallet().m_keyB = 0;
+  game::testing::WalletState(wallet()).m_money = 1000.0;
+  game::testing::WalletState(wallet()).m_keyB = 0;
   clock().m_isGetServer = false;
   EXPECT_FALSE(ShopRules::BuyItem(0));
   EXPECT_EQ(LastText(), "暂未获取网络时间");
@@ -97,8 +98,8 @@ TEST_F(ShopRulesTest, KeyIsNotSoldWhileGrantsAreRefused) {
   clock().m_isServerTrue = false;
   EXPECT_FALSE(ShopRules::BuyItem(0));
   EXPECT_EQ(LastText(), "检测到时间异常");
-  EXPECT_EQ(wallet().m_money, 1000.0);
-  EXPECT_EQ(wallet().m_keyB, 0);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_money, 1000.0);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_keyB, 0);
   EXPECT_EQ(item(0).m_buyNum, 0);
 }
 
@@ -167,12 +168,12 @@ TEST_F(ShopRulesTest, LoadRefusesNegativeCountAndShortData) {
 }
 
 TEST_F(ShopRulesTest, BuyShopByIdxDeliversWithoutPriceOrLimit) {
-  wallet().m_keyC = 0;
+  game::testing::WalletState(wallet()).m_keyC = 0;
   shop().BuyShopByIdx(2);
   shop().BuyShopByIdx(2);
-  EXPECT_EQ(wallet().m_keyC, 2);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_keyC, 2);
   EXPECT_EQ(item(2).m_buyNum, 2);
-  EXPECT_EQ(wallet().m_killNum, 0);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_killNum, 0);
 }
 
 TEST_F(ShopRulesTest, ShippedCatalogueSellsEveryShopType) {

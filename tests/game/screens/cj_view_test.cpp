@@ -4,6 +4,7 @@
 
 #include "game/progression/idle_cj_manager.h"
 #include "screens_fixture.h"
+#include "tests/game/core/wallet_access.h"
 
 namespace game::screens {
 namespace {
@@ -44,15 +45,15 @@ TEST_F(CjViewTest, AFinishedAchievementShowsItsTopAndIgnoresPresses) {
   cj.m_isGet.fill(true);
   cj.m_curLv = IdleCjConfigData::kLastLv;
   cj.m_curValue = 2147483647;
-  const double gold = wallet().m_money;
-  const std::int32_t diamonds = wallet().m_diamod;
+  const double gold = game::testing::WalletState(wallet()).m_money;
+  const std::int32_t diamonds = game::testing::WalletState(wallet()).m_diamod;
   main().OpenPanel("achievements");
   EXPECT_EQ(TextAt(Opened("achievements"), RowPath(CjView::kRootPath, 1, "Button/Text")), "已到最高级");
   EXPECT_EQ(TextAt(Opened("achievements"), RowPath(CjView::kRootPath, 1, "des")), "完成成就");
   EXPECT_NE(ui::Click(Opened("achievements"), RowPath(CjView::kRootPath, 1, "Button")), ui::UiResult::Done);
   Opened("achievements").GetComponent<CjView>()->Claim(cj.m_id);
-  EXPECT_EQ(wallet().m_money, gold);
-  EXPECT_EQ(wallet().m_diamod, diamonds);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_money, gold);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, diamonds);
   EXPECT_EQ(cj.m_curLv, IdleCjConfigData::kLastLv);
 }
 

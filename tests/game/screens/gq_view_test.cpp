@@ -4,6 +4,7 @@
 
 #include "game/core/idle_gq_manager.h"
 #include "screens_fixture.h"
+#include "tests/game/core/wallet_access.h"
 
 namespace game::screens {
 namespace {
@@ -14,32 +15,32 @@ using GqViewTest = testing::ScreensTest;
 TEST_F(GqViewTest, BelowStage80BothTowerButtonsRefuse) {
   LoadGame();
   manager().m_GqId = 79;
-  wallet().m_keyB = 5;
-  const std::int32_t diamonds = wallet().m_diamod;
+  game::testing::WalletState(wallet()).m_keyB = 5;
+  const std::int32_t diamonds = game::testing::WalletState(wallet()).m_diamod;
   ASSERT_EQ(ui::Click(Opened("challenges"), GqView::kStartTaPath), ui::UiResult::Done);
   EXPECT_EQ(LastToast(), "通过第80关解锁挑战!");
   ASSERT_EQ(ui::Click(Opened("challenges"), GqView::kRewardPath), ui::UiResult::Done);
   EXPECT_EQ(LastToast(), "通过第80关领取!");
-  EXPECT_EQ(wallet().m_keyB, 5);
-  EXPECT_EQ(wallet().m_diamod, diamonds);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_keyB, 5);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, diamonds);
   EXPECT_EQ(IdleGqManager::Find()->m_state, GqState::Idle);
 }
 
 TEST_F(GqViewTest, TheTowerStartsWithAKeyAndNotTwice) {
   LoadGame();
   manager().m_GqId = 80;
-  wallet().m_keyB = 0;
+  game::testing::WalletState(wallet()).m_keyB = 0;
   ASSERT_EQ(ui::Click(Opened("challenges"), GqView::kStartTaPath), ui::UiResult::Done);
   EXPECT_EQ(LastToast(), "塔之匙不足！");
   EXPECT_EQ(IdleGqManager::Find()->m_state, GqState::Idle);
 
-  wallet().m_keyB = 2;
+  game::testing::WalletState(wallet()).m_keyB = 2;
   ASSERT_EQ(ui::Click(Opened("challenges"), GqView::kStartTaPath), ui::UiResult::Done);
   EXPECT_EQ(IdleGqManager::Find()->m_state, GqState::QianTA);
-  EXPECT_EQ(wallet().m_keyB, 1);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_keyB, 1);
   ASSERT_EQ(ui::Click(Opened("challenges"), GqView::kStartTaPath), ui::UiResult::Done);
   EXPECT_EQ(LastToast(), "正在挑战！");
-  EXPECT_EQ(wallet().m_keyB, 1);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_keyB, 1);
 }
 
 TEST_F(GqViewTest, TheTowerRewardPaysFloorTimes100OncePerDay) {
@@ -47,19 +48,19 @@ TEST_F(GqViewTest, TheTowerRewardPaysFloorTimes100OncePerDay) {
   main().OpenPanel("challenges");
   manager().m_GqId = 80;
   IdleGqManager::Find()->m_maxTalv = 12;
-  const std::int32_t diamonds = wallet().m_diamod;
+  const std::int32_t diamonds = game::testing::WalletState(wallet()).m_diamod;
   Frames(1);
   EXPECT_EQ(TextAt(Opened("challenges"), GqView::kTaMaxPath), "当前层数:12");
   EXPECT_EQ(TextAt(Opened("challenges"), GqView::kIsGetPath), "领取");
 
   ASSERT_EQ(ui::Click(Opened("challenges"), GqView::kRewardPath), ui::UiResult::Done);
-  EXPECT_EQ(wallet().m_diamod, diamonds + 1200);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, diamonds + 1200);
   EXPECT_EQ(LastToast(), "获得钻石*1200");
   Frames(1);
   EXPECT_EQ(TextAt(Opened("challenges"), GqView::kIsGetPath), "已领取");
   ASSERT_EQ(ui::Click(Opened("challenges"), GqView::kRewardPath), ui::UiResult::Done);
   EXPECT_EQ(LastToast(), "已领取");
-  EXPECT_EQ(wallet().m_diamod, diamonds + 1200);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, diamonds + 1200);
 
   LoadGame(kServerTime + 60.0);  // saved at once: still taken today
   ASSERT_EQ(ui::Click(Opened("challenges"), GqView::kRewardPath), ui::UiResult::Done);
@@ -72,17 +73,17 @@ TEST_F(GqViewTest, TheTowerRewardWaitsForTheNetworkTime) {
   LoadGame();
   manager().m_GqId = 80;
   TimerCheckManager::GetInstance().m_isGetServer = false;
-  const std::int32_t diamonds = wallet().m_diamod;
+  const std::int32_t diamonds = game::testing::WalletState(wallet()).m_diamod;
   ASSERT_EQ(ui::Click(Opened("challenges"), GqView::kRewardPath), ui::UiResult::Done);
-  EXPECT_EQ(wallet().m_diamod, diamonds);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, diamonds);
   EXPECT_FALSE(IdleGqManager::Find()->m_isGet);
 }
 
 TEST_F(GqViewTest, KeysAndTabs) {
   LoadGame();
   main().OpenPanel("challenges");
-  wallet().m_keyB = 3;
-  wallet().m_keyA = 4;
+  game::testing::WalletState(wallet()).m_keyB = 3;
+  game::testing::WalletState(wallet()).m_keyA = 4;
   Frames(1);
   EXPECT_EQ(TextAt(Opened("challenges"), GqView::kTaKeyPath), "X3");
   EXPECT_EQ(TextAt(Opened("challenges"), GqView::kPetKeyPath), "X4");

@@ -10,6 +10,7 @@
 #include "game/screens/buff_view.h"
 #include "game/screens/watch_ui.h"
 #include "screens_fixture.h"
+#include "tests/game/core/wallet_access.h"
 
 namespace game::screens {
 namespace {
@@ -26,8 +27,8 @@ TEST_F(MainUITest, TopBarShowsGoldAndDiamondsInTheGamesNumberFormat) {
     std::int32_t diamonds;
   } cases[] = {{1234.5, 1300}, {1.5e15, 2147483647}, {0.0, 0}};
   for (const auto& c : cases) {
-    wallet().m_money = c.gold;
-    wallet().m_diamod = c.diamonds;
+    game::testing::WalletState(wallet()).m_money = c.gold;
+    game::testing::WalletState(wallet()).m_diamod = c.diamonds;
     main().Refresh();
     EXPECT_EQ(TextAt(MainUI::kMoneyPath), FormatNumber(c.gold));
     EXPECT_EQ(TextAt(MainUI::kDiamondPath), std::to_string(c.diamonds));
@@ -75,8 +76,8 @@ TEST_F(MainUITest, BoostTimersShowWholeSecondsLeftOnlyWhileOn) {
     EXPECT_EQ(TextAt(std::string(boost) + MainUI::kBoostLeft), "") << boost;
 
   ASSERT_EQ(ui::Click(Root(), MainUI::kDamagePath), ui::UiResult::Done);  // the ad finishes at once
-  ASSERT_TRUE(wallet().m_isDoubleDamage);
-  wallet().m_doubleDamageTimer = 1199.7;
+  ASSERT_TRUE(game::testing::WalletState(wallet()).m_isDoubleDamage);
+  game::testing::WalletState(wallet()).m_doubleDamageTimer = 1199.7;
   main().Refresh();
   EXPECT_EQ(TextAt(std::string(MainUI::kDamagePath) + MainUI::kBoostLeft), "1199");
   EXPECT_EQ(TextAt(std::string(MainUI::kSpeedPath) + MainUI::kBoostLeft), "");
@@ -150,8 +151,8 @@ TEST_F(MainUITest, SoundButtonTogglesTheMusicAndItsText) {
 
 TEST_F(BuffViewTest, DurationsAreTwentyMinutesPlusThePurchases) {
   LoadGame();
-  wallet().m_doubleSpeedNum = 3;
-  wallet().m_doubleMoneyNum = 100;
+  game::testing::WalletState(wallet()).m_doubleSpeedNum = 3;
+  game::testing::WalletState(wallet()).m_doubleMoneyNum = 100;
   Frames(1);
   EXPECT_EQ(TextAt(BuffView::kSpeedPath), "当前持续时间:23分钟");
   EXPECT_EQ(TextAt(BuffView::kDamagePath), "当前持续时间:20分钟");
@@ -162,7 +163,7 @@ TEST_F(WatchUITest, DiamondAdShowsTodaysCountTheNextRewardAndTheCooldown) {
   LoadGame();
   Frames(1);
   EXPECT_EQ(TextAt(WatchUI::kCurAwardPath), "0/10");
-  EXPECT_EQ(TextAt(WatchUI::kCurNumPath), "X" + std::to_string(wallet().m_curDiamonds));
+  EXPECT_EQ(TextAt(WatchUI::kCurNumPath), "X" + std::to_string(game::testing::WalletState(wallet()).m_curDiamonds));
   EXPECT_EQ(TextAt(WatchUI::kTimerPath), "");
   ASSERT_EQ(ui::Click(Root(), WatchUI::kAdPath), ui::UiResult::Done);
   Frames(1);

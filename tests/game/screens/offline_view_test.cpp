@@ -5,6 +5,7 @@
 #include "game/progression/idle_pet_manager.h"
 #include "engine/ui/ui_system.h"
 #include "screens_fixture.h"
+#include "tests/game/core/wallet_access.h"
 
 namespace game::screens {
 namespace {
@@ -37,8 +38,8 @@ TEST_F(OfflineViewTest, ElevenMinutesAtStageOneShowsTheFourLinesAndThePlainClaim
   EXPECT_EQ(TextAt(Panel(), OfflineView::kDialmondsPath), "16");
   EXPECT_EQ(TextAt(Panel(), OfflineView::kPetPath), "宠物数量:1");
   EXPECT_EQ(TextAt(Panel(), OfflineView::kArrowPath), "杀敌数量:66");
-  const double gold = wallet().m_money;
-  const std::int32_t diamonds = wallet().m_diamod, kills = wallet().m_killNum;
+  const double gold = game::testing::WalletState(wallet()).m_money;
+  const std::int32_t diamonds = game::testing::WalletState(wallet()).m_diamod, kills = game::testing::WalletState(wallet()).m_killNum;
   const std::size_t pets = Pets();
 
   // Modal: a press elsewhere on the screen reaches nothing under it.
@@ -48,9 +49,9 @@ TEST_F(OfflineViewTest, ElevenMinutesAtStageOneShowsTheFourLinesAndThePlainClaim
 
   ASSERT_EQ(ui::Click(Panel(), OfflineView::kClaimPath), ui::UiResult::Done);
   EXPECT_FALSE(Shown());
-  EXPECT_EQ(wallet().m_money, gold + 66);
-  EXPECT_EQ(wallet().m_diamod, diamonds + 16);
-  EXPECT_EQ(wallet().m_killNum, kills + 66);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_money, gold + 66);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, diamonds + 16);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_killNum, kills + 66);
   EXPECT_EQ(Pets(), pets + 1);
 }
 
@@ -59,15 +60,15 @@ TEST_F(OfflineViewTest, TheAdClaimPaysTenTimesWithTheGoldCapped) {
   ASSERT_TRUE(Shown());
   EXPECT_EQ(TextAt(Panel(), OfflineView::kMoneyPath), "364294080");
   EXPECT_EQ(TextAt(Panel(), OfflineView::kPetPath), "宠物数量:24");
-  const double gold = wallet().m_money;
-  const std::int32_t diamonds = wallet().m_diamod;
+  const double gold = game::testing::WalletState(wallet()).m_money;
+  const std::int32_t diamonds = game::testing::WalletState(wallet()).m_diamod;
   const std::size_t pets = Pets();
 
   ASSERT_EQ(ui::Click(Panel(), OfflineView::kAdClaimPath), ui::UiResult::Done);  // the ad finishes at once
   Frames(1);
   EXPECT_FALSE(Shown());
-  EXPECT_EQ(wallet().m_money, gold + 2147483647.0);
-  EXPECT_EQ(wallet().m_diamod, diamonds + 3600);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_money, gold + 2147483647.0);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, diamonds + 3600);
   EXPECT_GE(Pets(), pets);  // 120 new pets, some broken down automatically
 }
 
@@ -77,23 +78,23 @@ TEST_F(OfflineViewTest, AnAdClosedEarlyPaysNothingAndLeavesThePanelOpen) {
   ads->SetShowOutcome(platform::StandInAdProvider::ShowOutcome::CloseEarly);
   UseAds(ads);
   Frames(2);
-  const double gold = wallet().m_money;
+  const double gold = game::testing::WalletState(wallet()).m_money;
   ASSERT_EQ(ui::Click(Panel(), OfflineView::kAdClaimPath), ui::UiResult::Done);
   Frames(2);
   EXPECT_TRUE(Shown());
-  EXPECT_EQ(wallet().m_money, gold);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_money, gold);
   ASSERT_EQ(ui::Click(Panel(), OfflineView::kClaimPath), ui::UiResult::Done);
   EXPECT_FALSE(Shown());
-  EXPECT_EQ(wallet().m_money, gold + 66);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_money, gold + 66);
 }
 
 TEST_F(OfflineViewTest, WithoutNetworkTimeTheClaimWaitsAndThePanelStays) {
   AwayFor(11.5);
   TimerCheckManager::GetInstance().m_isGetServer = false;
-  const double gold = wallet().m_money;
+  const double gold = game::testing::WalletState(wallet()).m_money;
   ASSERT_EQ(ui::Click(Panel(), OfflineView::kClaimPath), ui::UiResult::Done);
   EXPECT_TRUE(Shown());
-  EXPECT_EQ(wallet().m_money, gold);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_money, gold);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/core/idle_gq_manager.h"
 #include "screen_picture.h"
 #include "screens_fixture.h"
+#include "tests/game/core/wallet_access.h"
 
 namespace game::screens {
 namespace {
@@ -45,15 +46,15 @@ TEST_P(ScreensPixelTest, DrawsItsChineseText) {
 TEST_P(ScreensPixelTest, TheLargestFiguresStayInsideTheirBoxes) {
   ASSERT_TRUE(picture.HasFont());
   LoadGame();
-  wallet().m_money = 1.23456789012346e15;
-  for (std::int32_t* v : {&wallet().m_diamod, &wallet().m_killNum, &wallet().m_keyA, &wallet().m_keyB})
+  game::testing::WalletState(wallet()).m_money = 1.23456789012346e15;
+  for (std::int32_t* v : {&game::testing::WalletState(wallet()).m_diamod, &game::testing::WalletState(wallet()).m_killNum, &game::testing::WalletState(wallet()).m_keyA, &game::testing::WalletState(wallet()).m_keyB})
     *v = 2147483647;
-  wallet().m_isSpeed = wallet().m_isDoubleDamage = wallet().m_isDoubleMoney = true;
-  wallet().m_speedTimer = wallet().m_doubleDamageTimer = wallet().m_doubleMoneyTimer = 7199.0;
-  wallet().m_doubleSpeedNum = wallet().m_doubleDamageNum = wallet().m_doubleMoneyNum = 100;
-  wallet().m_watchVideoNum = 10;
-  wallet().m_curDiamonds = 3000;
-  wallet().m_watchTimer = 119.5f;
+  game::testing::WalletState(wallet()).m_isSpeed = game::testing::WalletState(wallet()).m_isDoubleDamage = game::testing::WalletState(wallet()).m_isDoubleMoney = true;
+  game::testing::WalletState(wallet()).m_speedTimer = game::testing::WalletState(wallet()).m_doubleDamageTimer = game::testing::WalletState(wallet()).m_doubleMoneyTimer = 7199.0;
+  game::testing::WalletState(wallet()).m_doubleSpeedNum = game::testing::WalletState(wallet()).m_doubleDamageNum = game::testing::WalletState(wallet()).m_doubleMoneyNum = 100;
+  game::testing::WalletState(wallet()).m_watchVideoNum = 10;
+  game::testing::WalletState(wallet()).m_curDiamonds = 3000;
+  game::testing::WalletState(wallet()).m_watchTimer = 119.5f;
   manager().m_GqId = 4000;
   manager().m_minutes = 240;
   IdleGqManager::Find()->m_maxTalv = 100;

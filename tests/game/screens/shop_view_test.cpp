@@ -6,6 +6,7 @@
 #include "game/core/idle_tools.h"
 #include "game/progression/idle_shop_manager.h"
 #include "screens_fixture.h"
+#include "tests/game/core/wallet_access.h"
 
 namespace game::screens {
 namespace {
@@ -42,9 +43,9 @@ TEST_F(ShopViewTest, ADailyLimitOfThreeBoughtThreeTimesStaysShutUntilANewDay) {
   LoadGame();
   const std::size_t i = DailyItem(3);
   const ShopConfigData& item = IdleShopManager::GetInstance().GetAllShopData()[i];
-  wallet().m_money = 1e12;
-  wallet().m_diamod = 1000000;
-  wallet().m_killNum = 1000000;
+  game::testing::WalletState(wallet()).m_money = 1e12;
+  game::testing::WalletState(wallet()).m_diamod = 1000000;
+  game::testing::WalletState(wallet()).m_killNum = 1000000;
   for (int n = 1; n <= 3; ++n) {
     ASSERT_EQ(ui::Click(Opened("shop"), RowPath(ShopView::kRootPath, i, "buyBtn")), ui::UiResult::Done) << "purchase " << n;
     EXPECT_EQ(TextAt(Opened("shop"), RowPath(ShopView::kRootPath, i, "buyBtn/num")), std::to_string(n) + "/3");
@@ -65,9 +66,9 @@ TEST_F(ShopViewTest, ADailyLimitOfThreeBoughtThreeTimesStaysShutUntilANewDay) {
 TEST_F(ShopViewTest, ARefusedPurchaseLeavesTheRowAsItWas) {
   LoadGame();
   const std::size_t i = DailyItem(3);
-  wallet().m_money = 0;
-  wallet().m_diamod = 0;
-  wallet().m_killNum = 0;
+  game::testing::WalletState(wallet()).m_money = 0;
+  game::testing::WalletState(wallet()).m_diamod = 0;
+  game::testing::WalletState(wallet()).m_killNum = 0;
   ASSERT_EQ(ui::Click(Opened("shop"), RowPath(ShopView::kRootPath, i, "buyBtn")), ui::UiResult::Done);
   EXPECT_EQ(LastToast(), "货币不足!");
   EXPECT_EQ(TextAt(Opened("shop"), RowPath(ShopView::kRootPath, i, "buyBtn/num")), "0/3");

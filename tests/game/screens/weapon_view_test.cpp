@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "game/progression/idle_weapon_manager.h"
 #include "screens_fixture.h"
+#include "tests/game/core/wallet_access.h"
 
 namespace game::screens {
 namespace {
@@ -33,10 +34,10 @@ TEST_F(WeaponViewTest, LevelUpSpendsKillPointsAndRefreshesItsRow) {
   engine::GameObject& panel = Opened("weapons");
   const WeaponConfigData& first = IdleWeaponManager::GetInstance().GetAllWeaponData()[0];
   const std::int32_t price = first.GetNeedNum();
-  wallet().m_killNum = price;
+  game::testing::WalletState(wallet()).m_killNum = price;
   ASSERT_EQ(ui::Click(panel, RowPath(WeaponView::kRootPath, 0, "lvBtn")), ui::UiResult::Done);
   EXPECT_EQ(first.m_curLev, 2);
-  EXPECT_EQ(wallet().m_killNum, 0);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_killNum, 0);
   EXPECT_EQ(TextAt(panel, RowPath(WeaponView::kRootPath, 0, "name")), first.m_name + "Lv.2");
   EXPECT_EQ(TextAt(panel, RowPath(WeaponView::kRootPath, 0, "needMoney/num")), std::to_string(first.GetNeedNum()));
 
@@ -58,7 +59,7 @@ TEST_F(WeaponViewTest, TopLevelDisablesTheButtonWithItsText) {
 TEST_F(WeaponViewTest, KillPointsFollowEachFrameWhileOpen) {
   LoadGame();
   main().OpenPanel("weapons");
-  wallet().m_killNum = 2147483647;
+  game::testing::WalletState(wallet()).m_killNum = 2147483647;
   Frames(1);
   EXPECT_EQ(TextAt(Opened("weapons"), WeaponView::kKillNumPath), "2147483647");
 }

@@ -24,6 +24,7 @@
 #include "game/progression/offline_reward.h"
 #include "game/session/save_failure_notice.h"
 #include "save_fixture.h"
+#include "tests/game/core/wallet_access.h"
 
 namespace game {
 namespace {
@@ -89,19 +90,19 @@ class SaveFileTest : public testing::SaveTest {
     arrow.m_buff[2].isUnlock = true;
     weapons().GetAllWeaponData().at(1).m_curLev = 5;
     IdleResManager& r = res();
-    r.m_money = 1234.5;
-    r.m_diamod = 77;
-    r.m_killNum = 5;
-    r.m_keyA = 1;
-    r.m_keyB = 2;
-    r.m_keyC = 3;
-    r.m_watchVideoNum = 4;
-    r.m_curDiamonds = 9;
-    r.m_JingHua = 11;
-    r.m_doubleDamageNum = 12;
-    r.m_doubleMoneyNum = 13;
-    r.m_doubleSpeedNum = 14;
-    r.m_kaHun = 17;
+    game::testing::WalletState(r).m_money = 1234.5;
+    game::testing::WalletState(r).m_diamod = 77;
+    game::testing::WalletState(r).m_killNum = 5;
+    game::testing::WalletState(r).m_keyA = 1;
+    game::testing::WalletState(r).m_keyB = 2;
+    game::testing::WalletState(r).m_keyC = 3;
+    game::testing::WalletState(r).m_watchVideoNum = 4;
+    game::testing::WalletState(r).m_curDiamonds = 9;
+    game::testing::WalletState(r).m_JingHua = 11;
+    game::testing::WalletState(r).m_doubleDamageNum = 12;
+    game::testing::WalletState(r).m_doubleMoneyNum = 13;
+    game::testing::WalletState(r).m_doubleSpeedNum = 14;
+    game::testing::WalletState(r).m_kaHun = 17;
     shop().GetAllShopData().at(0).m_buyNum = 2;
     shop().GetAllShopData().at(0).m_isBuy = true;
     pets().CreatePetByType(IdlePetQuality::ChuanShuo);
@@ -149,12 +150,12 @@ TEST_F(SaveFileTest, NewGameLayout) {
 TEST_F(SaveFileTest, EveryFieldAtItsPlace) {
   FillEveryManager();
   IdleResManager& r = res();
-  r.m_doubleMoneyTimer = 1.5;
-  r.m_doubleDamageTimer = 2.5;
-  r.m_speedTimer = 3.5;
-  r.m_isSpeed = true;
-  r.m_isDoubleDamage = false;
-  r.m_isDoubleMoney = true;
+  game::testing::WalletState(r).m_doubleMoneyTimer = 1.5;
+  game::testing::WalletState(r).m_doubleDamageTimer = 2.5;
+  game::testing::WalletState(r).m_speedTimer = 3.5;
+  game::testing::WalletState(r).m_isSpeed = true;
+  game::testing::WalletState(r).m_isDoubleDamage = false;
+  game::testing::WalletState(r).m_isDoubleMoney = true;
   IdlePetData& pet = pets().m_petData.at(1);
   pet.m_cj = 21;
   pet.m_bjValZj = 22;
@@ -260,8 +261,8 @@ TEST_F(SaveFileTest, EverySectionRoundTrips) {
   EXPECT_EQ(manager().m_arrowData[3].Lev, 7);
   EXPECT_EQ(manager().m_arrowData[3].m_buff[2].value, 250);
   EXPECT_EQ(weapons().GetAllWeaponData()[1].m_curLev, 5);
-  EXPECT_EQ(res().m_money, 1234.5);
-  EXPECT_EQ(res().m_kaHun, 17);
+  EXPECT_EQ(game::testing::WalletState(res()).m_money, 1234.5);
+  EXPECT_EQ(game::testing::WalletState(res()).m_kaHun, 17);
   EXPECT_EQ(shop().GetAllShopData()[0].m_buyNum, 2);
   EXPECT_EQ(pets().GetAllPets().size(), 2u);
   EXPECT_EQ(pets().m_PetNum, 5);
@@ -295,8 +296,8 @@ Bytes AsOldVersion(const Bytes& v3, std::int32_t version, std::size_t resAt, std
 
 TEST_F(SaveFileTest, OlderResourceSectionsLoad) {
   FillEveryManager();
-  res().m_doubleMoneyTimer = 400.0;
-  res().m_isDoubleMoney = true;
+  game::testing::WalletState(res()).m_doubleMoneyTimer = 400.0;
+  game::testing::WalletState(res()).m_isDoubleMoney = true;
   const Bytes v3 = SaveFile::Serialize(manager());
   const Offsets o = OffsetsFor(2, 2);
   const std::size_t cjTail = o.tower - 8;
@@ -307,14 +308,14 @@ TEST_F(SaveFileTest, OlderResourceSectionsLoad) {
     ASSERT_EQ(old.size(), v3.size() - (version == 1 ? 28u : 3u));
     ASSERT_TRUE(manager().LoadFronData(old)) << version;
     EXPECT_EQ(IdleCommon::version, version);
-    EXPECT_EQ(res().m_money, 1234.5);
-    EXPECT_EQ(res().m_kaHun, 17);
-    EXPECT_EQ(res().m_doubleMoneyTimer, version == 1 ? 0.0 : 100.0);
+    EXPECT_EQ(game::testing::WalletState(res()).m_money, 1234.5);
+    EXPECT_EQ(game::testing::WalletState(res()).m_kaHun, 17);
+    EXPECT_EQ(game::testing::WalletState(res()).m_doubleMoneyTimer, version == 1 ? 0.0 : 100.0);
     // Version 1 has no boosts; a version-2 boost with time left runs on and ends.
-    EXPECT_EQ(res().m_isDoubleMoney, version == 2) << version;
-    EXPECT_FALSE(res().m_isSpeed) << version;
+    EXPECT_EQ(game::testing::WalletState(res()).m_isDoubleMoney, version == 2) << version;
+    EXPECT_FALSE(game::testing::WalletState(res()).m_isSpeed) << version;
     res().Tick(100.5f);
-    EXPECT_FALSE(res().m_isDoubleMoney) << version;
+    EXPECT_FALSE(game::testing::WalletState(res()).m_isDoubleMoney) << version;
     EXPECT_EQ(cj().m_isPingLun, version != 1);
     EXPECT_EQ(tower().m_maxTalv, 6);
     // The next save is version 3 again.
@@ -323,34 +324,34 @@ TEST_F(SaveFileTest, OlderResourceSectionsLoad) {
 }
 
 TEST_F(SaveFileTest, BoostResumesWithAQuarterOfItsTime) {
-  res().m_doubleMoneyTimer = 400.0;
-  res().m_doubleDamageTimer = 40.0;
-  res().m_speedTimer = 4.0;
-  res().m_isDoubleMoney = true;
+  game::testing::WalletState(res()).m_doubleMoneyTimer = 400.0;
+  game::testing::WalletState(res()).m_doubleDamageTimer = 40.0;
+  game::testing::WalletState(res()).m_speedTimer = 4.0;
+  game::testing::WalletState(res()).m_isDoubleMoney = true;
   ASSERT_TRUE(manager().SaveByBin());
   NewWorld();
-  EXPECT_EQ(res().m_doubleMoneyTimer, 100.0);
-  EXPECT_EQ(res().m_doubleDamageTimer, 10.0);
-  EXPECT_EQ(res().m_speedTimer, 1.0);
-  EXPECT_TRUE(res().m_isDoubleMoney);
+  EXPECT_EQ(game::testing::WalletState(res()).m_doubleMoneyTimer, 100.0);
+  EXPECT_EQ(game::testing::WalletState(res()).m_doubleDamageTimer, 10.0);
+  EXPECT_EQ(game::testing::WalletState(res()).m_speedTimer, 1.0);
+  EXPECT_TRUE(game::testing::WalletState(res()).m_isDoubleMoney);
 }
 
 TEST_F(SaveFileTest, AnExpiredBoostLoads) {
-  res().m_money = 500.0;
-  res().m_speedTimer = 0.01;
-  res().m_isSpeed = true;
+  game::testing::WalletState(res()).m_money = 500.0;
+  game::testing::WalletState(res()).m_speedTimer = 0.01;
+  game::testing::WalletState(res()).m_isSpeed = true;
   res().Tick(0.02f);  // the boost runs out and leaves its timer below zero
-  ASSERT_FALSE(res().m_isSpeed);
-  ASSERT_LT(res().m_speedTimer, 0.0);
+  ASSERT_FALSE(game::testing::WalletState(res()).m_isSpeed);
+  ASSERT_LT(game::testing::WalletState(res()).m_speedTimer, 0.0);
   ASSERT_TRUE(manager().SaveByBin());
   NewWorld();
-  EXPECT_EQ(res().m_money, 500.0);
-  EXPECT_FALSE(res().m_isSpeed);
+  EXPECT_EQ(game::testing::WalletState(res()).m_money, 500.0);
+  EXPECT_FALSE(game::testing::WalletState(res()).m_isSpeed);
   EXPECT_TRUE(manager().RecentMessages().empty());  // no unreadable-save toast
 }
 
 TEST_F(SaveFileTest, NewDayComparesOnlyTheDayOfTheMonth) {
-  res().m_watchVideoNum = 3;
+  game::testing::WalletState(res()).m_watchVideoNum = 3;
   tower().m_isGet = true;
   cj().m_dailyNum = 2;
   cj().m_dailyIsGet = {true, true, true};
@@ -367,7 +368,7 @@ TEST_F(SaveFileTest, NewDayComparesOnlyTheDayOfTheMonth) {
   ASSERT_FALSE(onceItems.empty());
 
   NewWorld(testing::NoonOf(2026, 4, 5));  // the 5th of the next month: the same day
-  EXPECT_EQ(res().m_watchVideoNum, 3);
+  EXPECT_EQ(game::testing::WalletState(res()).m_watchVideoNum, 3);
   EXPECT_TRUE(tower().m_isGet);
   EXPECT_EQ(cj().m_dailyNum, 2);
   EXPECT_EQ(buyNums().first, std::vector<std::int32_t>(dailyItems.size(), 1));
@@ -375,7 +376,7 @@ TEST_F(SaveFileTest, NewDayComparesOnlyTheDayOfTheMonth) {
   NewWorld(testing::NoonOf(2026, 4, 6));
   EXPECT_EQ(buyNums().first, std::vector<std::int32_t>(dailyItems.size(), 0));  // daily limits start again
   EXPECT_EQ(buyNums().second, std::vector<std::int32_t>(onceItems.size(), 1));  // once-only purchases stay
-  EXPECT_EQ(res().m_watchVideoNum, 0);
+  EXPECT_EQ(game::testing::WalletState(res()).m_watchVideoNum, 0);
   EXPECT_FALSE(tower().m_isGet);
   EXPECT_EQ(cj().m_dailyNum, 0);  // the third day rolls the cycle over
   EXPECT_EQ(cj().m_dailyIsGet, (std::array<bool, 3>{false, false, false}));
@@ -477,9 +478,9 @@ class UnreadableSave : public SaveFileTest {
   }
   // Two saves: the backup holds 100 gold, the file 200.
   void SaveTwice() {
-    res().m_money = 100.0;
+    game::testing::WalletState(res()).m_money = 100.0;
     ASSERT_TRUE(manager().SaveByBin());
-    res().m_money = 200.0;
+    game::testing::WalletState(res()).m_money = 200.0;
     ASSERT_TRUE(manager().SaveByBin());
     ASSERT_TRUE(std::filesystem::exists(BackupPath()));
   }
@@ -499,7 +500,7 @@ TEST_F(UnreadableSave, IsKeptAsideAndTheBackupLoaded) {
     WriteFile(SavePath(), bad);
 
     NewWorld();
-    EXPECT_EQ(res().m_money, 100.0) << how;
+    EXPECT_EQ(game::testing::WalletState(res()).m_money, 100.0) << how;
     EXPECT_EQ(LastToast(), SaveFile::kUnreadableBackup) << how;
     EXPECT_EQ(FileBytes(SavePath() + ".bad"), bad) << how;  // the original, untouched
     EXPECT_EQ(Files(), (std::vector<std::string>{"zhuwenjian.dat.bad", "zhuwenjian.dat.bak"})) << how;
@@ -512,7 +513,7 @@ TEST_F(UnreadableSave, IsKeptAsideAndTheBackupLoaded) {
 TEST_F(UnreadableSave, WithoutAValidBackupANewGameStarts) {
   for (const std::string how : {"truncated", "garbage", "negative pets"}) {
     StartOver();
-    res().m_money = 300.0;
+    game::testing::WalletState(res()).m_money = 300.0;
     ASSERT_TRUE(manager().SaveByBin());  // one save: no backup
     ASSERT_FALSE(std::filesystem::exists(BackupPath()));
     const Bytes bad = Damaged(how, FileBytes(SavePath()));
@@ -520,7 +521,7 @@ TEST_F(UnreadableSave, WithoutAValidBackupANewGameStarts) {
     WriteFile(SavePath() + ".bad", Bytes{1, 2, 3});  // from an earlier failure: never overwritten
 
     NewWorld();
-    EXPECT_EQ(res().m_money, 0.0) << how;
+    EXPECT_EQ(game::testing::WalletState(res()).m_money, 0.0) << how;
     EXPECT_EQ(manager().m_GqId, 1) << how;
     EXPECT_EQ(LastToast(), SaveFile::kUnreadableNewGame) << how;
     EXPECT_EQ(FileBytes(SavePath() + ".bad"), (Bytes{1, 2, 3})) << how;
@@ -550,13 +551,13 @@ TEST_F(UnreadableSave, AMissingFileLoadsTheBackupAndKeepsIt) {
     if (how == "dangling link") std::filesystem::create_symlink(Dir() / "gone", SavePath());
 
     NewWorld();
-    EXPECT_EQ(res().m_money, 100.0) << how;
+    EXPECT_EQ(game::testing::WalletState(res()).m_money, 100.0) << how;
     EXPECT_EQ(LastToast(), SaveFile::kMissingBackup) << how;
-    res().m_money = 500.0;
+    game::testing::WalletState(res()).m_money = 500.0;
     ASSERT_TRUE(manager().SaveByBin()) << how;
     EXPECT_EQ(FileBytes(BackupPath()), backup) << how;  // the first save after it keeps the backup
     NewWorld();
-    EXPECT_EQ(res().m_money, 500.0) << how;
+    EXPECT_EQ(game::testing::WalletState(res()).m_money, 500.0) << how;
   }
   EXPECT_TRUE(std::filesystem::is_symlink(SavePath() + ".bad"));  // the link itself, kept aside
 }
@@ -575,7 +576,7 @@ TEST_F(UnreadableSave, SpecialAndOversizedFilesAreRefusedWithoutReading) {
       std::filesystem::resize_file(SavePath(), std::uintmax_t{1} << 30);  // sparse: no disk used
     }
     NewWorld();
-    EXPECT_EQ(res().m_money, 100.0) << how;
+    EXPECT_EQ(game::testing::WalletState(res()).m_money, 100.0) << how;
     EXPECT_EQ(LastToast(), SaveFile::kUnreadableBackup) << how;
     EXPECT_TRUE(std::filesystem::exists(SavePath() + ".bad")) << how;
   }
@@ -610,14 +611,14 @@ TEST_F(SaveFileTest, NoFileStartsANewGameQuietly) {
 }
 
 TEST_F(SaveFileTest, FailingWriteInTheMiddleLosesOnlyThatSave) {
-  res().m_money = 100.0;
+  game::testing::WalletState(res()).m_money = 100.0;
   ASSERT_TRUE(manager().SaveByBin());
-  res().m_money = 150.0;
+  game::testing::WalletState(res()).m_money = 150.0;
   ASSERT_TRUE(manager().SaveByBin());
   const Bytes file = FileBytes(SavePath());
   const Bytes backup = FileBytes(BackupPath());
 
-  res().m_money = 999.0;
+  game::testing::WalletState(res()).m_money = 999.0;
   // Files of this process may grow to 300 bytes only: the write stops part-way.
   rlimit old{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -637,15 +638,15 @@ TEST_F(SaveFileTest, FailingWriteInTheMiddleLosesOnlyThatSave) {
   EXPECT_EQ(FileBytes(BackupPath()), backup);
   for (const std::string& name : Files()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
   NewWorld();
-  EXPECT_EQ(res().m_money, 150.0);
+  EXPECT_EQ(game::testing::WalletState(res()).m_money, 150.0);
   ASSERT_TRUE(manager().SaveByBin());  // and saving works again
 }
 
 TEST_F(SaveFileTest, SaveOnExitWritesTheRunningGame) {
-  res().m_money = 42.0;
+  game::testing::WalletState(res()).m_money = 42.0;
   EXPECT_TRUE(SaveFile::SaveOnExit());
   NewWorld();
-  EXPECT_EQ(res().m_money, 42.0);
+  EXPECT_EQ(game::testing::WalletState(res()).m_money, 42.0);
 }
 
 }  // namespace

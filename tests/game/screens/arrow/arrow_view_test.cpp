@@ -9,6 +9,7 @@
 #include "game/progression/idle_fw_manager.h"
 #include "game/screens/main_ui.h"
 #include "tests/game/screens/panel_fixture.h"
+#include "tests/game/core/wallet_access.h"
 
 namespace game::screens {
 namespace {
@@ -54,10 +55,10 @@ TEST_F(ArrowViewTest, BasicPartShowsTheCostTableAndGatesTheLevelUp) {
   EXPECT_EQ(Text("basic/lvTxt"), std::to_string(Arrow(0).Lev));
   EXPECT_EQ(Text("basic/atkTxt"), std::to_string(spend.m_atk));
   EXPECT_EQ(Text("basic/upgradeBtn/costTxt"), std::to_string(spend.m_num));
-  wallet().m_money = 0;
+  game::testing::WalletState(wallet()).m_money = 0;
   Frames(1);
   EXPECT_EQ(Press("basic/upgradeBtn"), ui::UiResult::NotInteractable);
-  wallet().m_money = 1e9;
+  game::testing::WalletState(wallet()).m_money = 1e9;
   Frames(1);
   EXPECT_EQ(Press("basic/upgradeBtn"), ui::UiResult::Done);
   EXPECT_EQ(Arrow(0).Lev, 2);
@@ -113,11 +114,11 @@ TEST_F(ArrowViewTest, BuffRowsShowOpenSlotsAndTheRerollPrices) {
   EXPECT_EQ(Press("advance/1/lockBtn"), ui::UiResult::NotInteractable);
   EXPECT_EQ(Text("advance/forgeOneBtn/costTxt"), "25");
   EXPECT_EQ(Text("advance/forgeAllBtn/costTxt"), "25");
-  wallet().m_diamod = 1000;
+  game::testing::WalletState(wallet()).m_diamod = 1000;
   Frames(1);
-  const int before = wallet().m_diamod;
+  const int before = game::testing::WalletState(wallet()).m_diamod;
   EXPECT_EQ(Press("advance/forgeAllBtn"), ui::UiResult::Done);
-  EXPECT_EQ(wallet().m_diamod, before - 25);
+  EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, before - 25);
 }
 
 TEST_F(ArrowViewTest, RerollLockIsReleasedOnChangingArrows) {
@@ -148,7 +149,7 @@ TEST_F(ArrowViewTest, StrengtheningTabShowsTheAttackStepAndTheChance) {
   EXPECT_EQ(Text("强化页/des"), atk + "(5810)---->" + atk + "(6059)");
   EXPECT_EQ(Text("强化页/花费/needNum"), "8000000");
   EXPECT_EQ(Text("强化页/rate"), "成功率50%");
-  wallet().m_money = 0;
+  game::testing::WalletState(wallet()).m_money = 0;
   ASSERT_EQ(Press("强化页/qhBtn"), ui::UiResult::Done);
   EXPECT_EQ(LastToast(), ArrowQhRules::kNoGold);
 }
@@ -168,9 +169,9 @@ TEST_F(ArrowViewTest, PictureShowsTheChosenTabRuneColoursAndNoTextOutgrowsItsBox
   IdleArrowData& arrow = Arrow(0);
   arrow.Lev = 180;  // every buff slot open
   arrow.m_qhLv = 99;
-  wallet().m_money = 2147483647.0;
-  wallet().m_diamod = 2147483647;
-  wallet().m_kaHun = 2147483647;
+  game::testing::WalletState(wallet()).m_money = 2147483647.0;
+  game::testing::WalletState(wallet()).m_diamod = 2147483647;
+  game::testing::WalletState(wallet()).m_kaHun = 2147483647;
   ASSERT_EQ(Press("tabs/1"), engine::ui::UiResult::Done);
   Frames(1);
   picture.Draw("arrow_screen");

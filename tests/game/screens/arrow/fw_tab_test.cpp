@@ -8,6 +8,7 @@
 #include "game/progression/idle_fw_manager.h"
 #include "game/screens/arrow/arrow_view.h"
 #include "tests/game/screens/panel_fixture.h"
+#include "tests/game/core/wallet_access.h"
 
 namespace game::screens {
 namespace {
@@ -45,7 +46,7 @@ TEST_F(FwTabTest, InventoryRowsAreColouredByQuality) {
   EXPECT_EQ(name->text, s.GetName());
   EXPECT_EQ(name->color, IdleTools::GetColorByFwType(FwQuality::S));
   EXPECT_EQ(image->color, IdleTools::GetColorByFwType(FwQuality::S));
-  EXPECT_EQ(Text("符文页/卡魂"), "卡魂:" + std::to_string(wallet().m_kaHun));
+  EXPECT_EQ(Text("符文页/卡魂"), "卡魂:" + std::to_string(game::testing::WalletState(wallet()).m_kaHun));
 }
 
 TEST_F(FwTabTest, AfterADrawTheSelectionIsClearedAndTheListRebuiltInQualityOrder) {
@@ -53,7 +54,7 @@ TEST_F(FwTabTest, AfterADrawTheSelectionIsClearedAndTheListRebuiltInQualityOrder
   EXPECT_EQ(rules().m_unEquipfwId, 2);
   EXPECT_TRUE(Shown("符文页/fwDes/unEquipBtns"));
   EXPECT_EQ(Text("符文页/fwDes/name"), runes().GetAllFwData()[2].GetName());
-  wallet().m_diamod = 1000;
+  game::testing::WalletState(wallet()).m_diamod = 1000;
   ASSERT_EQ(Press("符文页/抽十次"), ui::UiResult::Done);
   EXPECT_EQ(LastToast(), ArrowFwRules::kDrawn);
   EXPECT_EQ(rules().m_unEquipfwId, -1);
@@ -105,7 +106,7 @@ TEST_F(FwTabTest, BreakingDownAQualityKeepsTheOthers) {
   EXPECT_EQ(LastToast(), std::string(IdleFwManager::kGotKaHun) + "5");
   EXPECT_EQ(RowNames(), (std::vector<std::string>{"0", "1"}));
   Frames(1);
-  EXPECT_EQ(Text("符文页/卡魂"), "卡魂:" + std::to_string(wallet().m_kaHun));
+  EXPECT_EQ(Text("符文页/卡魂"), "卡魂:" + std::to_string(game::testing::WalletState(wallet()).m_kaHun));
 }
 
 }  // namespace

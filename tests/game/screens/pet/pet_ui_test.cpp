@@ -7,6 +7,7 @@
 #include "game/progression/idle_pet_manager.h"
 #include "game/vocabulary/number_format.h"
 #include "tests/game/screens/panel_fixture.h"
+#include "tests/game/core/wallet_access.h"
 
 namespace game::screens {
 namespace {
@@ -105,7 +106,7 @@ TEST_F(PetUITest, PictureMarksTheBattlePetAndNoTextOutgrowsItsBox) {
   ASSERT_TRUE(picture.HasFont());
   IdlePetData& pet = *roster().GetBattlePet();
   pet.m_lv = IdlePetData::kLastLv;
-  wallet().m_JingHua = 2147483647;
+  game::testing::WalletState(wallet()).m_JingHua = 2147483647;
   ASSERT_EQ(Press(Row(roster().GetBattlePetIdx())), ui::UiResult::Done);
   Frames(1);
   picture.Draw("roster_screen");

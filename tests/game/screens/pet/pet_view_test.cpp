@@ -14,6 +14,7 @@
 #include "infra/broadcast_center.h"
 #include "infra/idle_event.h"
 #include "tests/game/screens/panel_fixture.h"
+#include "tests/game/core/wallet_access.h"
 
 namespace game::screens {
 namespace {
@@ -57,8 +58,8 @@ TEST_F(PetViewTest, BattlePetAreasShowItsFiguresAndAptitudes) {
   EXPECT_FLOAT_EQ(slider->maxValue(), float(pet.GetAtkZjMax()));
   EXPECT_FLOAT_EQ(slider->value(), float(pet.m_atkZj));
   EXPECT_EQ(Text("ins/属性/攻速"), "攻速:" + FormatF2(pet.GetSpeed()));
-  EXPECT_EQ(Text("top/jh"), "宠物精华:" + std::to_string(wallet().m_JingHua));
-  EXPECT_EQ(Text("top/key3"), "重生丹:" + std::to_string(wallet().m_keyC));
+  EXPECT_EQ(Text("top/jh"), "宠物精华:" + std::to_string(game::testing::WalletState(wallet()).m_JingHua));
+  EXPECT_EQ(Text("top/key3"), "重生丹:" + std::to_string(game::testing::WalletState(wallet()).m_keyC));
 }
 
 TEST_F(PetViewTest, TopLevelShowsZuiGaoJiInPlaceOfAPrice) {
@@ -91,7 +92,7 @@ TEST_F(PetViewTest, BattlePetIsNeverListedAndOthersCanBeDeployed) {
 TEST_F(PetViewTest, LearningASkillDropsTheShelfCountAndShowsTheIcon) {
   battlePet().m_skills[0] = IdlePetData::kSlotEmpty;
   roster().GetAllPetSkill()[0].m_num = 2;
-  wallet().m_diamod = 1000;
+  game::testing::WalletState(wallet()).m_diamod = 1000;
   ASSERT_TRUE(main().OpenPanel("pets"));  // the screen shows what it finds when opened
   ASSERT_EQ(Press("tabs/1"), ui::UiResult::Done);
   ASSERT_EQ(Press("skills/shelf/0/button"), ui::UiResult::Done);
@@ -155,8 +156,8 @@ TEST_F(PetViewTest, PictureShowsTheBattlePetsKindAndNoTextOutgrowsItsBox) {
   pet.m_type = PetType::FeiLong;
   pet.m_lv = IdlePetData::kLastLv;
   pet.m_skills = {3, 7, 12, 0, 0, 0, -1, -1};
-  wallet().m_JingHua = 2147483647;
-  wallet().m_keyC = 2147483647;
+  game::testing::WalletState(wallet()).m_JingHua = 2147483647;
+  game::testing::WalletState(wallet()).m_keyC = 2147483647;
   for (IdlePetSkillData& book : roster().GetAllPetSkill()) book.m_num = 99999;
   ASSERT_TRUE(main().OpenPanel("pets"));
   Frames(1);
