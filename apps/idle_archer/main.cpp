@@ -22,6 +22,7 @@
 #include "game/data/data_folder_lock.h"
 #include "game/data/http_date_source.h"
 #include "game/data/save_storage.h"
+#include "game/session/content_check.h"
 #include "game/session/save_file.h"
 #include "game/data/simulated_date_source.h"
 #include "game/data/start_scene.h"
@@ -32,6 +33,7 @@
 #include "platform/http/http_get.h"
 
 #ifdef IDLE_ARCHER_WITH_SDL
+#include "engine/backend/sdl/error_box.h"
 #include "engine/backend/sdl/sdl_app.h"
 #endif
 
@@ -106,6 +108,16 @@ int main(int argc, char** argv) {
   if (noVsync) settings.vsync = false;
   for (const std::string& p : problems) engine::Debug::LogWarning("settings: " + p);
   engine::Resources::SetPersistentDataPath(idle_archer::ResolveDataDir(settings));
+  // Broken content stops the game before it touches a save (a save would look unreadable).
+  if (const std::vector<std::string> errors = game::ContentCheck::Run(); !errors.empty()) {
+    std::string text = "The game's content is broken; nothing was loaded or saved:";
+    for (const std::string& e : errors) text += "\n" + e;
+    std::fprintf(stderr, "idle_archer: %s\n", text.c_str());
+#ifdef IDLE_ARCHER_WITH_SDL
+    if (!headless && screenshot.empty()) engine::sdl::ShowErrorBox("Idle Archer", text);
+#endif
+    return 3;
+  }
   // One game per data folder: a second one would write the same save.
   std::string lockError;
   const auto folderLock = game::DataFolderLock::Acquire(engine::Resources::PersistentDataPath(), lockError);

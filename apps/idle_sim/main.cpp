@@ -20,7 +20,9 @@
 #include "apps/idle_sim/progress_tracker.h"
 #include "apps/idle_sim/session_runner.h"
 #include "engine/core/debug.h"
+#include "engine/resources/resources.h"
 #include "game/data/data_folder_lock.h"
+#include "game/session/content_check.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -165,6 +167,12 @@ int main(int argc, char** argv) {
     engine::Debug::SetSink([](const engine::LogLine& line) {
       if (line.level == engine::LogLevel::Error) std::cerr << line.text << '\n';
     });
+  }
+  engine::Resources::SetAssetsRoot(opt.assetsDir);
+  if (const std::vector<std::string> errors = game::ContentCheck::Run(); !errors.empty()) {
+    std::cerr << "idle_sim: the game's content is broken:\n";
+    for (const std::string& e : errors) std::cerr << e << '\n';
+    return 3;
   }
   const bool tempDir = dataDir.empty();
   if (tempDir) dataDir = (ScratchRoot() / ("idle_sim_" + std::to_string(::getpid()))).string();

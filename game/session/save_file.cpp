@@ -12,6 +12,7 @@
 #include "game/core/idle_manager.h"
 #include "game/vocabulary/idle_math.h"
 #include "game/core/idle_res_manager.h"
+#include "game/data/config_error.h"
 #include "game/data/http_date.h"
 #include "game/data/idle_common.h"
 #include "game/data/save_io.h"
@@ -23,6 +24,7 @@
 #include "game/progression/idle_shop_manager.h"
 #include "game/progression/idle_weapon_manager.h"
 #include "game/progression/offline_reward.h"
+#include "game/session/content_check.h"
 #include "game/session/save_failure_notice.h"
 
 namespace game {
@@ -252,6 +254,9 @@ bool SaveFile::Apply(IdleManager& manager, SaveReader& r, bool applyTimeAway) {
 }
 
 void SaveFile::Load(IdleManager& manager) {
+  // Broken content would make a sound save look unreadable: stop before touching any file.
+  if (const std::vector<std::string> errors = ContentCheck::Run(); !errors.empty())
+    throw ConfigError("the content is broken, no save was read: " + errors.front());
   const std::string& target = manager.path;
   const std::string backup = SaveStorage::BackupPath(target);
   const bool hasFile = Present(target);

@@ -42,6 +42,7 @@ class SaveFile {
   // Loads manager.path; a file that does not load (not a regular file, larger than any save,
   // damaged) is kept aside, and the backup is tried then and when the file is missing; a new
   // game (with a toast) when nothing valid remains; without a toast when there is neither.
+  // Throws ConfigError, touching no file, when the content is broken (ContentCheck).
   static void Load(IdleManager& manager);
   // Applies a whole save read from `reader`: every section is decoded and checked first, and
   // only a complete, valid save changes the game. `applyTimeAway` sets the minutes away (a cloud

@@ -76,8 +76,12 @@ void ReportError(const char* path, const std::string& why) {
 }
 
 std::optional<nlohmann::json> OpenList(const std::string& text, const char* key, const Failure& fail) {
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return fail("not valid JSON");
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    return fail(std::string("not valid JSON: ") + e.what());  // the text names line and column
+  }
   if (!doc.is_object() || !doc.contains(key) || !doc[key].is_array()) return fail(std::string("no \"") + key + "\" list");
   return std::move(doc[key]);
 }

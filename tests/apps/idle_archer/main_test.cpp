@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "game_process.h"
 
@@ -53,6 +55,40 @@ TEST_F(IdleArcherMain, AClosedTerminalSavesLikeTerminate) {
   game.Signal(SIGHUP);
   EXPECT_EQ(game.ExitCode(), 0) << game.Log();
   EXPECT_TRUE(fs::exists(Save()));
+}
+
+TEST_F(IdleArcherMain, BrokenContentStopsTheGameWithEverySaveUntouched) {
+  for (int i = 0; i < 2; ++i) {  // a save and its backup
+    GameProcess run(Args({"--frames", "1500"}), LogFile("run.log"));
+    ASSERT_EQ(run.ExitCode(), 0) << run.Log();
+  }
+  const auto bytes = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string save = bytes(Save());
+  const std::string backup = bytes(Save().string() + ".bak");
+  ASSERT_FALSE(backup.empty());
+  const struct {
+    const char* file;
+    const char* text;
+    const char* named;
+  } cases[] = {
+      {"config/cfg_Level.csv", "id,hp,bosshp,bossnum\n1,10,20,1\n2,ten,20,1\n", "cfg_Level line 3 column 2"},
+      {"catalogue/weapons.json", "{\"weapons\": [", "catalogue \"catalogue/weapons\": not valid JSON"},
+  };
+  for (const auto& c : cases) {
+    const fs::path assets = dir_ / "assets";
+    fs::remove_all(assets);
+    fs::copy(IDLE_TEST_ASSETS_DIR, assets, fs::copy_options::recursive);
+    std::ofstream(assets / c.file, std::ios::trunc) << c.text;
+    GameProcess game(Args({"--frames", "1500", "--assets", assets.string()}), LogFile("broken.log"));
+    EXPECT_EQ(game.ExitCode(), 3) << game.Log();
+    EXPECT_NE(game.Log().find(c.named), std::string::npos) << game.Log();
+    EXPECT_EQ(bytes(Save()), save) << c.file;
+    EXPECT_EQ(bytes(Save().string() + ".bak"), backup) << c.file;
+    EXPECT_FALSE(fs::exists(Save().string() + ".bad")) << c.file;
+  }
 }
 
 TEST_F(IdleArcherMain, AClockUrlThatIsNoUrlIsAnError) {

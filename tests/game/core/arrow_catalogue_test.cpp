@@ -37,7 +37,7 @@ TEST(ArrowCatalogue, RejectsBrokenContentWithTheFault) {
   for (const auto& c : cases) {
     std::string error;
     EXPECT_FALSE(ArrowCatalogue::Parse(c.text, &error).has_value());
-    EXPECT_EQ(error, c.fault);
+    EXPECT_EQ(error.rfind(c.fault, 0), 0u) << error;  // the JSON parser's details may follow
   }
   std::string seven = "{\"arrows\": [";
   for (int i = 0; i < 7; ++i) {

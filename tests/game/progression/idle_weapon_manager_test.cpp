@@ -153,8 +153,9 @@ TEST_F(IdleWeaponManagerTest, ShippedCatalogueHasSevenWeaponsOfSixKindsUnpowered
 
 TEST_F(IdleWeaponManagerTest, CatalogueErrorsNameTheWeaponAndField) {
   std::string error;
-  EXPECT_FALSE(WeaponCatalogue::Parse("{", &error));
-  EXPECT_EQ(error, "not valid JSON");
+  EXPECT_FALSE(WeaponCatalogue::Parse("{\n\"weapons\": [", &error));  // a truncated file
+  EXPECT_EQ(error.rfind("not valid JSON: ", 0), 0u) << error;
+  EXPECT_NE(error.find("line 2"), std::string::npos) << error;
   const std::string kindOne = R"({"weapons":[{"id":1,"name":"a","description":"","lock_description":"","type":1,
       "icon":"","max_level":1,"costs":[1],"values":[1]}]})";
   EXPECT_FALSE(WeaponCatalogue::Parse(kindOne, &error));

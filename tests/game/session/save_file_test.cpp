@@ -13,6 +13,7 @@
 
 #include "game/core/idle_gq_manager.h"
 #include "game/core/idle_res_manager.h"
+#include "game/data/config_error.h"
 #include "game/data/idle_common.h"
 #include "game/data/save_io.h"
 #include "game/data/save_storage.h"
@@ -23,6 +24,7 @@
 #include "game/progression/idle_weapon_manager.h"
 #include "game/progression/offline_reward.h"
 #include "game/session/save_failure_notice.h"
+#include "assets_copy.h"
 #include "save_fixture.h"
 #include "tests/game/core/wallet_access.h"
 
@@ -580,6 +582,23 @@ TEST_F(UnreadableSave, SpecialAndOversizedFilesAreRefusedWithoutReading) {
     EXPECT_EQ(LastToast(), SaveFile::kUnreadableBackup) << how;
     EXPECT_TRUE(std::filesystem::exists(SavePath() + ".bad")) << how;
   }
+}
+
+TEST_F(UnreadableSave, BrokenContentStopsTheLoadWithEverySaveUntouched) {
+  SaveTwice();
+  const Bytes file = FileBytes(SavePath());
+  const Bytes backup = FileBytes(BackupPath());
+  const std::vector<std::string> before = Files();
+  {
+    testing::AssetsCopy assets;
+    assets.Truncate("catalogue/weapons.json", 300);
+    EXPECT_THROW(NewWorld(), ConfigError);
+    EXPECT_EQ(Files(), before);
+    EXPECT_EQ(FileBytes(SavePath()), file);
+    EXPECT_EQ(FileBytes(BackupPath()), backup);
+  }
+  NewWorld();  // the content repaired: the same save loads
+  EXPECT_EQ(res().m_money, 200.0);
 }
 
 TEST_F(SaveFileTest, FailingSavesToastOncePerRunOfFailures) {
