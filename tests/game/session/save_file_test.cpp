@@ -598,7 +598,7 @@ TEST_F(UnreadableSave, BrokenContentStopsTheLoadWithEverySaveUntouched) {
     EXPECT_EQ(FileBytes(BackupPath()), backup);
   }
   NewWorld();  // the content repaired: the same save loads
-  EXPECT_EQ(res().m_money, 200.0);
+  EXPECT_EQ(game::testing::WalletState(res()).m_money, 200.0);
 }
 
 TEST_F(SaveFileTest, FailingSavesToastOncePerRunOfFailures) {
