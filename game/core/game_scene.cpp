@@ -15,7 +15,6 @@
 #include "engine/ui/field_view.h"
 #include "engine/ui/input_event.h"
 #include "engine/ui/ui_system.h"
-#include "game/core/battle_tables.h"
 #include "game/core/bullet_creator_data.h"
 #include "game/core/field_toasts.h"
 #include "game/core/hp_ui.h"
@@ -310,11 +309,7 @@ void GameScene::Register() {
   engine::SceneManager::RegisterScene(kName, [](engine::Scene&) { Build(); });
 }
 
-void GameScene::Build() {
-  const GameSceneLayout layout = GameSceneLayout::Load(kLayoutPath);
-  BattleTables::Check();
-  Build(layout);
-}
+void GameScene::Build() { Build(GameSceneLayout::Load(kLayoutPath)); }
 
 void GameScene::Build(const GameSceneLayout& layout) { GameSceneBuilder(layout).Build(); }
 

@@ -14,8 +14,8 @@ class GameScene {
 
   // Registers the scene "Game" with the current world's scene manager.
   static void Register();
-  // Fills the active scene from the layout; throws SceneLayoutError on a bad layout and
-  // ConfigError on a battle table that falls short, before anything is built.
+  // Fills the active scene from the layout; throws SceneLayoutError on a bad layout, before
+  // anything is built.
   static void Build();
   // Fills the active scene from a checked layout.
   static void Build(const GameSceneLayout& layout);

@@ -3,6 +3,7 @@
 #include "engine/core/debug.h"
 #include "engine/resources/resources.h"
 #include "game/core/arrow_catalogue.h"
+#include "game/core/battle_tables.h"
 #include "game/data/arrow_spend_config.h"
 #include "game/data/config_error.h"
 #include "game/data/level_config.h"
@@ -48,8 +49,11 @@ std::vector<std::string> ContentCheck::Run() {
   CheckCatalogue<FwCatalogue>(errors);
   CheckCatalogue<PetSkillCatalogue>(errors);
   CheckCatalogue<CjCatalogue>(errors);
+  const std::size_t beforeTables = errors.size();
   CheckTable([] { return ArrowSpendConfig::ConfigMap().size(); }, errors);
   CheckTable([] { return LevelConfig::ConfigMap().size(); }, errors);
+  // Tables that load must also reach as far as the battle's rules go.
+  if (errors.size() == beforeTables) CheckTable([] { BattleTables::Check(); return true; }, errors);
   return errors;
 }
 
