@@ -49,7 +49,7 @@ void PetDetail::Refresh(IdlePetData* pet) {
   for (std::size_t i = 0; i < aptitudes.size(); ++i) {
     const auto [value, max] = aptitudes[i];
     const std::string path = std::string(kAptitudes) + kAptitudeNames[i];
-    v.SetText(*root, path + "/Slider/Text", std::to_string(value) + "/" + std::to_string(max));
+    v.SetText(*root, path + "/Slider/Text", PetRatio(value, max));
     engine::GameObject* row = v.Child(*root, path);
     engine::Transform* first = row ? row->transform().GetChild(0) : nullptr;
     ShowAptitude(first ? first->gameObject().GetComponent<ui::Slider>() : nullptr, 0.0f, float(max), float(value));

@@ -28,6 +28,13 @@ void FillPetRow(const ScreenView& view, engine::GameObject& row, const IdlePetDa
     button->onClick.AddListener([idx, press = std::move(onPress)] { press(idx); });
 }
 
+std::string PetRatio(std::int32_t value, std::int32_t max) {
+  std::string text = std::to_string(value);
+  text += '/';
+  text += std::to_string(max);
+  return text;
+}
+
 void ShowAptitude(engine::ui::Slider* slider, float min, float max, float value) {
   if (slider == nullptr) return;
   slider->SetRange(min, max);

@@ -34,6 +34,8 @@ inline constexpr const char* kPetMaxLevelText = "最高级";
 // its quality colour ("Text") and its picture ("icon"); pressing it calls `onPress(idx)`.
 void FillPetRow(const ScreenView& view, engine::GameObject& row, const IdlePetData& pet, std::int32_t idx,
                 std::function<void(std::int32_t)> onPress);
+// "value/max".
+[[nodiscard]] std::string PetRatio(std::int32_t value, std::int32_t max);
 // A read-only bar over [min, max] at `value` (null: nothing).
 void ShowAptitude(engine::ui::Slider* slider, float min, float max, float value);
 

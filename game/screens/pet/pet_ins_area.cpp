@@ -42,7 +42,7 @@ void PetInsArea::Refresh(IdlePetData& pet) {
   SetPicture(m_icon, PetIcon(pet.GetType()));
   WriteText(m_needJj, "精华:" + std::to_string(pet.GetRefresNum()));
 
-  WriteText(m_cj, "成长:(" + std::to_string(pet.GetCjZj()) + "/" + std::to_string(pet.GetCjZjMax()) + ")");
+  WriteText(m_cj, "成长:(" + PetRatio(pet.GetCjZj(), pet.GetCjZjMax()) + ")");
   WriteText(m_cjText, "");
   ShowAptitude(m_cjSlider.get(), float(pet.GetCjZjMin()), float(pet.GetCjZjMax()), float(pet.GetCjZj()));
   const std::array<std::array<std::int32_t, 3>, 3> aptitudes = {{
@@ -52,7 +52,10 @@ void PetInsArea::Refresh(IdlePetData& pet) {
   }};
   for (std::size_t i = 0; i < aptitudes.size(); ++i) {
     const auto [min, max, value] = aptitudes[i];
-    WriteText(m_aptitudeTexts[i], "(" + std::to_string(value) + "/" + std::to_string(max) + ")");
+    std::string shown = "(";
+    shown += PetRatio(value, max);
+    shown += ')';
+    WriteText(m_aptitudeTexts[i], std::move(shown));
     ShowAptitude(m_aptitudeSliders[i].get(), float(min), float(max), float(value));
   }
 

@@ -64,7 +64,9 @@ TEST_F(FwTabTest, AfterADrawTheSelectionIsClearedAndTheListRebuiltInQualityOrder
   ASSERT_EQ(rows.size(), 13u);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     EXPECT_EQ(rows[i], std::to_string(i));
-    if (i > 0) EXPECT_LE(runes().GetAllFwData()[i - 1].GetQuality(), runes().GetAllFwData()[i].GetQuality());
+    if (i > 0) {
+      EXPECT_LE(runes().GetAllFwData()[i - 1].GetQuality(), runes().GetAllFwData()[i].GetQuality());
+    }
   }
 }
 
