@@ -32,6 +32,12 @@ bool Component::isActiveAndEnabled() const {
   return owner_ && enabled_ && !destroying_ && !owner_->isTemplate() && owner_->activeInHierarchy();
 }
 
+void Component::StartAgainNextFrame() {
+  if (!started_ || destroying_ || !owner_ || owner_->isTemplate()) return;
+  started_ = false;
+  owner_->world_->pendingStart_.emplace_back(this);
+}
+
 bool Component::CompareTag(std::string_view tag) const { return owner_ && owner_->CompareTag(tag); }
 
 TimerId Component::InvokeRepeating(std::function<void()> fn, float delaySeconds, float intervalSeconds) {

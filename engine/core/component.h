@@ -73,6 +73,11 @@ class Component : public Object {
   virtual void OnTriggerExit(Collider& /*other*/) {}
   virtual void OnAnimationEvent(std::string_view /*eventName*/) {}
 
+  // For a pooled object coming back into use: Start runs again at the start of the next frame,
+  // as for a new component, and until then the component gets no Update, FixedUpdate or
+  // LateUpdate. Nothing when Start has not run yet.
+  void StartAgainNextFrame();
+
   // --- Timers (game time) ---
   // Calls `fn` once after `delaySeconds`, then every `intervalSeconds` (an interval of 0 or
   // less calls once). Timers end when the component is destroyed or stops being active and

@@ -8,6 +8,7 @@
 #include "infra/audio_manager.h"
 #include "infra/base_object_pool.h"
 #include "infra/object_pool_manager.h"
+#include "infra/scene_object_pool.h"
 
 namespace game {
 
@@ -16,13 +17,8 @@ void BulletEmitter::Start() {
   for (BulletCreatorData& entry : bulletDatas) {
     const engine::GameObject* tpl = entry.bullet.get();
     const std::string name = tpl != nullptr ? tpl->name() : std::string();
-    // One pool per entry, named after its template (shots create their copies directly).
-    if (tpl != nullptr) {
-      if (infra::ObjectPoolManager* pools = infra::ObjectPoolManager::Instance()) {
-        if (infra::BaseObjectPool* pool = pools->CreatObjectPool<infra::BaseObjectPool>(name))
-          pool->SetTemplate(const_cast<engine::GameObject*>(tpl));
-      }
-    }
+    // One pool per entry, named after its template; shots take their copies from it.
+    if (tpl != nullptr) (void)infra::SceneObjectPool::For(*tpl, kPooledProjectiles);
     Pools.push_back(name);
     entry.TempShootTime = 0.0f;
     entry.TempRotation = transform().rotation();
@@ -48,6 +44,11 @@ engine::GameObject* BulletEmitter::MakeProjectile(std::size_t idx, engine::Vecto
     return nullptr;
   }
   ++m_projectiles;
+  infra::ObjectPoolManager* pools = infra::ObjectPoolManager::Instance();
+  auto* pool = pools && idx < Pools.size() ? dynamic_cast<infra::SceneObjectPool*>(pools->FindPool(Pools[idx])) : nullptr;
+  if (pool != nullptr && pool->Template() == tpl) {
+    if (engine::GameObject* go = pool->Get(pos, rot, 0.0f)) return go;
+  }
   return &engine::GameObject::Instantiate(*tpl, pos, rot);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the three projectile emitters share: their entries, one pool per entry registered at
-// start, the rotating-angle step and making one projectile of an entry. Main thread only.
+// start (the entry's projectiles are taken from it), the rotating-angle step and making one
+// projectile of an entry. Main thread only.
 
 #include <cstdint>
 #include <string>
@@ -17,6 +18,7 @@ class BulletEmitter : public engine::Component {
   std::vector<BulletCreatorData> bulletDatas;
   // The pool names registered for the entries (one per entry, the template's name).
   std::vector<std::string> Pools;
+  static constexpr int kPooledProjectiles = 256;  // projectiles kept for reuse per pool at most
 
   // Registers a pool per entry and resets every entry's run-time state.
   void Start() override;

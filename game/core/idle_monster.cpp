@@ -19,6 +19,7 @@
 #include "game/core/idle_res_manager.h"
 #include "infra/broadcast_center.h"
 #include "infra/idle_event.h"
+#include "infra/scene_object_pool.h"
 
 namespace game {
 
@@ -113,7 +114,9 @@ void IdleMonster::ShowDamage(double dmg, bool critical) {
   const engine::GameObject* tpl = textTemplate.get();
   engine::GameObject* node = textNode.get();
   if (tpl == nullptr || node == nullptr) return;
-  engine::GameObject& number = engine::GameObject::Instantiate(*tpl, &node->transform());
+  infra::SceneObjectPool* pool = infra::SceneObjectPool::For(*tpl, kPooledNumbers);
+  engine::GameObject* taken = pool ? pool->GetUnder(node->transform()) : nullptr;
+  engine::GameObject& number = taken ? *taken : engine::GameObject::Instantiate(*tpl, &node->transform());
   number.transform().SetLocalPosition({0.0f, -5.0f, 0.0f});
   number.transform().SetLocalScale({0.1f, 0.1f, 0.1f});
   number.SetActive(true);
@@ -121,14 +124,13 @@ void IdleMonster::ShowDamage(double dmg, bool critical) {
     char digits[24] = {'-'};
     const auto end = std::to_chars(digits + 1, digits + sizeof digits, static_cast<long long>(dmg)).ptr;
     text->text.assign(digits, end);
-    if (critical) {
-      text->color = engine::ui::Color::Red();
-      text->bold = true;
-    }
+    const auto* plain = tpl->GetComponent<engine::ui::TextMesh>();
+    text->color = critical ? engine::ui::Color::Red() : plain ? plain->color : text->color;
+    text->bold = critical || (plain && plain->bold);
   }
   engine::Tween::LocalMoveY(number, 2.0f, kNumberSeconds);
   engine::Tween::Scale(number, engine::Vector3::one(), kNumberSeconds).OnComplete([n = engine::Ref<engine::GameObject>(number)] {
-    if (engine::GameObject* go = n.get()) engine::Object::Destroy(go);
+    if (engine::GameObject* go = n.get()) infra::SceneObjectPool::ReturnOrDestroy(*go);
   });
 }
 

@@ -17,6 +17,7 @@ class IdleMonster : public engine::Behaviour<IdleMonster> {
   // Child under which damage numbers appear (looked up at Awake; the object itself otherwise).
   static constexpr const char* kTextNodeName = "textNode";
   static constexpr float kNumberSeconds = 0.35f;
+  static constexpr int kPooledNumbers = 256;  // damage numbers kept for reuse at most
   static constexpr std::int32_t kPetRoll = 5000;      // draws 0..4999
   static constexpr std::int32_t kPetRollFrom = 4984;  // 16 chances in 5000
   static constexpr std::int32_t kMaxPetsForHatch = 40;

@@ -1,8 +1,9 @@
 #pragma once
 // ProjectileMover: a projectile flying straight along its forward direction. It ignores other
 // projectiles, hits the first other object its trigger meets (a monster takes the hit), shows
-// its hit effect and is removed; unhit, it is removed 5 seconds after it was made.
-// Main thread only.
+// its hit effect and is removed; unhit, it is removed 5 seconds after it was made. A projectile
+// from a pool goes back to it instead of being destroyed, and comes back as it was made; hit
+// effects come from the pool named after their template. Main thread only.
 
 #include <cstdint>
 #include <vector>
@@ -37,6 +38,10 @@ class ProjectileMover : public engine::Behaviour<ProjectileMover> {
   std::vector<engine::Ref<engine::GameObject>> Detached;  // children that outlive the projectile
   std::int32_t m_indx = 0;                                 // arrow index reported with a hit
 
+  static constexpr int kPooledEffects = 256;  // hit effects kept for reuse at most
+
+  void Awake() override;
+  void OnEnable() override;
   void Start() override;
   void FixedUpdate() override;
   void OnTriggerEnter(engine::Collider& other) override;
@@ -44,7 +49,16 @@ class ProjectileMover : public engine::Behaviour<ProjectileMover> {
   [[nodiscard]] bool HasHit() const { return m_hasHit; }
 
  private:
+  // Back to its pool (when it came from one and can go back whole), else destroyed.
+  void Retire();
+  void ShowHitEffect(const engine::GameObject& effect, engine::Collider& other);
+
   bool m_hasHit = false;
+  bool m_started = false;
+  // As made from the template, for a reuse from a pool.
+  float m_madeSpeed = 0.0f;
+  engine::Vector3 m_madeVelocity{};
+  bool m_madeKinematic = false;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "recorder.h"
 
 namespace engine {
 namespace {
@@ -195,6 +196,30 @@ TEST(Component, ExceptionInARoutineReachesTheCaller) {
   w.StartCoroutine(w.Throws());
   EXPECT_THROW(world.Tick(0.1f), std::runtime_error);
   world.Tick(0.1f);  // the failed routine is gone
+}
+
+// A pooled object coming back: Start again at the next frame, no update of any kind before it.
+TEST(Component, StartAgainNextFrameRunsStartAgainBeforeAnyUpdate) {
+  World world;
+  auto journal = std::make_shared<testing::Journal>();
+  GameObject& go = GameObject::Create("pooled");
+  auto& r = go.AddComponent<testing::Recorder>(journal);
+  world.Tick(0.02f);  // Start@1, one physics step
+  go.SetActive(false);
+  go.SetActive(true);
+  r.StartAgainNextFrame();
+  const int updates = r.updates;
+  const int fixed = r.fixedUpdates;
+  r.logUpdates = true;
+  journal->clear();
+  world.Tick(0.02f);
+  EXPECT_EQ(journal->front(), "r:Start@2");
+  EXPECT_EQ(r.updates, updates + 1);
+  EXPECT_EQ(r.fixedUpdates, fixed + 1);  // after the Start of this frame
+  r.StartAgainNextFrame();
+  journal->clear();
+  world.Tick(0.02f);
+  EXPECT_EQ(*journal, (testing::Journal{"r:Start@3", "r:Update@3", "r:LateUpdate@3"}));
 }
 
 }  // namespace

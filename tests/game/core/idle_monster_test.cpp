@@ -81,7 +81,7 @@ TEST_F(IdleMonsterTest, DamageNumberRisesGrowsAndGoes) {
   ASSERT_TRUE(handle.alive());
   EXPECT_GT(handle->transform().localPosition().y, -5.0f);
   Seconds(0.3f);
-  EXPECT_FALSE(handle.alive());
+  EXPECT_FALSE(handle.alive() && handle->activeInHierarchy());  // gone, or back in its pool
 }
 
 TEST_F(IdleMonsterTest, KillingHitsNumberOutlivesTheMonster) {
@@ -106,7 +106,7 @@ TEST_F(IdleMonsterTest, KillingHitsNumberOutlivesTheMonster) {
   ASSERT_TRUE(shown.alive());
   EXPECT_NEAR(shown->transform().position().x, 3.0f, 1e-4f);
   Seconds(0.4f);
-  EXPECT_FALSE(shown.alive());
+  EXPECT_FALSE(shown.alive() && shown->activeInHierarchy());  // gone, or back in its pool
 }
 
 TEST_F(IdleMonsterTest, KillPaysGoldWithTheSlotBonusAndAKillPoint) {

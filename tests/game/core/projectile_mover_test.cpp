@@ -1,6 +1,7 @@
 #include "game/core/projectile_mover.h"
 
 #include "engine/physics/rigidbody.h"
+#include "infra/scene_object_pool.h"
 #include "field_fixture.h"
 
 namespace game::testing {
@@ -21,10 +22,11 @@ class ProjectileMoverTest : public FieldTest {
     }
     return GameObject::Instantiate(t, at, rot);
   }
+  // Shown root objects whose names start with `prefix` (a pooled copy waits inactive).
   static std::size_t CountNamed(const std::string& prefix) {
     std::size_t n = 0;
     for (GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
-      if (root->name().rfind(prefix, 0) == 0) ++n;
+      if (root->activeSelf() && root->name().rfind(prefix, 0) == 0) ++n;
     return n;
   }
   GameObject* hit_ = nullptr;
@@ -117,7 +119,7 @@ TEST_F(ProjectileMoverTest, HitEffectFacesByFirePointOffsetOrAwayAndDetachedChil
     for (int step = 0; step < 100 && effect == nullptr; ++step) {
       Frame(0.02f);
       for (GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
-        if (root->name().rfind("hit", 0) == 0) effect = root;
+        if (root->activeSelf() && root->name().rfind("hit", 0) == 0) effect = root;
     }
     ASSERT_NE(effect, nullptr);
     EXPECT_TRUE(engine::ApproxEqual(effect->transform().rotation(), c.expected)) << c.useFirePoint << " " << c.hitOffset;
@@ -131,6 +133,40 @@ TEST_F(ProjectileMoverTest, HitEffectFacesByFirePointOffsetOrAwayAndDetachedChil
     engine::Object::Destroy(trailRef.get());
     Seconds(0.6f, 0.02f);  // the effect goes
   }
+}
+
+// A projectile from its pool goes back after a hit or after its five seconds, and comes back as
+// a new copy of the template would be: flying, able to hit again, its lifetime started anew.
+TEST_F(ProjectileMoverTest, APooledProjectileComesBackAsMadeAfterAHitAndAfterItsLifetime) {
+  ProjectileMover& tpl = ProjectileTemplate("arrow", 10.0f);
+  tpl.hit = &GameObject::CreateTemplate("hit");
+  infra::SceneObjectPool* pool = infra::SceneObjectPool::For(tpl.gameObject(), 10);
+  ASSERT_NE(pool, nullptr);
+  GameObject& rock = GameObject::Create("rock");
+  rock.transform().SetPosition({3, 0, 0});
+  rock.AddComponent<engine::SphereCollider>().radius = 1.0f;
+  const Quaternion flight = Quaternion::Euler(0, 90, 0);
+  GameObject* p = pool->Get({}, flight, 0.0f);
+  for (int shot = 0; shot < 2; ++shot) {
+    Seconds(0.5f, 0.02f);
+    EXPECT_FALSE(p->activeSelf()) << "shot " << shot << " hit the rock and went back";
+    EXPECT_EQ(pool->QueueCount(), 1u);
+    EXPECT_EQ(CountNamed("hit"), 1u);
+    Seconds(0.6f, 0.02f);  // the effect goes back to its own pool
+    GameObject* again = pool->Get({}, flight, 0.0f);
+    EXPECT_EQ(again, p);
+    const auto* mover = p->GetComponent<ProjectileMover>();
+    EXPECT_FALSE(mover->HasHit());
+    EXPECT_FLOAT_EQ(mover->speed, 10.0f);
+    EXPECT_FALSE(p->GetComponent<engine::Rigidbody>()->isKinematic);
+  }
+  engine::Object::Destroy(&rock);
+  Seconds(4.9f, 0.05f);
+  EXPECT_TRUE(p->activeSelf());
+  EXPECT_NEAR(p->transform().position().x, 10.0f * 4.85f, 1.0f);
+  Seconds(0.2f, 0.05f);
+  EXPECT_FALSE(p->activeSelf());  // five seconds after it came back
+  EXPECT_EQ(pool->QueueCount(), 1u);
 }
 
 }  // namespace

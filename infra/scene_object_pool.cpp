@@ -1,0 +1,98 @@
+#include "infra/scene_object_pool.h"
+
+#include "engine/core/debug.h"
+#include "infra/object_pool_info.h"
+#include "infra/object_pool_manager.h"
+
+namespace infra {
+
+SceneObjectPool* SceneObjectPool::For(const engine::GameObject& templateObject, int maxCount) {
+  ObjectPoolManager* manager = ObjectPoolManager::Instance();
+  SceneObjectPool* pool = manager ? manager->CreatObjectPool<SceneObjectPool>(templateObject.name()) : nullptr;
+  if (pool) {
+    pool->SetTemplate(const_cast<engine::GameObject*>(&templateObject));
+    pool->SetMaxCount(maxCount);
+  }
+  return pool;
+}
+
+void SceneObjectPool::ReturnOrDestroy(engine::GameObject& obj) {
+  ObjectPoolManager* manager = ObjectPoolManager::Instance();
+  const auto* info = obj.GetComponent<ObjectPoolInfo>();
+  if (BaseObjectPool* pool = manager && info ? manager->FindPool(info->poolName) : nullptr) {
+    pool->Remove(&obj);
+  } else {
+    engine::Object::Destroy(&obj);
+  }
+}
+
+template <class Make>
+engine::GameObject* SceneObjectPool::TakeOrMake(Make make) {
+  DropDeadEntries();
+  if (!m_queue.empty()) {
+    engine::GameObject* obj = m_queue.front().get();
+    m_queue.pop_front();
+    return obj;
+  }
+  engine::GameObject* templateObject = m_template.get();
+  if (!templateObject) {
+    engine::Debug::LogError("object pool " + m_poolName + ": no template to copy");
+    return nullptr;
+  }
+  return &make(*templateObject);
+}
+
+void SceneObjectPool::MarkPooled(engine::GameObject& obj, float lifetime) {
+  ObjectPoolInfo* info = obj.GetComponent<ObjectPoolInfo>();
+  if (!info) info = &obj.AddComponent<ObjectPoolInfo>();
+  info->poolName = m_poolName;
+  if (lifetime > 0.0f) info->lifetime = lifetime;
+}
+
+engine::GameObject* SceneObjectPool::Get(engine::Vector3 position, engine::Quaternion rotation, float lifetime) {
+  if (lifetime < 0.0f) return nullptr;
+  engine::GameObject* obj = TakeOrMake([&](const engine::GameObject& t) -> engine::GameObject& {
+    engine::GameObject& copy = engine::GameObject::Instantiate(t, position, rotation);
+    copy.SetActive(false);  // the marker gets its lifetime before its first activation
+    return copy;
+  });
+  if (!obj) return nullptr;
+  MarkPooled(*obj, lifetime);
+  obj->transform().SetPosition(position);
+  obj->transform().SetRotation(rotation);
+  obj->SetActive(true);
+  return obj;
+}
+
+engine::GameObject* SceneObjectPool::Get(engine::Vector3 position, float lifetime) {
+  const engine::GameObject* t = m_template.get();
+  return Get(position, t ? t->transform().rotation() : engine::Quaternion::identity(), lifetime);
+}
+
+engine::GameObject* SceneObjectPool::GetUnder(engine::Transform& parent) {
+  engine::GameObject* obj = TakeOrMake([&](const engine::GameObject& t) -> engine::GameObject& {
+    engine::GameObject& copy = engine::GameObject::Instantiate(t, &parent);
+    copy.SetActive(false);
+    return copy;
+  });
+  if (!obj) return nullptr;
+  if (obj->transform().parent() != &parent) obj->transform().SetParent(&parent, false);
+  MarkPooled(*obj, 0.0f);
+  return obj;
+}
+
+void SceneObjectPool::Remove(engine::GameObject* obj) {
+  if (!obj) return;
+  DropDeadEntries();
+  for (const auto& waiting : m_queue)
+    if (waiting.get() == obj) return;
+  if (static_cast<int>(m_queue.size()) > m_maxCount) {
+    engine::Object::Destroy(obj);
+    return;
+  }
+  obj->SetActive(false);
+  if (obj->transform().parent()) obj->transform().SetParent(nullptr);
+  m_queue.emplace_back(obj);
+}
+
+}  // namespace infra
