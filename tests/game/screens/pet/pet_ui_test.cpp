@@ -6,6 +6,8 @@
 #include "engine/ui/slider.h"
 #include "game/progression/idle_pet_manager.h"
 #include "game/vocabulary/number_format.h"
+#include "infra/broadcast_center.h"
+#include "infra/idle_event.h"
 #include "tests/game/screens/panel_fixture.h"
 #include "tests/game/core/wallet_access.h"
 
@@ -80,6 +82,14 @@ TEST_F(PetUITest, ReleaseClearsTheSelectionAndRebuildsTheList) {
   EXPECT_FALSE(Shown(PetUI::kDetail));
   auto* list = ui::FindWidget<ui::ScrollList>(Panel(), PetUI::kList);
   EXPECT_EQ(list->Rows().size(), before - 1);
+}
+
+TEST_F(PetUITest, RefreshPetBroadcastRebuildsTheList) {
+  roster().CreatePetByType(IdlePetQuality::Normal);
+  infra::BroadcastCenter::BoradCast(infra::IdleEvent::RefreshPet);
+  auto* list = ui::FindWidget<ui::ScrollList>(Panel(), PetUI::kList);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->Rows().size(), roster().GetAllPets().size());
 }
 
 TEST_F(PetUITest, UnavailableFeaturesSayNotOpen) {
