@@ -20,7 +20,6 @@ class IdleArrowDataTest : public BattleTest {
     a.m_buff = Slots(slotType, slotValue);
     return a;
   }
-  static constexpr double Share(std::int32_t v) { return static_cast<double>(static_cast<float>(v) / 100.0f); }
 };
 
 TEST_F(IdleArrowDataTest, SlotOpensEveryTwentyLevels) {
@@ -56,10 +55,10 @@ TEST_F(IdleArrowDataTest, SumsCountOpenSlotsOnly) {
 
   IdleArrowData atk = Arrow(ArrowType::普通箭矢, 20, insType::Atk, 10);  // two open slots
   // Each slot's share is a single-precision number: 0.1f, not 0.1.
-  EXPECT_EQ(atk.GetBuffAtk(100.0), Share(10) * 100.0 + Share(10) * 100.0);
+  EXPECT_DOUBLE_EQ(atk.GetBuffAtk(100.0), 20.000000298023224);
   EXPECT_NE(atk.GetBuffAtk(100.0), 20.0);
   IdleArrowData money = Arrow(ArrowType::普通箭矢, 1, insType::Money, 8);
-  EXPECT_EQ(money.GetMainMoney(50.0), Share(8) * 50.0);
+  EXPECT_DOUBLE_EQ(money.GetMainMoney(50.0), 3.999999910593033);  // 0.08f x 50
   EXPECT_EQ(money.GetBuffAtk(50.0), 0.0);
 }
 
@@ -93,13 +92,11 @@ TEST_F(IdleArrowDataTest, NormalHitAddsSlotsStrengtheningAndFinalDamage) {
   a.m_bjL = 20;
   a.m_qhLv = 3;  // the hit uses 3 * 3 = 9, not 3^2.2
   Script({20});  // not below the crit rate 20
-  const double expected = Share(10) * 100.0 + (100.0 + 9.0);
-  EXPECT_EQ(a.GetDamage(100), expected);
+  EXPECT_DOUBLE_EQ(a.GetDamage(100), 119.00000014901161);  // 0.1f x 100 + (100 + 9)
 
   a.m_buff[0] = Slots(insType::FinAtk, 10)[0];
   Script({99});
-  const double base = 109.0;
-  EXPECT_EQ(a.GetDamage(100), base + base * static_cast<double>(10.0f / 100.0f));
+  EXPECT_DOUBLE_EQ(a.GetDamage(100), 119.90000016242266);  // 109 + 109 x 0.1f
 }
 
 TEST_F(IdleArrowDataTest, CriticalHitIsNegativeAndScaledByCritDamage) {

@@ -67,10 +67,10 @@ TEST_F(IdleWeaponManagerTest, WeaponsFeedTheArrowFiguresAndTheBow) {
   const std::int32_t bj = arrow.GetRealBj();
   weapons().SetWeaponData({Weapon(WeaponType::暴击神器, 4), Weapon(WeaponType::攻击神器, 100),
                            Weapon(WeaponType::攻速神器, 3), Weapon(WeaponType::CD神器, 11)});
-  const std::int32_t a = manager().GetSpendData(4, arrow.Lev).m_atk;
+  ASSERT_EQ(manager().GetSpendData(4, arrow.Lev).m_atk, 250);  // cfg_ArrowSpend level 1, fifth kind
   EXPECT_EQ(arrow.GetRealBj(), bj + 3);
-  EXPECT_EQ(arrow.GetRealAtk(4), a + 1 + 2 * a);  // strengthening 1, the weapon twice the base
-  EXPECT_DOUBLE_EQ(arrow.GetCD(), 10.0 - 10.0 * static_cast<double>(10.0f / 100.0f));  // 10 % off
+  EXPECT_EQ(arrow.GetRealAtk(4), 751);  // 250 + 1 (strengthening) + 500 (the weapon twice the base)
+  EXPECT_DOUBLE_EQ(arrow.GetCD(), 8.999999985098839);  // 10 % off, the share in single precision
   manager().FrameStep(0.016f);
   EXPECT_EQ(manager().BowSpeed(), 7.0f);
 }
