@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "net/client/net_client_base.h"
-#include "net/client/stream_resolver.h"
+#include "net/share/stream_resolver.h"
 
 namespace net {
 

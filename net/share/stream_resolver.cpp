@@ -1,4 +1,4 @@
-#include "net/client/stream_resolver.h"
+#include "net/share/stream_resolver.h"
 
 namespace net {
 

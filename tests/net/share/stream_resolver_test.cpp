@@ -1,7 +1,7 @@
 // StreamResolver: frames of a TCP stream, back to back and split across reads.
 #include <gtest/gtest.h>
 
-#include "net/client/stream_resolver.h"
+#include "net/share/stream_resolver.h"
 #include "net/share/frame.h"
 
 namespace net {

@@ -1,7 +1,8 @@
 #pragma once
-// StreamResolver: splits a TCP byte stream into frames (the TCP client's ResolveBuffer). Frames
-// arrive back to back; a frame split across reads is held (StackStream) and completed by the
-// following reads. Used by the receive completion path only (one receive at a time) and Close.
+// StreamResolver: splits a TCP byte stream into frames (the TCP client's ResolveBuffer, and the
+// TCP server's BufferHandle with one resolver per connection). Frames arrive back to back; a
+// frame split across reads is held (StackStream) and completed by the following reads. Used by
+// the receive completion path only (one receive at a time) and Close.
 
 #include <cstdint>
 #include <functional>
