@@ -19,8 +19,6 @@ void NetPlayer::Dispose() {
     sendRTList.clear();
     revdRTList.clear();
   }
-  StackStream.reset();
-  stack = 0;
   operations.Clear();
 }
 

@@ -3,8 +3,8 @@
 // player type from it and overrides the hooks. Records are shared-owned by the server's maps,
 // so a record removed on one thread stays valid for a thread still sending to it.
 // Identifier and scene are read and written from any thread through their accessors; the
-// reliable-transfer lists are guarded by `rtLock`; `stack`/`StackStream` belong to the
-// connection's receive completions alone.
+// reliable-transfer lists are guarded by `rtLock`. A TCP player's stream reassembly lives with
+// its connection (`Client`).
 
 #include <atomic>
 #include <chrono>
@@ -36,8 +36,8 @@ public:
   NetPlayer(const NetPlayer&) = delete;
   NetPlayer& operator=(const NetPlayer&) = delete;
 
-  // Closes the connection and the reassembly buffer, empties both reliable-transfer lists and
-  // the operation queue. Identifier and scene name stay.
+  // Closes the connection (with its reassembly buffer), empties both reliable-transfer lists
+  // and the operation queue. Identifier and scene name stay.
   void Dispose();
 
   // ---- hooks (base behaviour in the comments) ----
@@ -108,9 +108,6 @@ public:
   std::mutex rtLock;                      // guards the two lists below
   std::deque<SendRTBuffer> sendRTList;    // outgoing, the first one active
   std::vector<RevdRTBuffer> revdRTList;   // incoming, at most one
-
-  std::int32_t stack = 0;                  // TCP: consecutive reads that ended inside a frame
-  std::unique_ptr<Bytes> StackStream;      // TCP: bytes of an incomplete frame
 
   OperationQueue operations;               // waiting for the next sync pass
   JsonExclusions jsonExclusions;           // what decoding this player's frames learned

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "net/server/net_server.h"
+#include "net/server/tcp_server_base.h"
 
 namespace net::server::test {
 
@@ -46,40 +47,40 @@ public:
   using NetScene::NetScene;
 };
 
-class TestServer : public UdpServer<TestPlayer, TestScene> {
+// The test procedures and hooks on any server base (UDP or TCP).
+template <class Base>
+class TestServerOf : public Base {
 public:
   using Player = std::shared_ptr<TestPlayer>;
-  ~TestServer() override { Close(); }
+  ~TestServerOf() override { this->Close(); }
 
-  static void NetRpcs(RpcTable<TestServer>& t) {
-    NET_RPC_CMD(t, TestServer, Echo, NetCmd::SafeCall);
-    NET_RPC(t, TestServer, Count);
-    NET_RPC(t, TestServer, Store);
+  static void NetRpcs(RpcTable<TestServerOf>& t) {
+    NET_RPC_CMD(t, TestServerOf, Echo, NetCmd::SafeCall);
+    NET_RPC(t, TestServerOf, Count);
+    NET_RPC(t, TestServerOf, Store);
   }
   // Answers the caller with "EchoBack" and the same text.
   void Echo(Player caller, std::string text) {
-    if (caller) Send(caller, "EchoBack", {Value(text)});
+    if (caller) this->Send(caller, "EchoBack", {Value(text)});
   }
   void Count(std::int32_t n) {
     countTotal += n;
     ++countCalls;
   }
-
   void Store(std::string name, Bytes block) {
     std::lock_guard lock(mutex);
     stored.emplace_back(std::move(name), std::move(block));
   }
 
-  void AddOwnRpcs() override { AddRpcHandle(Self(this), true); }
+  void AddOwnRpcs() override { this->AddRpcHandle(this->Self(this), true); }
   void OnInvokeRpc(const Player& client) override { lastInvoker = client.get(); }
 
-  // Starts on a free port with short timers unless a test sets others first.
-  void StartOnFreePort() { Start(0); }
-  [[nodiscard]] std::uint16_t port() const { return static_cast<std::uint16_t>(Port.load()); }
+  void StartOnFreePort() { this->Start(0); }
+  [[nodiscard]] std::uint16_t port() const { return static_cast<std::uint16_t>(this->Port.load()); }
 
   // The admitted player at 127.0.0.1:localPort, or nullptr.
   [[nodiscard]] Player PlayerAt(std::uint16_t localPort) const {
-    return Clients.Get(EndPoint{"127.0.0.1", localPort});
+    return this->Clients.Get(EndPoint{"127.0.0.1", localPort});
   }
 
   std::atomic<std::int32_t> countTotal{0};
@@ -88,10 +89,13 @@ public:
   std::mutex mutex;
   std::vector<std::pair<std::string, Bytes>> stored;
 
-  using NetServerBase::ReceiveBufferHandle;
-  using NetServerBase::SendRTPass;
-  using NetServerBase::SyncOperationsPass;
+  using Base::ReceiveBufferHandle;
+  using Base::SendRTPass;
+  using Base::SyncOperationsPass;
 };
+
+using TestServer = TestServerOf<UdpServer<TestPlayer, TestScene>>;
+using TcpTestServer = TestServerOf<TcpServer<TestPlayer, TestScene>>;
 
 }  // namespace net::server::test
 

@@ -124,7 +124,9 @@ TEST_F(UdpServerWithClient, QuitOnCloseRemovesThePlayer) {
   ASSERT_TRUE(player);
   net::test::LogCapture log(NDebug::LogHandle());
   c.client->Close();
-  ASSERT_TRUE(Eventually([&] { return server.Clients.Count() == 0; }));
+  // Frames the client still had queued may follow its quit frame and admit the endpoint anew,
+  // so the test looks for this player record, not for an empty map.
+  ASSERT_TRUE(Eventually([&] { return server.Clients.Get(player->RemotePoint) != player; }));
   EXPECT_FALSE(server.Players.Contains(player->playerID()));
   ASSERT_TRUE(NDebug::Flush());
   EXPECT_EQ(CountContaining(log.Lines(), "[" + player->playerID() + "]玩家退出游戏!"), 1u);
