@@ -351,6 +351,10 @@ protected:
   void PrepareDefaultScene();
   void FinishStart();
   void StartWorker(const std::string& name, void (NetServerBase::*body)(std::stop_token));
+  // Runs `pass` every `period()` while the server runs; a failure goes to `failed` and the
+  // loop goes on.
+  template <class Period, class Pass, class Failed>
+  void RepeatWhileRunning(const std::stop_token& stop, Period period, Pass pass, Failed failed);
   void HeartUpdate(std::stop_token stop);
   void UnHeartUpdate(std::stop_token stop);
   void DataTrafficThread(std::stop_token stop);

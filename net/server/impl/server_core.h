@@ -281,14 +281,22 @@ void NetServerBase<P, S>::ResolveBuffer(const PlayerPtr& client, std::span<const
 // ---- heartbeats and removal ----
 
 template <class P, class S>
-void NetServerBase<P, S>::HeartUpdate(std::stop_token stop) {
-  while (IsRunServer.load() && ServerWorkers::Sleep(stop, Heart())) {
+template <class Period, class Pass, class Failed>
+void NetServerBase<P, S>::RepeatWhileRunning(const std::stop_token& stop, Period period, Pass pass,
+                                             Failed failed) {
+  while (IsRunServer.load() && ServerWorkers::Sleep(stop, period())) {
     try {
-      HeartHandle();
+      pass();
     } catch (const std::exception& e) {
-      NDebug::Log(std::string(texts::kHeartFailed) + e.what());
+      failed(e.what());
     }
   }
+}
+
+template <class P, class S>
+void NetServerBase<P, S>::HeartUpdate(std::stop_token stop) {
+  RepeatWhileRunning(stop, [this] { return Heart(); }, [this] { HeartHandle(); },
+                     [](const std::string& e) { NDebug::Log(texts::kHeartFailed + e); });
 }
 
 template <class P, class S>
@@ -310,13 +318,8 @@ void NetServerBase<P, S>::HeartHandle() {
 
 template <class P, class S>
 void NetServerBase<P, S>::UnHeartUpdate(std::stop_token stop) {
-  while (IsRunServer.load() && ServerWorkers::Sleep(stop, Heart())) {
-    try {
-      UnHeartHandle();
-    } catch (const std::exception& e) {
-      NDebug::LogError(std::string(texts::kUnHeartFailed) + e.what());
-    }
-  }
+  RepeatWhileRunning(stop, [this] { return Heart(); }, [this] { UnHeartHandle(); },
+                     [](const std::string& e) { NDebug::LogError(texts::kUnHeartFailed + e); });
 }
 
 template <class P, class S>

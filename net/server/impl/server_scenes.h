@@ -15,6 +15,17 @@ void LeaveCurrentScene(Map& scenes, const PlayerPtr& player, const Call& exitCur
   }
 }
 
+// Puts the player into `main` (the default scene) or, without one, into no scene.
+template <class PlayerPtr, class ScenePtr>
+void EnterDefaultOrNone(const PlayerPtr& player, const ScenePtr& main, const std::string& mainName) {
+  if (main) {
+    main->AddPlayer(player);
+    player->SetScene(mainName, main);
+  } else {
+    player->SetScene(std::string(), nullptr);
+  }
+}
+
 }  // namespace detail
 
 template <class P, class S>
@@ -45,13 +56,7 @@ bool NetServerBase<P, S>::RemoveScenePlayer(const PlayerPtr& player, bool isEntM
                                             const ExitSceneCall& exitCurrentSceneCall) {
   if (!player || !Scenes.Contains(player->sceneID())) return false;
   detail::LeaveCurrentScene(Scenes, player, exitCurrentSceneCall);
-  ScenePtr main = isEntMain ? Scenes.Get(DefaultScene) : nullptr;
-  if (main) {
-    main->AddPlayer(player);
-    player->SetScene(DefaultScene, main);
-  } else {
-    player->SetScene(std::string(), nullptr);
-  }
+  detail::EnterDefaultOrNone(player, isEntMain ? Scenes.Get(DefaultScene) : nullptr, DefaultScene);
   return true;
 }
 
@@ -64,14 +69,7 @@ bool NetServerBase<P, S>::RemoveScene(const std::string& sceneID, bool addToMain
   if (!removed) return false;
   if (exitCurrentSceneCall) exitCurrentSceneCall(removed);
   ScenePtr main = addToMainScene ? Scenes.Get(DefaultScene) : nullptr;
-  for (const PlayerPtr& member : removed->TakePlayers()) {
-    if (main) {
-      main->AddPlayer(member);
-      member->SetScene(DefaultScene, main);
-    } else {
-      member->SetScene(std::string(), nullptr);
-    }
-  }
+  for (const PlayerPtr& member : removed->TakePlayers()) detail::EnterDefaultOrNone(member, main, DefaultScene);
   return true;
 }
 

@@ -172,14 +172,9 @@ void NetServerBase<P, S>::AddOperations(const PlayerPtr& client, const std::vect
 
 template <class P, class S>
 void NetServerBase<P, S>::SendOperationHandle(std::stop_token stop) {
-  while (IsRunServer.load() &&
-         ServerWorkers::Sleep(stop, std::chrono::milliseconds(std::max(1, SyncFrequency.load())))) {
-    try {
-      SyncOperationsPass();
-    } catch (const std::exception& e) {
-      NDebug::LogError(e.what());
-    }
-  }
+  RepeatWhileRunning(
+      stop, [this] { return std::chrono::milliseconds(std::max(1, SyncFrequency.load())); },
+      [this] { SyncOperationsPass(); }, [](const std::string& e) { NDebug::LogError(e); });
 }
 
 template <class P, class S>

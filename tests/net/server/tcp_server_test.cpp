@@ -200,12 +200,8 @@ TEST_F(TcpServerTest, ClientIsAdmittedGetsOperationsAndIsRemovedAtOnceWhenItClos
 TEST_F(TcpServerTest, LargeReliableSendReachesTheClientOverTheStream) {
   StreamClient c;
   ASSERT_TRUE(c.Connect(server.port()));
-  std::mutex mutex;
-  Bytes received;
-  c.client->OnRevdRTDataBuffer.Subscribe([&](const Bytes& d) {
-    std::lock_guard lock(mutex);
-    received = d;
-  });
+  Latest<Bytes> received;
+  c.client->OnRevdRTDataBuffer.Subscribe([&](const Bytes& d) { received.Set(d); });
   c.client->Send("Count", {Value(std::int32_t{1})});
   ASSERT_TRUE(Eventually([&] { return !c.client->Identify().empty(); }));
   const auto player = server.Players.Get(c.client->Identify());
@@ -213,12 +209,7 @@ TEST_F(TcpServerTest, LargeReliableSendReachesTheClientOverTheStream) {
   Bytes data(300000);
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 3);
   server.SendRT(player, RTCmd::PublicRT, SendRTProgress(), data);
-  ASSERT_TRUE(Eventually([&] {
-    std::lock_guard lock(mutex);
-    return !received.empty();
-  }, 10s));
-  std::lock_guard lock(mutex);
-  EXPECT_EQ(received, data);
+  EXPECT_EQ(received.Wait(), data);
 }
 
 TEST_F(TcpServerTest, CloseClosesEveryConnection) {

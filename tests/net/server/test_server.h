@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +28,29 @@ inline bool Eventually(const std::function<bool()>& condition,
   }
   return condition();
 }
+
+// The last value a callback on another thread handed over, waited for with a bound.
+template <class T>
+class Latest {
+public:
+  void Set(T value) {
+    std::lock_guard lock(mutex_);
+    value_ = std::move(value);
+  }
+  // The value once there is one; nullopt when none came within `limit`.
+  std::optional<T> Wait(std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
+    Eventually([this] {
+      std::lock_guard lock(mutex_);
+      return value_.has_value();
+    }, limit);
+    std::lock_guard lock(mutex_);
+    return value_;
+  }
+
+private:
+  std::mutex mutex_;
+  std::optional<T> value_;
+};
 
 class TestPlayer : public NetPlayer {
 public:

@@ -36,14 +36,11 @@ public:
   }
   void InScene() { ++inScene; }
   void ToAll() { ++toAll; }
-  void Big(Bytes data) {
-    std::lock_guard lock(mutex);
-    big = std::move(data);
-  }
+  void Big(Bytes data) { big.Set(std::move(data)); }
 
   std::mutex mutex;
   std::vector<std::string> echoes;
-  Bytes big;
+  Latest<Bytes> big;
   std::atomic<int> inScene{0};
   std::atomic<int> toAll{0};
 };
@@ -246,35 +243,19 @@ TEST_F(UdpServerWithClient, MebibyteReliableSendReachesTheClientWhole) {
   std::atomic<bool> complete{false};
   server.SendRT(player, "Big", [&](float, RTState s) { complete = complete || s == RTState::Complete; },
                 {Value(data)});
-  ASSERT_TRUE(Eventually([&] {
-    std::lock_guard lock(c.handlers->mutex);
-    return !c.handlers->big.empty();
-  }, 10s));
-  {
-    std::lock_guard lock(c.handlers->mutex);
-    EXPECT_EQ(c.handlers->big, data);
-  }
+  EXPECT_EQ(c.handlers->big.Wait(), data);
   EXPECT_TRUE(Eventually([&] { return complete.load(); }));
 }
 
 TEST_F(UdpServerWithClient, ClientUploadReachesTheServerWhole) {
   Client c;
   ASSERT_TRUE(Join(c));
-  std::mutex mutex;
-  Bytes received;
-  server.OnRevdRTBufferHandle.Subscribe([&](const TestServer::Player&, const Bytes& d) {
-    std::lock_guard lock(mutex);
-    received = d;
-  });
+  Latest<Bytes> received;
+  server.OnRevdRTBufferHandle.Subscribe([&](const TestServer::Player&, const Bytes& d) { received.Set(d); });
   Bytes data(120000);
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i ^ (i >> 9));
   c.client->SendRT(RTCmd::PublicRT, SendRTProgress(), data);
-  ASSERT_TRUE(Eventually([&] {
-    std::lock_guard lock(mutex);
-    return !received.empty();
-  }, 10s));
-  std::lock_guard lock(mutex);
-  EXPECT_EQ(received, data);
+  EXPECT_EQ(received.Wait(), data);
 }
 
 TEST_F(UdpServerWithClient, OperationBatchesArriveInOrder) {
