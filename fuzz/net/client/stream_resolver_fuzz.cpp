@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "net/client/stream_resolver.h"
+#include "net/share/stream_resolver.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;

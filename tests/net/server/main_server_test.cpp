@@ -1,6 +1,7 @@
 // MainServer: sub-servers on free ports, SwitchPort answers, a new sub-server when all are full.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "net/client/udp_client.h"
 #include "net/server/main_server.h"
@@ -15,7 +16,8 @@ using Main = MainServer<TestPlayer, TestScene, TestServer>;
 class MainServerTest : public ::testing::Test {
 protected:
   explicit MainServerTest(std::int32_t limit = 2) {
-    main.StartPort = NetPort::GetFirstAvailablePort(42000, 60000);
+    // Test processes run side by side: each starts its search somewhere else.
+    main.StartPort = NetPort::GetFirstAvailablePort(42000 + static_cast<std::int32_t>(::getpid() % 1000) * 16, 60000);
     main.SubServerLimit = limit;
     main.OnCreateServer.Subscribe([this](TestServer*) { ++created; });
     main.Start(0);
@@ -45,7 +47,7 @@ protected:
 TEST_F(MainServerTest, AnswersWithTheFirstSubServerAndStartsANewOneWhenAllAreFull) {
   ASSERT_EQ(main.ServerArea().size(), 1u);
   TestServer& first = *main.ServerArea()[0];
-  EXPECT_EQ(first.Port.load(), main.StartPort.load());
+  EXPECT_GE(first.Port.load(), main.StartPort.load());  // the first free one from there
   EXPECT_EQ(first.OnlineLimit.load(), 2);
   RawPeer asker(static_cast<std::uint16_t>(main.Port.load()));
   EXPECT_EQ(SwitchPortFor(asker), first.Port.load());
@@ -58,7 +60,8 @@ TEST_F(MainServerTest, AnswersWithTheFirstSubServerAndStartsANewOneWhenAllAreFul
   const std::int32_t next = SwitchPortFor(late);
   ASSERT_EQ(main.ServerArea().size(), 2u);
   EXPECT_EQ(next, main.ServerArea()[1]->Port.load());
-  EXPECT_GT(next, first.Port.load());
+  EXPECT_NE(next, first.Port.load());
+  EXPECT_GE(next, main.StartPort.load());
   EXPECT_EQ(created.load(), 2);
 }
 

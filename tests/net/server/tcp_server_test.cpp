@@ -129,7 +129,10 @@ TEST_F(TcpServerTest, SixMebibyteLengthDropsTheRestOfThatReadOnly) {
   std::this_thread::sleep_for(20ms);
   EXPECT_EQ(server.countTotal.load(), 10);
   ASSERT_TRUE(NDebug::Flush());
-  EXPECT_TRUE(errors.Lines().empty());
+  const auto lines = errors.Lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("数据帧长度无效(6291456)") != std::string::npos; }),
+            1);
   EXPECT_EQ(server.Clients.Count(), 1u);
 }
 
