@@ -9,6 +9,7 @@
 #include "apps/idle_server/file_account_store.h"
 #include "apps/idle_server/idle_servers.h"
 #include "apps/idle_server/password_hasher.h"
+#include "apps/idle_server/postgres_account_store.h"
 #include "apps/idle_server/save_validator.h"
 #include "net/server/store_files.h"
 #include "net/share/ndebug.h"
@@ -54,16 +55,33 @@ bool ServerApp::Start(std::string& error) {
                                                    std::getenv("HOME"));
   try {
     parts->hasher = std::make_unique<PasswordHasher>(CostOf(settings_));
-    if (settings_.store != "file") {
-      error = "store \"" + settings_.store + "\" is not available in this build; use --store file";
+  } catch (const std::exception& e) {
+    error = std::string("bad password hash cost: ") + e.what() +
+            "; fix password_ops_limit / password_mem_limit in the settings";
+    return false;
+  }
+  if (settings_.store == "postgres") {
+    if (settings_.db.empty()) {
+      error = "--store postgres needs the database URL: --db postgresql://...";
       return false;
     }
-    parts->store = std::make_unique<FileAccountStore>(
-        dataDir, [](const std::string& text) { net::NDebug::LogWarning("账号文件无法读取: " + text); });
-  } catch (const std::exception& e) {
-    error = std::string("cannot open the account store in ") + dataDir + ": " + e.what() +
-            "; choose another folder with --data-dir";
-    return false;
+    try {
+      parts->store = std::make_unique<PostgresAccountStore>(settings_.db);
+    } catch (const std::exception& e) {
+      // The URL may hold a password: it is not repeated here.
+      error = std::string("cannot open the account store in the database: ") + e.what() + "; check --db";
+      return false;
+    }
+  } else {
+    try {
+      parts->store = std::make_unique<FileAccountStore>(dataDir, [](const std::string& text) {
+        net::NDebug::LogWarning("账号文件无法读取: " + text);
+      });
+    } catch (const std::exception& e) {
+      error = "cannot open the account store in " + dataDir + ": " + e.what() +
+              "; choose another folder with --data-dir";
+      return false;
+    }
   }
   parts->validator = std::make_unique<SaveValidator>(
       settings_.assets.empty() ? std::string(IDLE_SERVER_ASSETS_DIR) : settings_.assets);

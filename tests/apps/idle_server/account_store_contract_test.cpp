@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "account_store_fixtures.h"
+#include "test_database.h"
 
 namespace idle_server {
 namespace {
@@ -24,7 +25,10 @@ class AccountStoreContract : public testing::TestWithParam<test::StoreBackend> {
 protected:
   void SetUp() override {
     backend_ = GetParam().make();
-    if (!backend_) GTEST_SKIP() << GetParam().skipReason();
+    if (!backend_) {
+      if (test::TestDatabase::Required()) FAIL() << GetParam().skipReason();
+      GTEST_SKIP() << GetParam().skipReason();
+    }
   }
   AccountStore& store() { return backend_->store(); }
   // The same data through a store opened afresh (a restarted server, or a second one).

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "apps/idle_server/file_account_store.h"
+#include "apps/idle_server/postgres_account_store.h"
+#include "test_database.h"
 
 namespace idle_server::test {
 namespace {
@@ -46,11 +48,31 @@ private:
   std::unique_ptr<FileAccountStore> store_, second_;
 };
 
+class PostgresStoreUnderTest final : public StoreUnderTest {
+public:
+  PostgresStoreUnderTest() : store_(std::make_unique<PostgresAccountStore>(database_.Url())) {}
+  AccountStore& store() override { return *store_; }
+  AccountStore& reopened() override {
+    second_ = std::make_unique<PostgresAccountStore>(database_.Url());
+    return *second_;
+  }
+
+private:
+  TestDatabase database_;  // first: the stores go before their schema
+  std::unique_ptr<PostgresAccountStore> store_, second_;
+};
+
 }  // namespace
 
 std::vector<StoreBackend> StoreBackends() {
   return {
       {"File", [] { return std::make_unique<FileStoreUnderTest>(); }},
+      {"Postgres",
+       []() -> std::unique_ptr<StoreUnderTest> {
+         if (TestDatabase::Missing()) return nullptr;
+         return std::make_unique<PostgresStoreUnderTest>();
+       },
+       [] { return TestDatabase::Missing().value_or(""); }},
   };
 }
 

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,8 @@ struct StoreBackend {
 };
 
 std::vector<StoreBackend> StoreBackends();
+
+// Test names and failure messages show the backend by its name.
+inline void PrintTo(const StoreBackend& backend, std::ostream* os) { *os << backend.name; }
 
 }  // namespace idle_server::test

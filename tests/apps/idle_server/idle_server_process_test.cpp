@@ -5,11 +5,13 @@
 #include <asio.hpp>
 #include <httplib.h>
 #include <filesystem>
+#include <thread>
 
 #include "account_client.h"
 #include "apps/idle_server/account_texts.h"
 #include "child_process.h"
 #include "net/server/net_port.h"
+#include "test_database.h"
 
 namespace idle_server {
 namespace {
@@ -102,6 +104,50 @@ TEST_F(IdleServerProcess, SigtermStopsItCleanlyWithTheAccountsKept) {
   EXPECT_EQ(client.Login("keeper", "Secret-8812"), std::string("true:") + texts::kLoggedIn);
   again.Signal(SIGINT);
   EXPECT_EQ(again.Wait(10s), 0);
+}
+
+// Two servers on different ports sharing one database: what one stores the other serves.
+class IdleServerOnPostgres : public IdleServerProcess {
+protected:
+  std::vector<std::string> ArgsOn(const std::string& url, int port, int clockPort, const char* name) const {
+    std::vector<std::string> args = Args(port, clockPort);
+    args.insert(args.end(), {"--store", "postgres", "--db", url});
+    args[2] = (dir_ / name).string();  // each its own data folder: nothing is shared through files
+    return args;
+  }
+};
+
+TEST_F(IdleServerOnPostgres, WhatOneServerStoresTheOtherServes) {
+  IDLE_REQUIRE_DATABASE();
+  WriteMinimumCostSettings();
+  test::TestDatabase db;
+  const int portA = FreePort(45000), clockA = FreePort(46000);
+  ChildProcess a(ArgsOn(db.Url(), portA, clockA, "a"), (dir_ / "a.txt").string());
+  ASSERT_TRUE(Serving(clockA)) << a.Stderr();
+  const int portB = FreePort(portA + 1), clockB = FreePort(clockA + 1);
+  ChildProcess b(ArgsOn(db.Url(), portB, clockB, "b"), (dir_ / "b.txt").string());
+  ASSERT_TRUE(Serving(clockB)) << b.Stderr();
+
+  test::AccountClient onA, onB, racerA, racerB;
+  ASSERT_TRUE(onA.Connect(portA) && onB.Connect(portB) && racerA.Connect(portA) && racerB.Connect(portB));
+  ASSERT_EQ(onA.Register("n", "shared", "Pw-5512"), texts::kRegistered);
+  EXPECT_EQ(onB.Register("n", "shared", "other"), texts::kAccountExists);
+  EXPECT_EQ(onB.Login("shared", "Pw-5512"), std::string("true:") + texts::kLoggedIn);
+  EXPECT_EQ(onB.Download(), net::Bytes{});
+
+  // The same new account asked of both servers at once: one wins, the other is told it exists.
+  std::optional<std::string> first, second;
+  std::thread t([&] { first = racerA.Register("n", "raced", "x"); });
+  second = racerB.Register("n", "raced", "y");
+  t.join();
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ((*first == texts::kRegistered) + (*second == texts::kRegistered), 1) << *first << " / " << *second;
+  EXPECT_EQ((*first == texts::kAccountExists) + (*second == texts::kAccountExists), 1);
+
+  a.Signal(SIGTERM);
+  b.Signal(SIGTERM);
+  EXPECT_EQ(a.Wait(10s), 0);
+  EXPECT_EQ(b.Wait(10s), 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "apps/idle_server/file_account_store.h"
 #include "apps/idle_server/password_hasher.h"
 #include "apps/idle_server/save_validator.h"
+#include "test_database.h"
 
 namespace idle_server {
 namespace {
@@ -132,6 +133,28 @@ TEST_F(ServerAppTest, HostileAccountNamesStoreNothingOutsideTheDataDirectory) {
   EXPECT_FALSE(fs::exists(outside));
   for (const auto& e : fs::recursive_directory_iterator(dir_))
     EXPECT_EQ(fs::canonical(e.path()).string().rfind(fs::canonical(dir_).string(), 0), 0u) << e.path();
+}
+
+TEST_F(ServerAppTest, OnPostgresADatabaseRestartUnderAConnectedClientIsBusyThenServes) {
+  IDLE_REQUIRE_DATABASE();
+  test::TestDatabase db;
+  settings_.store = "postgres";
+  settings_.db = db.Url();
+  StartServer();
+  AccountClient a;
+  ASSERT_TRUE(a.Connect(app_->UdpPort()));
+  ASSERT_EQ(a.Register("n", "acc", "pw"), texts::kRegistered);
+
+  ASSERT_TRUE(test::TestDatabase::StopServer());
+  EXPECT_EQ(a.Login("acc", "pw"), std::string("false:") + texts::kBusy);
+  EXPECT_EQ(a.Upload(GoodSave()), texts::kBusy);
+  EXPECT_EQ(a.Download(), net::Bytes{});
+  ASSERT_TRUE(test::TestDatabase::StartServer());
+
+  // The same connection, without anything done on the server: it found the database again.
+  EXPECT_EQ(a.Login("acc", "pw"), std::string("true:") + texts::kLoggedIn);
+  EXPECT_EQ(a.Upload(GoodSave()), texts::kUploaded);
+  EXPECT_EQ(a.Download(), GoodSave());
 }
 
 }  // namespace
