@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace idle_server {
@@ -38,6 +39,8 @@ std::int64_t ReadBigEndian64(const char* p) {
 
 // One parameterised statement: values travel apart from the SQL text, byte arrays in binary.
 struct PostgresAccountStore::Statement {
+  explicit Statement(const char* text) : sql(text) {}
+
   const char* sql;
   std::vector<std::string> values;
   std::vector<int> formats;  // 0 text, 1 binary
