@@ -24,6 +24,7 @@
 #include "game/data/save_storage.h"
 #include "game/session/content_check.h"
 #include "game/session/save_file.h"
+#include "game/session/save_writes.h"
 #include "game/data/simulated_date_source.h"
 #include "game/data/start_scene.h"
 #include "game/data/timer_check_manager.h"
@@ -126,6 +127,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   game::SaveStorage::RemoveStaleTemporaries(engine::Resources::PersistentDataPath() + game::IdleManager::kSaveFileName);
+  // Saves are encoded in the frame and written by a thread of their own; closing waits for them.
+  game::SaveWrites::UseBackground(true);
 
   // The network clock asks the configured site (or, offline, this computer's clock).
   if (offlineClock) {

@@ -208,7 +208,8 @@ bool IdleManager::SaveByBin() { return SessionLink::Get().Save(*this); }
 void IdleManager::LoadData() { SessionLink::Get().Load(*this); }
 
 std::optional<std::vector<std::uint8_t>> IdleManager::SaveToServer() {
-  if (!SaveByBin()) return std::nullopt;  // never upload a file older than the running game
+  // Never upload a file older than the running game.
+  if (!SaveByBin() || !SessionLink::Get().FinishWrites(*this)) return std::nullopt;
   return SessionLink::Get().ReadAll(path);
 }
 

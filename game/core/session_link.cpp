@@ -6,6 +6,7 @@
 namespace game {
 
 bool SessionLink::Save(IdleManager& manager) const { return save ? save(manager) : false; }
+bool SessionLink::FinishWrites(IdleManager& manager) const { return finishWrites ? finishWrites(manager) : true; }
 
 void SessionLink::Load(IdleManager& manager) const {
   if (load) {

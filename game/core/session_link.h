@@ -17,8 +17,10 @@ namespace game {
 class IdleManager;
 
 struct SessionLink : LinkSlot<SessionLink> {
-  // Writes the save; false when it could not be written.
+  // Writes the save (or hands it to a writer thread); false when it could not be written.
   std::function<bool(IdleManager&)> save;
+  // Waits for saves handed to a writer thread; false when the latest one failed.
+  std::function<bool(IdleManager&)> finishWrites;
   // Loads the save, or starts a new game.
   std::function<void(IdleManager&)> load;
   // The whole save file at a path; absent when there is none.
@@ -29,6 +31,7 @@ struct SessionLink : LinkSlot<SessionLink> {
   std::function<void()> newGame;
 
   bool Save(IdleManager& manager) const;
+  bool FinishWrites(IdleManager& manager) const;
   void Load(IdleManager& manager) const;
   [[nodiscard]] std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path) const;
   bool Apply(IdleManager& manager, const std::vector<std::uint8_t>& bytes) const;

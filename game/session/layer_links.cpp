@@ -11,6 +11,7 @@
 #include "game/progression/idle_weapon_manager.h"
 #include "game/session/new_game.h"
 #include "game/session/save_file.h"
+#include "game/session/save_writes.h"
 
 namespace game {
 namespace {
@@ -34,6 +35,7 @@ void PlugAchievements() {
 void PlugSession() {
   SessionLink& link = SessionLink::Get();
   link.save = [](IdleManager& manager) { return SaveFile::Write(manager); };
+  link.finishWrites = [](IdleManager& manager) { return SaveWrites::Finish(manager); };
   link.load = [](IdleManager& manager) { SaveFile::Load(manager); };
   link.readAll = [](const std::string& path) { return SaveFile::ReadAll(path); };
   link.apply = [](IdleManager& manager, const std::vector<std::uint8_t>& bytes) {

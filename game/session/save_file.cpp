@@ -26,6 +26,7 @@
 #include "game/progression/offline_reward.h"
 #include "game/session/content_check.h"
 #include "game/session/save_failure_notice.h"
+#include "game/session/save_writes.h"
 
 namespace game {
 namespace {
@@ -201,18 +202,13 @@ std::vector<std::uint8_t> SaveFile::Serialize(IdleManager& manager) {
 
 bool SaveFile::Write(IdleManager& manager) {
   engine::Debug::Log("当前路径是" + manager.path);
-  const std::vector<std::uint8_t> bytes = Serialize(manager);
-  std::string error;
-  const bool written = SaveStorage::WriteAtomically(manager.path, bytes, error);
-  if (!written) engine::Debug::LogError("存档写入失败: " + error);
-  SaveFailureNotice::Report(manager, written);
-  return written;
+  return SaveWrites::Write(manager, Serialize(manager));
 }
 
 bool SaveFile::SaveOnExit() {
   IdleManager* manager = IdleManager::Existing();
   if (manager == nullptr || manager->path.empty()) return false;
-  return Write(*manager);
+  return Write(*manager) && SaveWrites::Finish(*manager);
 }
 
 bool SaveFile::IsValid(const std::vector<std::uint8_t>& bytes) {

@@ -35,9 +35,12 @@ class SaveFile {
   [[nodiscard]] static std::vector<std::uint8_t> Serialize(IdleManager& manager);
   // Writes the save to manager.path. False, with an error line, when it could not be written;
   // the file and its backup are then as they were, and the player is told (SaveFailureNotice).
+  // With SaveWrites in the background the bytes are encoded here and written by the writer
+  // thread (true: queued; a failure is told when it is known).
   static bool Write(IdleManager& manager);
   // The normal close of the game (window closed, Ctrl+C, SIGTERM): writes the running game's
-  // save with the same writer. False when no game is running or the write failed.
+  // save with the same writer and waits for it. False when no game is running or the write
+  // failed.
   static bool SaveOnExit();
   // Loads manager.path; a file that does not load (not a regular file, larger than any save,
   // damaged) is kept aside, and the backup is tried then and when the file is missing; a new

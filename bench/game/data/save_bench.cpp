@@ -1,8 +1,11 @@
-// One save (encode, synced temporary file, backup link, rename) and one load (read, check on
-// scratch copies, apply) of a late-game state: 40 pets, 200 runes, every achievement tier taken.
+// One save (encode, synced temporary file, backup link, rename; or the encoding only, with the
+// writing on the writer thread) and one load (read, check on scratch copies, apply) of a
+// late-game state: 40 pets, 200 runes, every achievement tier taken.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "bench/game/support/game_bench.h"
@@ -11,6 +14,7 @@
 #include "game/core/idle_manager.h"
 #include "game/core/idle_res_manager.h"
 #include "game/session/save_file.h"
+#include "game/session/save_writes.h"
 #include "game/data/timer_check_manager.h"
 #include "game/progression/idle_cj_manager.h"
 #include "game/progression/idle_fw_manager.h"
@@ -43,16 +47,24 @@ void LateGame() {
   game::testing::WalletState(game::IdleResManager::GetInstance()).m_money = 1e15;
 }
 
+// The frame's part of a save: all of it in the calling thread, or (argument 1) the encoding only,
+// the bytes handed to the writer thread. max_frame_us: the longest single save seen.
 void BM_SaveLateGame(benchmark::State& state) {
   engine::World world;
   LateGame();
   game::IdleManager& m = game::IdleManager::GetInstance();
+  game::SaveWrites::UseBackground(state.range(0) != 0);
+  double longest = 0.0;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     if (!m.SaveByBin()) state.SkipWithError("save failed");
+    longest = std::max(longest, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
   }
+  game::SaveWrites::UseBackground(false);
+  state.counters["max_frame_us"] = longest;
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(m.path)));
 }
-BENCHMARK(BM_SaveLateGame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveLateGame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadLateGame(benchmark::State& state) {
   engine::World world;
