@@ -1,5 +1,7 @@
 #include "game/core/buff.h"
 
+#include <algorithm>
+
 #include "engine/core/random.h"
 #include "game/vocabulary/idle_types.h"
 
@@ -45,6 +47,13 @@ void Buff::Reset() {
   int band = 0;
   while (band < 6 && b > kBandUpper[band]) ++band;
   value = kRollValues[type - 1][band];
+}
+
+bool Buff::IsPossible() const {
+  if (type < 1 || type > 5 || value < 0) return false;
+  std::int32_t top = Buff{}.value;
+  for (std::int32_t v : kRollValues[type - 1]) top = std::max(top, v);
+  return value <= top;
 }
 
 std::optional<std::string> Buff::GetZiZhi() const {

@@ -18,6 +18,9 @@ class Buff {
   [[nodiscard]] std::optional<std::string> GetZiZhi() const;
   // Quality letter, attribute prefix, value and "%</size>"; empty for a kind with no prefix.
   [[nodiscard]] std::string GetDes() const;
+  // Whether `type` and `value` are what a new slot holds or a roll gives (kinds 1 to 5, at most
+  // the largest roll or the new slot's 10); the save loader refuses other slots.
+  [[nodiscard]] bool IsPossible() const;
 
   std::int32_t type = 1;   // an insType value
   std::int32_t value = 10;

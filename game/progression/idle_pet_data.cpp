@@ -101,7 +101,7 @@ float IdlePetData::GetAtk() {
   if (const QualityRow* row = Row(m_quality)) m_baseAtk = row->baseAtk;
   const float g = static_cast<float>(m_cj) / 1000.0f;
   const float a = static_cast<float>(m_baseAtk) +
-                  g * static_cast<float>(10 * m_atkZj) / 99.0f * static_cast<float>(m_lv - 1);
+                  g * static_cast<float>(10 * std::int64_t{m_atkZj}) / 99.0f * static_cast<float>(m_lv - 1);
   return a * (1.0f + static_cast<float>(GetSkillIns(PetIns::PetAtk)) / 100.0f);
 }
 
@@ -237,6 +237,14 @@ void IdlePetData::ChongSheng() {
 void IdlePetData::ReserJh() {
   const QualityRow& row = RowOrNone(m_quality);
   m_cj = engine::Random::Range(row.cjMin, row.cjMax);
+}
+
+bool IdlePetData::AptitudesPossible() const {
+  const QualityRow* row = Row(m_quality);
+  const auto within = [](std::int32_t v, std::int32_t min, std::int32_t max) { return v >= min && v <= max; };
+  // Draws are [min, max); the store-review pet is drawn up to the maxima themselves.
+  return row != nullptr && within(m_cj, row->cjMin, row->cjMax) && within(m_atkZj, row->atkMin, row->atkMax) &&
+         within(m_bjZj, row->bjMin, row->bjMax) && within(m_bjValZj, row->bjValMin, row->bjValMax);
 }
 
 std::int32_t IdlePetData::GetRefresNum() const { return RowOrNone(m_quality).refresh; }

@@ -77,6 +77,9 @@ class IdlePetData {
   void ChongSheng();
   // Refine: growth drawn again from the quality's range.
   void ReserJh();
+  // Whether growth and the three aptitudes lie where the game can put them for this quality
+  // (its draw ranges, the store-review pet included); the save loader refuses other values.
+  [[nodiscard]] bool AptitudesPossible() const;
   [[nodiscard]] std::int32_t GetRefresNum() const;  // essence for one refine
   [[nodiscard]] std::int32_t GetFenNum() const;     // essence for breaking the pet down
 

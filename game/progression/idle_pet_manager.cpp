@@ -294,6 +294,9 @@ bool IdlePetManager::LoadData(SaveReader& br, bool /*isnewday*/) {
     if (pet.m_lv < 1 || pet.m_lv > IdlePetData::kLastLv) return false;
     pet.m_quality = static_cast<IdlePetQuality>(quality);
     pet.m_type = static_cast<PetType>(type);
+    // Growth and aptitudes multiply the pet's attack and speed: beyond the game's own range
+    // a frame would take seconds (a speed of millions) or overflow.
+    if (!pet.AptitudesPossible()) return false;
     pets.push_back(pet);
   }
   std::vector<std::int32_t> books(m_petSkill.size());

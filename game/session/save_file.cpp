@@ -55,7 +55,7 @@ bool ReadArrow(SaveReader& r, LoadedArrow& a) {
   a.buffs.assign(IdleArrowData::kBuffCount, Buff{});
   for (Buff& b : a.buffs) {
     if (!r.ReadInt32(b.type) || !r.ReadInt32(b.value) || !r.ReadBool(b.isUnlock)) return false;
-    if (b.type < 1 || b.type > static_cast<std::int32_t>(kLastInsType) || b.value < 0) return false;
+    if (!b.IsPossible()) return false;
     b.IsUnLockReset = false;
   }
   return true;

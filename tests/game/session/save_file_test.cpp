@@ -88,7 +88,7 @@ class SaveFileTest : public testing::SaveTest {
     arrow.IsUnlock = true;
     arrow.m_qhLv = 4;
     arrow.m_buff[2].type = 3;
-    arrow.m_buff[2].value = 250;
+    arrow.m_buff[2].value = 6;
     arrow.m_buff[2].isUnlock = true;
     weapons().GetAllWeaponData().at(1).m_curLev = 5;
     IdleResManager& r = res();
@@ -188,7 +188,7 @@ TEST_F(SaveFileTest, EveryFieldAtItsPlace) {
       {"arrow Lev", arrow3, 7},
       {"arrow m_qhLv", arrow3 + 5, 4},
       {"slot type", slot2, 3},
-      {"slot value", slot2 + 4, 250},
+      {"slot value", slot2 + 4, 6},
       {"second weapon", o.weapons + 4, 5},
       {"m_diamod", o.res + 12, 77},
       {"m_killNum", o.res + 16, 5},
@@ -261,7 +261,7 @@ TEST_F(SaveFileTest, EverySectionRoundTrips) {
   EXPECT_EQ(SaveFile::Serialize(manager()), saved);
   EXPECT_EQ(manager().m_GqId, 123);
   EXPECT_EQ(manager().m_arrowData[3].Lev, 7);
-  EXPECT_EQ(manager().m_arrowData[3].m_buff[2].value, 250);
+  EXPECT_EQ(manager().m_arrowData[3].m_buff[2].value, 6);
   EXPECT_EQ(weapons().GetAllWeaponData()[1].m_curLev, 5);
   EXPECT_EQ(game::testing::WalletState(res()).m_money, 1234.5);
   EXPECT_EQ(game::testing::WalletState(res()).m_kaHun, 17);
@@ -455,6 +455,13 @@ TEST_F(SaveFileTest, ValuesNoGameReachesAreRefused) {
       {"negative diamonds", o.res + 12, -1},
       {"negative pet count", o.pets + 4, -1},
       {"pet kind 6", o.pets + 8 + 25, 6},
+      {"pet growth near the int32 limit", o.pets + 8, 2147483000},
+      {"pet agility near the int32 limit", o.pets + 8 + 4, 2147483000},
+      {"negative pet skill", o.pets + 8 + 8, -1},
+      {"pet strength near the int32 limit", o.pets + 8 + 12, 2147483000},
+      {"pet strength above its quality's", o.pets + 8 + 12, 1000},
+      {"slot kind cool-down", 20 + 9, 6},
+      {"slot value of a million", 20 + 13, 1000000},
       {"negative rune count", o.runes, -1},
       {"rune count beyond the data", o.runes, 1000},
       {"unknown rune", o.runes + 4, 999999},
