@@ -3,6 +3,14 @@
 #include "game/vocabulary/catalogue_json.h"
 
 namespace game {
+namespace {
+
+// Beyond these no arrow is playable: a cool-down of hours, a crit of a thousand times.
+constexpr double kMaxCoolDown = 3600.0;
+constexpr double kMaxCritDamage = 100000.0;
+constexpr double kMaxAtkRate = 1000.0;
+
+}  // namespace
 
 std::optional<std::vector<IdleArrowData>> ArrowCatalogue::Parse(const std::string& text, std::string* error) {
   const catalogue::Failure fail(error);
@@ -20,7 +28,7 @@ std::optional<std::vector<IdleArrowData>> ArrowCatalogue::Parse(const std::strin
     for (const char* key : {"name", "icon", "description", "unlock"}) {
       if (!item.contains(key) || !item[key].is_string()) return fail(where + "\"" + key + "\" must be text");
     }
-    for (const char* key : {"type", "crit_rate", "crit_damage", "cool_down"}) {
+    for (const char* key : {"type", "crit_rate", "crit_damage", "cool_down", "atk_rate"}) {
       if (!item.contains(key) || !item[key].is_number()) return fail(where + "\"" + key + "\" must be a number");
     }
     if (item["type"].get<double>() != static_cast<double>(i)) return fail(where + "\"type\" must equal its position");
@@ -33,13 +41,11 @@ std::optional<std::vector<IdleArrowData>> ArrowCatalogue::Parse(const std::strin
     a.m_bjL = item["crit_rate"].get<double>();
     a.m_bjSh = item["crit_damage"].get<double>();
     a.m_cd = item["cool_down"].get<double>();
-    if (item.contains("atk_rate")) {
-      if (!item["atk_rate"].is_number()) return fail(where + "\"atk_rate\" must be a number");
-      a.m_AtkRate = item["atk_rate"].get<double>();
-    }
+    a.m_AtkRate = item["atk_rate"].get<double>();
     if (a.m_bjL < 0 || a.m_bjL > 100) return fail(where + "\"crit_rate\" must be 0 to 100");
-    if (a.m_bjSh < 0) return fail(where + "\"crit_damage\" must not be negative");
-    if (!(a.m_cd > 0)) return fail(where + "\"cool_down\" must be positive");
+    if (a.m_bjSh < 0 || a.m_bjSh > kMaxCritDamage) return fail(where + "\"crit_damage\" must be 0 to 100000");
+    if (!(a.m_cd > 0) || a.m_cd > kMaxCoolDown) return fail(where + "\"cool_down\" must be above 0 and at most 3600");
+    if (!(a.m_AtkRate > 0) || a.m_AtkRate > kMaxAtkRate) return fail(where + "\"atk_rate\" must be above 0 and at most 1000");
   }
   return arrows;
 }

@@ -1,6 +1,8 @@
 #include "game/data/arrow_spend_config.h"
 
 #include "game/data/arrow_spend_config_manager.h"
+#include "game/data/config_error.h"
+#include "game/vocabulary/idle_types.h"
 
 namespace game {
 namespace {
@@ -24,31 +26,39 @@ KindColumns ColumnsOf(int k) {
   }
 }
 
+// The resource that pays a level: one of the wallet's kinds (gold to rebirth pills).
+std::int32_t ResourceKind(const RowData& rd, int idx) {
+  const std::int32_t v = rd.GetInt32(idx);
+  if (v < static_cast<std::int32_t>(IdleResType::Money) || v > static_cast<std::int32_t>(IdleResType::Key3))
+    ThrowConfigError(rd.Where(idx) + ": " + std::to_string(v) + " is not a resource kind (0 to 7)");
+  return v;
+}
+
 }  // namespace
 
 void ArrowSpendConfig::ParseRow(const RowData& rd) {
   id = rd.GetInt32(0);
-  atk1 = rd.GetInt32(1);
-  type1 = rd.GetInt32(2);
-  num1 = rd.GetInt32(3);
-  atk2 = rd.GetInt32(4);
-  type2 = rd.GetInt32(5);
-  num2 = rd.GetInt32(6);
-  atk3 = rd.GetInt32(7);
-  type3 = rd.GetInt32(8);
-  num3 = rd.GetInt32(9);
-  atk4 = rd.GetInt32(10);
-  type4 = rd.GetInt32(11);
-  num4 = rd.GetInt32(12);
-  atk5 = rd.GetInt32(13);
-  type5 = rd.GetInt32(14);
-  num5 = rd.GetInt32(15);
-  atk6 = rd.GetInt32(16);
-  type6 = rd.GetInt32(17);
-  num6 = rd.GetInt32(18);
-  atk7 = rd.GetInt32(19);
-  type7 = rd.GetInt32(20);
-  num7 = rd.GetInt32(21);
+  atk1 = rd.GetCount(1);
+  type1 = ResourceKind(rd, 2);
+  num1 = rd.GetCount(3);
+  atk2 = rd.GetCount(4);
+  type2 = ResourceKind(rd, 5);
+  num2 = rd.GetCount(6);
+  atk3 = rd.GetCount(7);
+  type3 = ResourceKind(rd, 8);
+  num3 = rd.GetCount(9);
+  atk4 = rd.GetCount(10);
+  type4 = ResourceKind(rd, 11);
+  num4 = rd.GetCount(12);
+  atk5 = rd.GetCount(13);
+  type5 = ResourceKind(rd, 14);
+  num5 = rd.GetCount(15);
+  atk6 = rd.GetCount(16);
+  type6 = ResourceKind(rd, 17);
+  num6 = rd.GetCount(18);
+  atk7 = rd.GetCount(19);
+  type7 = ResourceKind(rd, 20);
+  num7 = rd.GetCount(21);
 }
 
 std::int32_t ArrowSpendConfig::Atk(int k) const {

@@ -46,6 +46,12 @@ const std::string& RowData::GetString(int idx) const {
   return _column_values[static_cast<std::size_t>(idx)];
 }
 
+std::int32_t RowData::GetCount(int idx) const {
+  const std::int32_t v = GetInt32(idx);
+  if (v < 0) ThrowConfigError(Where(idx) + ": " + std::to_string(v) + " must not be negative");
+  return v;
+}
+
 void RowData::ThrowNotNumber(int idx, const char* typeName) const {
   ThrowConfigError(Where(idx) + ": \"" + _column_values[static_cast<std::size_t>(idx)] + "\" is not " + typeName);
 }

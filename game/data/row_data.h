@@ -25,6 +25,9 @@ class RowData {
   [[nodiscard]] std::uint8_t GetInt8(int idx) const;
   [[nodiscard]] std::int16_t GetInt16(int idx) const;
   [[nodiscard]] std::int32_t GetInt32(int idx) const;
+  // GetInt32 for a cell that counts something (a price, hit points, an attack): a negative
+  // number is a content error too.
+  [[nodiscard]] std::int32_t GetCount(int idx) const;
   [[nodiscard]] std::int64_t GetInt64(int idx) const;
   [[nodiscard]] float GetFloat32(int idx) const;
   [[nodiscard]] double GetDouble(int idx) const;

@@ -4,9 +4,9 @@ namespace game {
 
 void StageRow::ParseRow(const RowData& rd) {
   id = rd.GetInt32(0);
-  hp = rd.GetInt32(1);
-  bosshp = rd.GetInt32(2);
-  bossnum = rd.GetInt32(3);
+  hp = rd.GetCount(1);
+  bosshp = rd.GetCount(2);
+  bossnum = rd.GetCount(3);
 }
 
 }  // namespace game

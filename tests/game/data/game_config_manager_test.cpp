@@ -61,6 +61,7 @@ TEST(GameConfigManager, ReportsEachContentErrorWithTableLineAndColumn) {
       {"id,hp,bosshp,bossnum\n1,10,20,1\n\n1,11,21,1\n", "cfg_Bad line 4: duplicate key 1 (first on line 2)"},
       {"id,hp,bosshp,bossnum\n1,10,20,1\n\r\n", "cfg_Bad line 3 column 1 (id): \"\" is not an int32"},
       {"id,hp,bosshp,bossnum\n1.5,10,20,1\n", "cfg_Bad line 2 column 1 (id): \"1.5\" is not an int32"},
+      {"id,hp,bosshp,bossnum\n1,10,20,1\n2,-10,20,1\n", "cfg_Bad line 3 column 2 (hp): -10 must not be negative"},
   };
   testing::TableFolder folder;
   for (const Case& c : cases) {
@@ -162,6 +163,25 @@ TEST(GameConfigManager, ArrowSpendRowReadsTheKindsInColumnOrder) {
   }
   EXPECT_EQ(r.Atk(0), 0);
   EXPECT_EQ(r.Num(8), 0);
+
+  // A negative price or attack, a paying resource that is no kind: content errors naming the cell.
+  std::string negative = row;
+  negative.replace(negative.find(",100,"), 5, ",-100,");
+  std::string noKind = row;
+  noKind.replace(noKind.find(",100,0,"), 7, ",100,8,");
+  const std::pair<std::string, std::string> refused[] = {
+      {negative, "cfg_Arrow2 line 2 column 2 (atk1): -100 must not be negative"},
+      {noKind, "cfg_Arrow2 line 2 column 3 (type1): 8 is not a resource kind (0 to 7)"},
+  };
+  for (const auto& [text, error] : refused) {
+    folder.Write("cfg_Arrow2", header + "\n" + text + "\n");
+    try {
+      GameConfigManager<std::int32_t, ArrowSpendConfig> bad("cfg_Arrow2");
+      ADD_FAILURE() << "no error for " << text;
+    } catch (const ConfigError& e) {
+      EXPECT_EQ(std::string(e.what()), error);
+    }
+  }
 
   folder.Write("cfg_ArrowShort", header + "\n" + row.substr(0, row.rfind(',')) + "\n");
   try {
