@@ -1,13 +1,17 @@
 #pragma once
-// The game server's transports: the framework's servers with IdlePlayer, every new connection
-// attached to the shared account service and the account procedures registered at Start.
+// The game server's transports: the framework's UDP, TCP and main servers over IdlePlayer.
+// Every game server takes the process's ServerContext when it is constructed (a main server
+// constructs its sub-servers itself), attaches each new connection to the account service and
+// registers the account procedures at Start.
 
 #include <memory>
 
 #include "apps/idle_server/account_procedures.h"
 #include "apps/idle_server/idle_player.h"
+#include "net/server/main_server.h"
 #include "net/server/net_scene.h"
 #include "net/server/net_server.h"
+#include "net/server/tcp_server_base.h"
 
 namespace idle_server {
 
@@ -16,32 +20,39 @@ public:
   using NetScene::NetScene;
 };
 
-// Base is a framework server over IdlePlayer and IdleScene. Attach before Start.
+// What the game servers of this process serve with. Set it before constructing any.
+struct ServerContext {
+  AccountService* accounts = nullptr;
+  std::shared_ptr<AccountProcedures> procedures;
+};
+void SetServerContext(ServerContext context);
+[[nodiscard]] ServerContext CurrentServerContext();
+
+// Base is a framework server over IdlePlayer and IdleScene.
 template <class Base>
 class IdleServerOf : public Base {
 public:
-  ~IdleServerOf() override { this->Close(); }
-
-  void Attach(AccountService& accounts, std::shared_ptr<AccountProcedures> procedures) {
-    accounts_ = &accounts;
-    procedures_ = std::move(procedures);
+  IdleServerOf() : context_(CurrentServerContext()) {
     this->SecretArgumentRpcs.assign(std::begin(AccountProcedures::kSecretArgumentRpcs),
                                     std::end(AccountProcedures::kSecretArgumentRpcs));
   }
+  ~IdleServerOf() override { this->Close(); }
 
 protected:
   void AddOwnRpcs() override {
-    if (procedures_) this->AddRpcHandle(procedures_, true);
+    if (context_.procedures) this->AddRpcHandle(context_.procedures, true);
   }
   void OnHasConnect(const std::shared_ptr<IdlePlayer>& player) override {
-    if (accounts_) player->Attach(*accounts_, *this);
+    if (context_.accounts) player->Attach(*context_.accounts, *this);
   }
 
 private:
-  AccountService* accounts_ = nullptr;
-  std::shared_ptr<AccountProcedures> procedures_;
+  const ServerContext context_;
 };
 
 using IdleUdpServer = IdleServerOf<net::server::UdpServer<IdlePlayer, IdleScene>>;
+using IdleTcpServer = IdleServerOf<net::server::TcpServer<IdlePlayer, IdleScene>>;
+// Admits nobody itself: sends each client to a sub-server with room.
+using IdleMainServer = net::server::MainServer<IdlePlayer, IdleScene, IdleUdpServer>;
 
 }  // namespace idle_server

@@ -23,7 +23,9 @@ struct ServerApp::Parts {
   std::unique_ptr<AccountService> accounts;
   std::shared_ptr<AccountProcedures> procedures;
   ClockEndpoint clock;
-  std::unique_ptr<IdleUdpServer> udp;
+  std::unique_ptr<IdleUdpServer> udp;    // without --main
+  std::unique_ptr<IdleMainServer> main;  // with --main
+  std::unique_ptr<IdleTcpServer> tcp;
 };
 
 ServerApp::ServerApp(ServerSettings settings) : settings_(std::move(settings)) {}
@@ -94,16 +96,35 @@ bool ServerApp::Start(std::string& error) {
 
   parts->procedures = std::make_shared<AccountProcedures>(*parts->accounts);
 
-  if (settings_.main) {
-    error = "--main is not available in this build";
-    return false;
-  }
-  parts->udp = std::make_unique<IdleUdpServer>();
-  parts->udp->Attach(*parts->accounts, parts->procedures);
+  SetServerContext({parts->accounts.get(), parts->procedures});
+  // A failed start leaves no context behind that points into the parts it drops.
+  struct ClearContextOnFailure {
+    bool started = false;
+    ~ClearContextOnFailure() {
+      if (!started) SetServerContext({});
+    }
+  } contextGuard;
   try {
-    parts->udp->Start(settings_.port);
+    if (settings_.main) {
+      parts->main = std::make_unique<IdleMainServer>();
+      parts->main->StartPort = settings_.subServerStartPort;
+      parts->main->OnCreateServer.Subscribe([](IdleUdpServer* sub) {
+        net::NDebug::Log("子服务器: UDP " + std::to_string(sub->Port.load()));
+      });
+      parts->main->Start(settings_.port);
+    } else {
+      parts->udp = std::make_unique<IdleUdpServer>();
+      parts->udp->Start(settings_.port);
+    }
   } catch (const std::exception& e) {
     error = BindFailure("the game protocol", e.what(), settings_.port, "--port");
+    return false;
+  }
+  try {
+    parts->tcp = std::make_unique<IdleTcpServer>();
+    parts->tcp->Start(settings_.tcpPort);
+  } catch (const std::exception& e) {
+    error = BindFailure("the game protocol", e.what(), settings_.tcpPort, "--tcp-port");
     return false;
   }
 
@@ -114,21 +135,30 @@ bool ServerApp::Start(std::string& error) {
     return false;
   }
   net::NDebug::Log("时钟服务: http://" + settings_.bindAddress + ":" + std::to_string(parts->clock.Port()) + "/");
-  net::NDebug::Log("游戏服务: UDP " + std::to_string(parts->udp->Port.load()));
   parts_ = std::move(parts);
+  contextGuard.started = true;
+  net::NDebug::Log("游戏服务: UDP " + std::to_string(UdpPort()) + (settings_.main ? " (主服务器)" : "") +
+                   ", TCP " + std::to_string(TcpPort()));
   return true;
 }
 
 void ServerApp::Stop() {
   if (!parts_) return;
   parts_->clock.Stop();
+  if (parts_->main) parts_->main->Close();
   if (parts_->udp) parts_->udp->Close();
-  parts_.reset();  // the store's writes are all done: each call waited for its own
+  if (parts_->tcp) parts_->tcp->Close();
+  parts_.reset();
+  SetServerContext({});  // the store's writes are all done: each call waited for its own
 }
 
 int ServerApp::ClockPort() const { return parts_ ? parts_->clock.Port() : 0; }
-int ServerApp::UdpPort() const { return parts_ && parts_->udp ? parts_->udp->Port.load() : 0; }
-int ServerApp::TcpPort() const { return 0; }
+int ServerApp::UdpPort() const {
+  if (!parts_) return 0;
+  if (parts_->main) return parts_->main->Port.load();
+  return parts_->udp ? parts_->udp->Port.load() : 0;
+}
+int ServerApp::TcpPort() const { return parts_ && parts_->tcp ? parts_->tcp->Port.load() : 0; }
 
 }  // namespace idle_server
 

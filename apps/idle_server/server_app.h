@@ -26,7 +26,7 @@ public:
   // Ports actually bound (useful when a setting asked for 0).
   [[nodiscard]] int ClockPort() const;
   [[nodiscard]] int UdpPort() const;
-  [[nodiscard]] int TcpPort() const;  // 0 while no TCP server runs
+  [[nodiscard]] int TcpPort() const;
 
 private:
   struct Parts;

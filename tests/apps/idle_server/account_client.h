@@ -8,9 +8,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "net/client/tcp_client.h"
 #include "net/client/udp_client.h"
 #include "net/share/net_cmd.h"
 #include "net/share/rpc.h"
@@ -60,7 +62,10 @@ private:
 
 class AccountClient {
 public:
-  AccountClient() {
+  enum class Transport { Udp, Tcp };
+  explicit AccountClient(Transport transport = Transport::Udp)
+      : client_(transport == Transport::Tcp ? std::shared_ptr<net::NetClientBase>(std::make_shared<net::TcpClient>(false))
+                                            : std::make_shared<net::UdpClient>(false)) {
     client_->SetHeartTime(200);
     client_->SetConnectTimeout(2000);
     client_->SetCloseWaitTime(5);
@@ -71,6 +76,18 @@ public:
   bool Connect(int port) {
     auto task = client_->Connect("127.0.0.1", port, {});
     return task.valid() && task.get();
+  }
+  // Connects to a main server and follows its SwitchPort answer to a sub-server; the port of
+  // the sub-server, or 0 when that did not happen within 5 s.
+  int ConnectThroughMain(int mainPort) {
+    if (!Connect(mainPort)) return 0;
+    client_->Send(net::NetCmd::OtherCmd, net::Bytes{});  // any first frame gets the answer
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (client_->Port() != mainPort && client_->Connected()) return client_->Port();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return 0;
   }
   std::optional<std::string> Register(const std::string& nick, const std::string& account,
                                       const std::string& password) {
@@ -96,7 +113,7 @@ public:
   }
 
 private:
-  std::shared_ptr<net::UdpClient> client_ = std::make_shared<net::UdpClient>(false);
+  std::shared_ptr<net::NetClientBase> client_;
   std::shared_ptr<AccountReplies> replies_ = std::make_shared<AccountReplies>();
 };
 

@@ -29,9 +29,10 @@ protected:
   }
   ~IdleServerProcess() override { fs::remove_all(dir_); }
 
-  std::vector<std::string> Args(int udpPort, int clockPort) const {
+  // The server's arguments; its TCP port is the UDP one unless given.
+  std::vector<std::string> Args(int udpPort, int clockPort, int tcpPort = 0) const {
     return {IDLE_SERVER_BIN, "--data-dir", (dir_ / "data").string(), "--port", std::to_string(udpPort),
-            "--tcp-port", std::to_string(udpPort), "--clock-port", std::to_string(clockPort),
+            "--tcp-port", std::to_string(tcpPort ? tcpPort : udpPort), "--clock-port", std::to_string(clockPort),
             "--bind", "127.0.0.1", "--assets", IDLE_TEST_ASSETS_DIR,
             "--settings", (dir_ / "settings.json").string()};
   }
@@ -58,15 +59,16 @@ TEST_F(IdleServerProcess, APortInUseEndsItWithOneLineNamingPortAndOption) {
   asio::io_context io;
   asio::ip::udp::socket taken(io, {asio::ip::make_address("127.0.0.1"), 0});
   const int port = taken.local_endpoint().port();
-  asio::ip::tcp::acceptor takenTcp(io, {asio::ip::make_address("127.0.0.1"), 0});
-  const int clockPort = takenTcp.local_endpoint().port();
+  asio::ip::tcp::acceptor takenTcp(io, {asio::ip::make_address("0.0.0.0"), 0});
+  const int tcpPort = takenTcp.local_endpoint().port();
 
   const struct {
     std::vector<std::string> args;
     std::string port, option;
   } cases[] = {
       {Args(port, FreePort(41000)), std::to_string(port), "--port"},
-      {Args(FreePort(42000), clockPort), std::to_string(clockPort), "--clock-port"},
+      {Args(FreePort(42000), FreePort(41000), tcpPort), std::to_string(tcpPort), "--tcp-port"},
+      {Args(FreePort(42000), tcpPort), std::to_string(tcpPort), "--clock-port"},
   };
   for (const auto& c : cases) {
     ChildProcess server(c.args, (dir_ / "stderr.txt").string());

@@ -13,6 +13,7 @@
 #include "apps/idle_server/file_account_store.h"
 #include "apps/idle_server/password_hasher.h"
 #include "apps/idle_server/save_validator.h"
+#include "net/server/net_port.h"
 #include "test_database.h"
 
 namespace idle_server {
@@ -92,6 +93,30 @@ TEST_F(ServerAppTest, RegisterUploadThenLogInAndDownloadElsewhereAndAfterARestar
   EXPECT_EQ(c.Download(), GoodSave());
   app_->Stop();
   EXPECT_EQ(AllBytesUnder(dir_).find("Pass-9931"), std::string::npos);
+}
+
+TEST_F(ServerAppTest, TheSameCallsWorkOverTcp) {
+  StartServer();
+  AccountClient a(AccountClient::Transport::Tcp);
+  ASSERT_TRUE(a.Connect(app_->TcpPort()));
+  EXPECT_EQ(a.Register("n", "tcp", "pw"), texts::kRegistered);
+  EXPECT_EQ(a.Upload(GoodSave()), texts::kUploaded);
+  AccountClient b;  // and what went in over TCP comes out over UDP
+  ASSERT_TRUE(b.Connect(app_->UdpPort()));
+  EXPECT_EQ(b.Login("tcp", "pw"), std::string("true:") + texts::kLoggedIn);
+  EXPECT_EQ(b.Download(), GoodSave());
+}
+
+TEST_F(ServerAppTest, TheMainServerSendsClientsToSubServersSharingTheAccounts) {
+  settings_.main = true;
+  settings_.subServerStartPort = net::server::NetPort::GetFirstAvailablePort(52000, 60000);
+  StartServer();
+  AccountClient a, b;
+  const int sub = a.ConnectThroughMain(app_->UdpPort());
+  ASSERT_GE(sub, settings_.subServerStartPort);
+  EXPECT_EQ(a.Register("n", "spread", "pw"), texts::kRegistered);
+  EXPECT_EQ(b.ConnectThroughMain(app_->UdpPort()), sub);
+  EXPECT_EQ(b.Login("spread", "pw"), std::string("true:") + texts::kLoggedIn);
 }
 
 TEST_F(ServerAppTest, SaveDataArrivesByReliableTransferToo) {
