@@ -45,7 +45,8 @@ PasswordCost CostOf(const ServerSettings& s) {
 std::string BindFailure(const std::string& what, const std::string& whereAndReason, int port,
                         const char* option) {
   std::string line = "cannot start " + what + " on " + whereAndReason;
-  if (port > 0 && port < 1024) line += " (ports below 1024 need privileges)";
+  const bool refused = whereAndReason.find("ermission") != std::string::npos;  // EACCES
+  if (refused && port > 0 && port < 1024) line += " (ports below 1024 need privileges)";
   return line + "; choose another port with " + option;
 }
 

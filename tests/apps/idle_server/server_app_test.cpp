@@ -39,6 +39,7 @@ protected:
            ("server_app_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     settings_.port = 0;
+    settings_.tcpPort = 0;
     settings_.clockPort = 0;
     settings_.bindAddress = "127.0.0.1";
     settings_.dataDir = dir_.string();
