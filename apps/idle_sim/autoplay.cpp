@@ -19,7 +19,7 @@ void Autoplay::BeginSession() {
   m_boostAds = {};
   m_weaponRunes.BeginSession();
   m_petCj.BeginSession();
-  if (m_fanAngle) game::IdleManager::GetInstance().m_arrowRotate = *m_fanAngle;
+  if (m_fanAngle) game::IdleManager::GetInstance().SetArrowRotate(*m_fanAngle);
 }
 
 void Autoplay::Step(double now) {
@@ -39,7 +39,7 @@ void Autoplay::Step(double now) {
 
 void Autoplay::Tap() {
   game::IdleManager& manager = game::IdleManager::GetInstance();
-  if (m_habits.tapEveryNthChance <= 0 || manager.m_clickTimer > 0.0f) return;
+  if (m_habits.tapEveryNthChance <= 0 || manager.GetClickTimer() > 0.0f) return;
   if (++m_tapChances % m_habits.tapEveryNthChance == 0) manager.Playe();
 }
 
@@ -114,7 +114,7 @@ void Autoplay::MaybeChallenge(double now, game::IdleGqManager& field) {
     m_wasIdle = true;
     m_idleSince = now;
   }
-  const std::int32_t stage = game::IdleManager::GetInstance().m_GqId;
+  const std::int32_t stage = game::IdleManager::GetInstance().GetGqId();
   const game::LevelConfig& row = game::LevelConfig::ConfigMap().at(stage);
   m_samples.push_back({now, stats.kills, static_cast<double>(row.hp)});
   while (!m_samples.empty() && now - m_samples.front().time > kWindowSeconds) m_samples.pop_front();

@@ -83,7 +83,7 @@ void ProgressTracker::Reach(FirstReach& r, double playSeconds, const std::string
 }
 
 void ProgressTracker::Observe(double playSeconds, const Autoplay& player) {
-  const std::int32_t stage = game::IdleManager::GetInstance().m_GqId;
+  const std::int32_t stage = game::IdleManager::GetInstance().GetGqId();
   if (stage != m_stage) {
     if (m_stage >= 0 && m_stageSince < kHoldWindowSeconds)
       m_longestHold = std::max(m_longestHold, std::min(playSeconds, kHoldWindowSeconds) - m_stageSince);
@@ -154,7 +154,7 @@ void ProgressTracker::WriteRow(double playSeconds) {
   for (const std::string& e : m_events) events += (events.empty() ? "" : "; ") + e;
   m_events.clear();
   *m_trace << m_day << ',' << static_cast<std::int64_t>(playSeconds / 60.0) << ','
-           << game::IdleManager::GetInstance().m_GqId << ',' << Whole(wallet.GetCostNum(IdleResType::Money)) << ','
+           << game::IdleManager::GetInstance().GetGqId() << ',' << Whole(wallet.GetCostNum(IdleResType::Money)) << ','
            << Whole(wallet.GetCostNum(IdleResType::Diamon)) << ',' << Whole(wallet.GetCostNum(IdleResType::KillNum)) << ','
            << Whole(wallet.GetCostNum(IdleResType::KH)) << ',' << Whole(wallet.GetCostNum(IdleResType::JingHua)) << ','
            << Whole(wallet.GetCostNum(IdleResType::Key1)) << ',' << Whole(wallet.GetCostNum(IdleResType::Key2)) << ','

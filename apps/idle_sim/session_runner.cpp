@@ -48,7 +48,7 @@ struct SessionHooks {
 std::string ClaimOffline(bool withAd) {
   game::OfflineReward reward;
   if (!reward.ComputeFromGame()) return {};
-  const std::int32_t minutes = game::IdleManager::GetInstance().m_minutes;
+  const std::int32_t minutes = game::IdleManager::GetInstance().GetMinutes();
   if (withAd) reward.GetForReward();
   if (reward.IsOpen()) reward.GetReward();
   return reward.IsOpen() ? std::string() : "offline " + std::to_string(minutes) + " min" + (withAd ? " (ad)" : "");
@@ -111,7 +111,7 @@ void SessionRunner::PlaySession(std::int32_t day, double timelineSeconds, double
 
   const game::IdleManager& manager = game::IdleManager::GetInstance();
   const game::IdleResManager& wallet = game::IdleResManager::GetInstance();
-  end.stage = manager.m_GqId;
+  end.stage = manager.GetGqId();
   end.gold = wallet.Held().m_money;
   end.diamonds = wallet.Held().m_diamod;
   end.killPoints = wallet.Held().m_killNum;

@@ -14,7 +14,7 @@ using game::GqState;
 using game::IdleResType;
 
 double SideChallenges::ShownDamage() {
-  const std::int32_t won = game::IdleManager::GetInstance().m_GqId - 1;
+  const std::int32_t won = game::IdleManager::GetInstance().GetGqId() - 1;
   if (won < 1) return 0.0;
   const game::LevelConfig* row = game::LevelConfig::ConfigMap().find(won);
   if (row == nullptr) return 0.0;
@@ -22,7 +22,7 @@ double SideChallenges::ShownDamage() {
 }
 
 bool SideChallenges::TowerDue(const game::IdleGqManager& field, double damage) {
-  if (game::IdleManager::GetInstance().m_GqId < game::TowerRules::kTowerStage) return false;
+  if (game::IdleManager::GetInstance().GetGqId() < game::TowerRules::kTowerStage) return false;
   if (!game::IdleResManager::GetInstance().HasEncough(IdleResType::Key2, 1)) return false;
   if (field.m_maxTalv >= GqRules::kMaxTowerFloor) return false;
   const game::LevelConfig* row = game::LevelConfig::ConfigMap().find(10 * field.m_maxTalv);
@@ -32,7 +32,7 @@ bool SideChallenges::TowerDue(const game::IdleGqManager& field, double damage) {
 }
 
 std::int32_t SideChallenges::ForestLevel(double damage) {
-  const std::int32_t stage = game::IdleManager::GetInstance().m_GqId;
+  const std::int32_t stage = game::IdleManager::GetInstance().GetGqId();
   const double keys = game::IdleResManager::GetInstance().GetCostNum(IdleResType::Key1);
   // The highest level that is open, affordable and winnable: it pays the better books.
   for (std::int32_t num = 4; num >= 1; --num) {

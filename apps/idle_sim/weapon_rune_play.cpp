@@ -100,9 +100,9 @@ void WeaponRunePlay::Shop() {
     if (type >= static_cast<std::int32_t>(game::ShopType::箭矢2) && type <= static_cast<std::int32_t>(game::ShopType::箭矢7)) {
       const std::int32_t arrow = type - static_cast<std::int32_t>(game::ShopType::箭矢2) + 1;
       // An arrow that a stage milestone just ahead unlocks for free is not worth its diamonds.
-      want = !manager.GetArrowByIdx(arrow).IsUnlock && !UnlocksSoon(arrow, manager.m_GqId);
+      want = !manager.GetArrowByIdx(arrow).IsUnlock && !UnlocksSoon(arrow, manager.GetGqId());
     } else if (item.m_type == game::ShopType::Key2) {
-      want = manager.m_GqId >= 80;  // the tower opens at stage 80
+      want = manager.GetGqId() >= 80;  // the tower opens at stage 80
     } else if (item.m_type == game::ShopType::Key1) {
       want = true;
     }

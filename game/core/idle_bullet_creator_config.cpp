@@ -19,7 +19,7 @@ void IdleBulletCreatorConfig::CreateBulletByIdx(std::int32_t idx, engine::Vector
   StepEntry(idx, rotat);
   if (n == 0) return;
   ++m_volleys;
-  const float s = manager.m_arrowRotate;
+  const float s = manager.GetArrowRotate();
   const BattleCjLink& cj = BattleCjLink::Get();
   for (int slot = 0; slot < n; ++slot) {
     const int c = engine::Random::Range(0, static_cast<int>(list.size()));

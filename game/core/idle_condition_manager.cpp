@@ -18,7 +18,7 @@ ArrowType IdleConditionManager::MilestoneArrow(std::int32_t stage) {
 
 void IdleConditionManager::ChangeGq() {
   IdleManager& manager = IdleManager::GetInstance();
-  const ArrowType unlock = MilestoneArrow(manager.m_GqId);
+  const ArrowType unlock = MilestoneArrow(manager.GetGqId());
   if (unlock != ArrowType::NONE) manager.UnlockArrow(unlock);
 }
 

@@ -67,7 +67,7 @@ void IdleGqManager::Update() {
 void IdleGqManager::StepIdle(float dt) {
   m_timer += dt;
   if (!(m_timer > GqRules::kRefillSeconds)) return;
-  const std::int32_t stage = IdleManager::GetInstance().m_GqId;
+  const std::int32_t stage = IdleManager::GetInstance().GetGqId();
   const int k = GqRules::kIdleFieldSize - LivingCount();
   const LevelConfig* row = k > 0 ? LevelConfig::ConfigMap().FindOrLog(stage) : nullptr;
   if (row != nullptr) {
@@ -175,7 +175,7 @@ void IdleGqManager::OnClickChallenge() {
 }
 
 void IdleGqManager::Challenge() {
-  const std::int32_t stage = IdleManager::GetInstance().m_GqId;
+  const std::int32_t stage = IdleManager::GetInstance().GetGqId();
   const LevelConfig* row = LevelConfig::ConfigMap().FindOrLog(stage);
   if (row == nullptr) {  // no wave for a stage the table lacks: back to the idle field
     m_state = GqState::Idle;
@@ -209,7 +209,7 @@ void IdleGqManager::ChallengePetData(std::int32_t num) {
     return;
   }
   IdleManager& manager = IdleManager::GetInstance();
-  if (manager.m_GqId < GqRules::PetChallengeStage(num)) {
+  if (manager.GetGqId() < GqRules::PetChallengeStage(num)) {
     manager.ShowMsg(std::string(GqRules::PetChallengeLockedText(num)), IdleColor::Red());
     return;
   }
@@ -226,11 +226,7 @@ void IdleGqManager::ChallengePetData(std::int32_t num) {
   SpawnMonster(m_nextMonsterId, InitPos(0), 0, GqRules::PetChallengeBossHp(num), -1);
 }
 
-void IdleGqManager::ChangeSuccess() {
-  IdleManager& manager = IdleManager::GetInstance();
-  manager.m_GqId = GqRules::NextStage(manager.m_GqId);
-  IdleConditionManager::GetInstance().ChangeGq();
-}
+void IdleGqManager::ChangeSuccess() { IdleManager::GetInstance().ChangeSuccess(); }
 
 void IdleGqManager::Init() {
   m_isGet = false;

@@ -65,7 +65,7 @@ class IdleGqManager : public engine::Behaviour<IdleGqManager, infra::SingletonBe
   // Pet challenge level `num` (1 to 4); other values are refused (logged, nothing changes).
   void ChallengePetData(std::int32_t num);
   void Init();
-  // The stage advance (IdleManager's ChangeSuccess): +1 up to 4000, then the milestones.
+  // The stage advance after a won wave (IdleManager::ChangeSuccess: +1 up to 4000, then the milestones).
   static void ChangeSuccess();
   void SaveData(SaveWriter& bf) const;
   // False, with nothing changed, when the data is short.

@@ -8,6 +8,8 @@
 #include "game/core/arrow_catalogue.h"
 #include "game/core/battle_bonus_link.h"
 #include "game/core/battle_cj_link.h"
+#include "game/core/gq_rules.h"
+#include "game/core/idle_condition_manager.h"
 #include "game/core/idle_gq_manager.h"
 #include "game/vocabulary/idle_math.h"
 #include "game/core/idle_res_manager.h"
@@ -58,7 +60,20 @@ void IdleManager::Init() {
   if (auto* stages = engine::Object::FindObjectOfType<IdleGqManager>(true)) stages->Init();
 }
 
-void IdleManager::ChangeSuccess() { IdleGqManager::ChangeSuccess(); }
+void IdleManager::ChangeSuccess() {
+  m_GqId = GqRules::NextStage(m_GqId);
+  IdleConditionManager::GetInstance().ChangeGq();
+}
+
+void IdleManager::RestoreSaved(std::int32_t version, std::int32_t stage) {
+  m_version = version;
+  m_GqId = stage;
+}
+
+std::int32_t IdleManager::StampSaveDay(std::int32_t today) {
+  if (m_saveDay == -1) m_saveDay = today;
+  return m_saveDay;
+}
 
 void IdleManager::FrameStep(float frameTime) {
   m_saveTimer += frameTime;

@@ -110,7 +110,42 @@ class IdleManager : public engine::Behaviour<IdleManager, infra::SingletonBehavi
   // Replaces the volley action (the arrow emitter); by default a volley only counts.
   void SetVolleyAction(std::function<void()> action) { m_volleyAction = std::move(action); }
 
+  // The stage reached, 1 to GqRules::kMaxStage; ChangeSuccess moves it on.
+  [[nodiscard]] std::int32_t GetGqId() const { return m_GqId; }
+  // The save file's path (set by Create).
+  [[nodiscard]] const std::string& GetPath() const { return path; }
+  // Whole minutes away found by the last file load (0 once the offline reward is claimed).
+  [[nodiscard]] std::int32_t GetMinutes() const { return m_minutes; }
+  void ClearMinutes() { m_minutes = 0; }
+  // The fan angle between the arrows of a volley (the main screen's slider).
+  [[nodiscard]] float GetArrowRotate() const { return m_arrowRotate; }
+  void SetArrowRotate(float angle) { m_arrowRotate = angle; }
+  // The shot counter that picks the next skill arrow.
+  [[nodiscard]] std::int32_t GetSkillIdx() const { return m_skillidx; }
+  // Seconds until the next manual shot is allowed.
+  [[nodiscard]] float GetClickTimer() const { return m_clickTimer; }
+  // Seconds since the last autosave.
+  [[nodiscard]] float GetSaveTimer() const { return m_saveTimer; }
+
+  // The save loader's part: the header's version and stage, and the minutes away.
+  void RestoreSaved(std::int32_t version, std::int32_t stage);
+  void SetMinutesAway(std::int32_t minutes) { m_minutes = minutes; }
+  // The day of the month the save is stamped with: `today` on the first save, then kept.
+  std::int32_t StampSaveDay(std::int32_t today);
+
   std::vector<IdleArrowData> m_arrowData;
+  engine::Ref<engine::Animator> m_animator;  // the bow's animation
+
+ private:
+  friend struct IdleManagerTestAccess;  // tests set a game state up directly
+
+  void SetBowSpeed(float speed);
+  // Arrow `idx`; null outside 0..count-1.
+  [[nodiscard]] IdleArrowData* FindArrow(std::int32_t idx);
+  [[nodiscard]] const IdleArrowData* FindArrow(std::int32_t idx) const;
+  // The arrow cost table has a row for level `curlev`; logs a content error when not.
+  [[nodiscard]] static bool HasSpendRow(std::int32_t curlev);
+
   std::int32_t m_GqId = 1;
   std::int32_t m_version = 2;
   std::int32_t m_skillidx = 0;
@@ -120,16 +155,6 @@ class IdleManager : public engine::Behaviour<IdleManager, infra::SingletonBehavi
   float m_clickTimer = 0.0f;
   std::int32_t m_minutes = 0;
   float m_saveTimer = 0.0f;
-  engine::Ref<engine::Animator> m_animator;  // the bow's animation
-
- private:
-  void SetBowSpeed(float speed);
-  // Arrow `idx`; null outside 0..count-1.
-  [[nodiscard]] IdleArrowData* FindArrow(std::int32_t idx);
-  [[nodiscard]] const IdleArrowData* FindArrow(std::int32_t idx) const;
-  // The arrow cost table has a row for level `curlev`; logs a content error when not.
-  [[nodiscard]] static bool HasSpendRow(std::int32_t curlev);
-
   float m_bowSpeed = 1.0f;
   std::int64_t m_volleys = 0;
   std::function<void()> m_volleyAction;

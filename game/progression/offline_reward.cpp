@@ -38,8 +38,8 @@ void OfflineReward::Compute(std::int32_t minutes, std::int32_t gqId) {
 bool OfflineReward::ComputeFromGame() {
   const IdleManager& game = IdleManager::GetInstance();
   // The loader sets m_minutes only when more than ten minutes passed, so 10 means 10.x minutes.
-  if (game.m_minutes < kMinMinutes) return false;
-  Compute(game.m_minutes, game.m_GqId);
+  if (game.GetMinutes() < kMinMinutes) return false;
+  Compute(game.GetMinutes(), game.GetGqId());
   return true;
 }
 
@@ -81,7 +81,7 @@ bool OfflineReward::Pay(std::int32_t money, std::int32_t diamonds, std::int32_t 
   for (std::int32_t i = 0; i < pets; ++i) roster.CreatePet();
   m_open = false;
   // Claimed: a second panel of the same run offers nothing.
-  IdleManager::GetInstance().m_minutes = 0;
+  IdleManager::GetInstance().ClearMinutes();
   if (pets > 0) infra::BroadcastCenter::BoradCast(infra::IdleEvent::RefreshPet);
   return true;
 }

@@ -20,7 +20,7 @@ bool Refuse(const char* text) {
 bool TowerRules::StartTa() {
   IdleGqManager* field = IdleGqManager::Find();
   if (field == nullptr) return false;
-  if (IdleManager::GetInstance().m_GqId < kTowerStage) return Refuse("通过第80关解锁挑战!");
+  if (IdleManager::GetInstance().GetGqId() < kTowerStage) return Refuse("通过第80关解锁挑战!");
   if (field->m_state == GqState::QianTA) return Refuse("正在挑战！");
   IdleResManager& wallet = IdleResManager::GetInstance();
   if (!wallet.HasEncough(IdleResType::Key2, 1)) return Refuse("塔之匙不足！");
@@ -33,7 +33,7 @@ bool TowerRules::GetReward() {
   IdleGqManager* field = IdleGqManager::Find();
   if (field == nullptr) return false;
   IdleManager& game = IdleManager::GetInstance();
-  if (game.m_GqId < kTowerStage) return Refuse("通过第80关领取!");
+  if (game.GetGqId() < kTowerStage) return Refuse("通过第80关领取!");
   if (field->m_isGet) return Refuse("已领取");
   if (!WalletAcceptsGrants(IdleResType::Diamon)) return false;
   const std::int32_t diamonds = field->m_maxTalv * kDiamondsPerFloor;

@@ -58,7 +58,7 @@ void MainUI::Awake() {
   m_slider = Widget<engine::ui::Slider>(kSliderPath);
   m_Gm = Child(kDrawerPath);
   if (engine::ui::Slider* slider = m_slider.get()) {
-    slider->SetValueWithoutNotify(IdleManager::GetInstance().m_arrowRotate);
+    slider->SetValueWithoutNotify(IdleManager::GetInstance().GetArrowRotate());
     slider->onValueChanged.AddListener([this](float a) { ValueChange(a); });
   }
   if (engine::ui::Button* audio = audioBtn.get()) audio->onClick.AddListener([this] { OnClickAudioBtn(); });
@@ -117,7 +117,7 @@ void MainUI::Refresh() {
   RefreshStage();
   const bool silent = audioSource.get() != nullptr && audioSource->volume() == 0.0f;
   SetText(kAudioTextPath, silent ? "打开音效" : "关闭音效");
-  SetText(kSliderTextPath, std::to_string(TruncToInt32(IdleManager::GetInstance().m_arrowRotate)) + "°");
+  SetText(kSliderTextPath, std::to_string(TruncToInt32(IdleManager::GetInstance().GetArrowRotate())) + "°");
   SetText(kMoveTextPath, isTop ? "展开" : "收起");
 }
 
@@ -128,7 +128,7 @@ void MainUI::RefreshBoost(const char* path, bool on, double seconds) const {
 void MainUI::RefreshStage() {
   const IdleGqManager* field = IdleGqManager::Find();
   if (field == nullptr) return;
-  const std::string stage = std::to_string(IdleManager::GetInstance().m_GqId);
+  const std::string stage = std::to_string(IdleManager::GetInstance().GetGqId());
   switch (field->m_state) {
     case GqState::Idle:
       SetText(kStagePath, "第" + stage + "/" + std::to_string(GqRules::kMaxStage) + "关");
@@ -154,7 +154,7 @@ void MainUI::RefreshStage() {
 
 void MainUI::ShowView(std::int32_t idx) {
   IdleManager& game = IdleManager::GetInstance();
-  if (idx == kPetPanel && game.m_GqId < kPetStage) {
+  if (idx == kPetPanel && game.GetGqId() < kPetStage) {
     game.ShowMsg(kPetGateText, IdleColor::Red());
     return;
   }
@@ -190,7 +190,7 @@ void MainUI::ChangePos() {
   drawer->transform().SetLocalPosition(p);
 }
 
-void MainUI::ValueChange(float a) { IdleManager::GetInstance().m_arrowRotate = static_cast<float>(TruncToInt32(a)); }
+void MainUI::ValueChange(float a) { IdleManager::GetInstance().SetArrowRotate(static_cast<float>(TruncToInt32(a))); }
 
 void MainUI::OnClickAudioBtn() {
   engine::audio::AudioSource* music = audioSource.get();

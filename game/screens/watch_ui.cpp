@@ -13,7 +13,7 @@ void WatchUI::Awake() {
   Bind(kAdPath, [] { IdleResManager::GetInstance().WatchDiamonds(); });
   Bind(kStarPath, [this] { OpenStorePage(); });
   const bool taken = !ReviewRules::CanTake();
-  SetShown(kStarPath, !taken && IdleManager::GetInstance().m_GqId >= kReviewStage);
+  SetShown(kStarPath, !taken && IdleManager::GetInstance().GetGqId() >= kReviewStage);
 }
 
 void WatchUI::Update() {

@@ -167,11 +167,10 @@ int SaveFile::DayOfMonth(double secondsSinceEpoch) {
 std::vector<std::uint8_t> SaveFile::Serialize(IdleManager& manager) {
   const double serverTime = TimerCheckManager::GetInstance().m_ServerTime;
   SaveWriter w;
-  w.WriteInt32(manager.m_version);
+  w.WriteInt32(manager.GetVersion());
   w.WriteDouble(serverTime + SecondsSinceStartup());
-  if (manager.m_saveDay == -1) manager.m_saveDay = DayOfMonth(serverTime);
-  w.WriteInt32(manager.m_saveDay);
-  w.WriteInt32(manager.m_GqId);
+  w.WriteInt32(manager.StampSaveDay(DayOfMonth(serverTime)));
+  w.WriteInt32(manager.GetGqId());
   for (int i = 0; i < IdleConfig::ArrowTypesCount; ++i) {
     const IdleArrowData& arrow = manager.m_arrowData[i];
     w.WriteInt32(arrow.Lev);
@@ -201,13 +200,13 @@ std::vector<std::uint8_t> SaveFile::Serialize(IdleManager& manager) {
 }
 
 bool SaveFile::Write(IdleManager& manager) {
-  engine::Debug::Log("当前路径是" + manager.path);
+  engine::Debug::Log("当前路径是" + manager.GetPath());
   return SaveWrites::Write(manager, Serialize(manager));
 }
 
 bool SaveFile::SaveOnExit() {
   IdleManager* manager = IdleManager::Existing();
-  if (manager == nullptr || manager->path.empty()) return false;
+  if (manager == nullptr || manager->GetPath().empty()) return false;
   return Write(*manager) && SaveWrites::Finish(*manager);
 }
 
@@ -231,8 +230,7 @@ bool SaveFile::Apply(IdleManager& manager, SaveReader& r, bool applyTimeAway) {
     engine::Debug::LogError("存档读取中断");
     return false;
   }
-  manager.m_version = header.version;
-  manager.m_GqId = header.stage;
+  manager.RestoreSaved(header.version, header.stage);
   for (int i = 0; i < IdleConfig::ArrowTypesCount; ++i) {
     IdleArrowData& arrow = manager.m_arrowData[i];
     LoadedArrow& loaded = header.arrows[static_cast<std::size_t>(i)];
@@ -244,7 +242,7 @@ bool SaveFile::Apply(IdleManager& manager, SaveReader& r, bool applyTimeAway) {
   if (applyTimeAway) {
     const double now = TimerCheckManager::GetInstance().m_ServerTime;
     const double minutes = (now - header.stamp) / 60.0;
-    if (OfflineReward::IsAway(minutes)) manager.m_minutes = TruncToInt32(minutes);
+    if (OfflineReward::IsAway(minutes)) manager.SetMinutesAway(TruncToInt32(minutes));
   }
   return true;
 }
@@ -253,7 +251,7 @@ void SaveFile::Load(IdleManager& manager) {
   // Broken content would make a sound save look unreadable: stop before touching any file.
   if (const std::vector<std::string> errors = ContentCheck::Run(); !errors.empty())
     throw ConfigError("the content is broken, no save was read: " + errors.front());
-  const std::string& target = manager.path;
+  const std::string& target = manager.GetPath();
   const std::string backup = SaveStorage::BackupPath(target);
   const bool hasFile = Present(target);
   const bool hasBackup = Present(backup);

@@ -28,7 +28,7 @@ void ReportFinished() {
   if (!Writer()) return;
   for (const BackgroundSaveWriter::Result& r : Writer()->TakeResults()) {
     IdleManager* manager = IdleManager::Existing();
-    if (manager != nullptr && manager->path == r.path) {
+    if (manager != nullptr && manager->GetPath() == r.path) {
       Report(*manager, r.written, r.error);
     } else if (!r.written) {
       engine::Debug::LogError("存档写入失败: " + r.error);
@@ -55,11 +55,11 @@ bool SaveWrites::InBackground() { return Writer() != nullptr; }
 bool SaveWrites::Write(IdleManager& manager, std::vector<std::uint8_t> bytes) {
   if (BackgroundSaveWriter* writer = Writer().get()) {
     ReportFinished();
-    writer->Submit(manager.path, std::move(bytes));
+    writer->Submit(manager.GetPath(), std::move(bytes));
     return true;
   }
   std::string error;
-  const bool written = SaveStorage::WriteAtomically(manager.path, bytes, error);
+  const bool written = SaveStorage::WriteAtomically(manager.GetPath(), bytes, error);
   Report(manager, written, error);
   return written;
 }

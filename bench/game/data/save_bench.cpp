@@ -20,6 +20,7 @@
 #include "game/progression/idle_fw_manager.h"
 #include "game/progression/idle_pet_manager.h"
 #include "tests/game/core/wallet_access.h"
+#include "tests/game/core/manager_access.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void LateGame() {
   clock.m_isGetServer = true;
   clock.m_ServerTime = 1.7e9;
   game::IdleManager& m = game::IdleManager::GetInstance();
-  m.m_GqId = 3500;
+  game::IdleManagerTestAccess::GqId(m) = 3500;
   game::IdlePetManager& pets = game::IdlePetManager::GetInstance();
   while (pets.GetAllPets().size() < 40) pets.CreatePetByType(game::IdlePetQuality::ChuanShuo);
   game::IdleFwManager& runes = game::IdleFwManager::GetInstance();
@@ -62,7 +63,7 @@ void BM_SaveLateGame(benchmark::State& state) {
   }
   game::SaveWrites::UseBackground(false);
   state.counters["max_frame_us"] = longest;
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(m.path)));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(m.GetPath())));
 }
 BENCHMARK(BM_SaveLateGame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -73,10 +74,10 @@ void BM_LoadLateGame(benchmark::State& state) {
   if (!m.SaveByBin()) state.SkipWithError("save failed");
   for (auto _ : state) {
     m.LoadData();
-    benchmark::DoNotOptimize(m.m_GqId);
+    benchmark::DoNotOptimize(m.GetGqId());
   }
   if (game::IdlePetManager::GetInstance().GetAllPets().size() != 40) state.SkipWithError("load lost pets");
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(m.path)));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(m.GetPath())));
 }
 BENCHMARK(BM_LoadLateGame)->Unit(benchmark::kMicrosecond);
 

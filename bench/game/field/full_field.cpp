@@ -10,6 +10,7 @@
 #include "game/progression/idle_weapon_manager.h"
 #include "game/progression/weapon_config_data.h"
 #include "tests/game/core/wallet_access.h"
+#include "tests/game/core/manager_access.h"
 
 namespace game_bench {
 
@@ -23,7 +24,7 @@ void LoadFullField(engine::World& world) {
   world.Tick(kFrame);
 
   game::IdleManager& manager = game::IdleManager::GetInstance();
-  manager.m_GqId = 4000;  // monsters far too strong to die during the run
+  game::IdleManagerTestAccess::GqId(manager) = 4000;  // monsters far too strong to die during the run
   for (game::IdleArrowData& arrow : manager.m_arrowData) arrow.IsUnlock = true;
   game::IdleResManager& wallet = game::IdleResManager::GetInstance();
   game::testing::WalletState(wallet).m_isSpeed = true;

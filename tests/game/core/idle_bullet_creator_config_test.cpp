@@ -92,7 +92,7 @@ TEST_F(EmitterTest, OneUnlockedKindFiresOneProjectileStraightAlongTheAim) {
 
 TEST_F(EmitterTest, ThreeKindsFanAtPlusTenZeroMinusTenInRandomOrder) {
   Unlock({0, 2, 5});
-  manager().m_arrowRotate = 10.0f;
+  manager().SetArrowRotate(10.0f);
   const Quaternion aim = Quaternion::identity();
   // Picks among the remaining positions: index 2 (kind 5), then 0 (kind 0), then 0 (kind 2).
   // Kind 5 rolls for its bonus diamond (50: none).
@@ -126,7 +126,7 @@ TEST_F(EmitterTest, FourKindsFanAtFifteenAndFive) {
 
 TEST_F(EmitterTest, SpacingZeroSendsEveryProjectileAlongTheSameLine) {
   Unlock({0, 1, 2});
-  manager().m_arrowRotate = 0.0f;
+  manager().SetArrowRotate(0.0f);
   Script({0, 0, 0});
   emitter_->CreateBulletByIdx(0, {}, Quaternion::identity());
   for (const ProjectileMover* p : Projectiles())

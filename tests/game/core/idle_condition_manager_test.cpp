@@ -4,6 +4,7 @@
 #include "game/core/idle_tools.h"
 #include "game/core/res_manager.h"
 #include "tests/game/core/wallet_access.h"
+#include "tests/game/core/manager_access.h"
 
 namespace game {
 namespace {
@@ -22,7 +23,7 @@ TEST_F(IdleConditionManagerTest, StageMilestonesUnlockArrows) {
   };
   for (const auto& c : cases) {
     for (int i = 1; i < 7; ++i) manager().m_arrowData[i].IsUnlock = false;
-    manager().m_GqId = c.stage;
+    IdleManagerTestAccess::GqId(manager()) = c.stage;
     IdleConditionManager::GetInstance().ChangeGq();
     EXPECT_EQ(manager().GetCanUseArrow(), c.unlocked) << "stage " << c.stage;
   }

@@ -7,6 +7,7 @@
 #include "infra/broadcast_center.h"
 #include "infra/idle_event.h"
 #include "tests/game/core/wallet_access.h"
+#include "tests/game/core/manager_access.h"
 
 namespace game::testing {
 namespace {
@@ -26,7 +27,7 @@ class IdleGqManagerTest : public FieldTest {
     gq_->m_spawPos = &spawn;
     for (int i = 0; i < 10; ++i) gq_->m_initPos.emplace_back(GameObject::Create("p", &field.transform()));
     field.SetActive(true);
-    manager().m_GqId = 1;
+    IdleManagerTestAccess::GqId(manager()) = 1;
     PrepareArrow0();
   }
 
@@ -79,7 +80,7 @@ TEST_F(IdleGqManagerTest, RefillsAtMostOncePerSecondAfterKills) {
 TEST_F(IdleGqManagerTest, WaveHitPointsScaleByStage) {
   const std::pair<int, float> cases[] = {{10, 0.6f}, {11, 0.7f}, {25, 0.85f}, {40, 0.9f}, {41, 1.0f}};
   for (const auto& [stage, factor] : cases) {
-    manager().m_GqId = stage;
+    IdleManagerTestAccess::GqId(manager()) = stage;
     gq_->Challenge();
     ASSERT_EQ(gq_->LivingCount(), 10);
     EXPECT_EQ(gq_->m_state, GqState::Challge);
@@ -99,33 +100,33 @@ TEST_F(IdleGqManagerTest, WaveMonstersStartAtEvenPathPoints) {
 }
 
 TEST_F(IdleGqManagerTest, WonWaveRaisesTheStageAndChainsTheNextWave) {
-  manager().m_GqId = 3999;
+  IdleManagerTestAccess::GqId(manager()) = 3999;
   gq_->Challenge();
   Frame();
   Kill(10);
   Frame();
-  EXPECT_EQ(manager().m_GqId, 4000);
+  EXPECT_EQ(manager().GetGqId(), 4000);
   EXPECT_EQ(gq_->m_state, GqState::Challge);
   EXPECT_EQ(gq_->LivingCount(), 10);
   EXPECT_FLOAT_EQ(gq_->m_chalegeTimer, 0.0f);
   Kill(10);
   Frame();
-  EXPECT_EQ(manager().m_GqId, 4000);
+  EXPECT_EQ(manager().GetGqId(), 4000);
   EXPECT_EQ(gq_->LivingCount(), 10);
   EXPECT_EQ(gq_->stats().wavesWon, 2);
 }
 
 TEST_F(IdleGqManagerTest, StageMilestoneUnlocksAnArrow) {
-  manager().m_GqId = 9;
+  IdleManagerTestAccess::GqId(manager()) = 9;
   gq_->Challenge();
   Kill(10);
   Frame();
-  EXPECT_EQ(manager().m_GqId, 10);
+  EXPECT_EQ(manager().GetGqId(), 10);
   EXPECT_TRUE(manager().GetArrowByIdx(1).IsUnlock);
 }
 
 TEST_F(IdleGqManagerTest, LostWaveKeepsItsSurvivorsAndTheFieldRefillsBesideThem) {
-  manager().m_GqId = 5;
+  IdleManagerTestAccess::GqId(manager()) = 5;
   gq_->Challenge();
   Kill(4);
   Seconds(30.05f);
@@ -136,7 +137,7 @@ TEST_F(IdleGqManagerTest, LostWaveKeepsItsSurvivorsAndTheFieldRefillsBesideThem)
   for (IdleMonster* m : survivors) EXPECT_FLOAT_EQ(m->GetMaxHp(), static_cast<float>(Row(5).bosshp) * 0.6f);
   Seconds(1.1f);
   EXPECT_EQ(gq_->LivingCount(), 20);
-  EXPECT_EQ(manager().m_GqId, 5);
+  EXPECT_EQ(manager().GetGqId(), 5);
 }
 
 TEST_F(IdleGqManagerTest, ChallengeButtonDuringAWaveGivesUpOnTheNextFrame) {
@@ -180,12 +181,12 @@ TEST_F(IdleGqManagerTest, LostTowerClearsTheField) {
 }
 
 TEST_F(IdleGqManagerTest, PetChallengeChecksTheStageThenTheKeys) {
-  manager().m_GqId = 119;
+  IdleManagerTestAccess::GqId(manager()) = 119;
   game::testing::WalletState(wallet()).m_keyA = 5;
   gq_->ChallengePetData(2);
   EXPECT_EQ(LastText(), "通过第120关解锁挑战!");
   EXPECT_EQ(game::testing::WalletState(wallet()).m_keyA, 5);
-  manager().m_GqId = 120;
+  IdleManagerTestAccess::GqId(manager()) = 120;
   game::testing::WalletState(wallet()).m_keyA = 1;
   gq_->ChallengePetData(2);
   EXPECT_EQ(LastText(), "宠物之匙不足！");
@@ -194,7 +195,7 @@ TEST_F(IdleGqManagerTest, PetChallengeChecksTheStageThenTheKeys) {
 }
 
 TEST_F(IdleGqManagerTest, PetChallengeWinGrantsASkillAndAPet) {
-  manager().m_GqId = 200;
+  IdleManagerTestAccess::GqId(manager()) = 200;
   game::testing::WalletState(wallet()).m_keyA = 4;
   int created = 0;
   int skill = 0;
@@ -224,7 +225,7 @@ TEST_F(IdleGqManagerTest, PetChallengeWinGrantsASkillAndAPet) {
 }
 
 TEST_F(IdleGqManagerTest, StageOrFloorTheTableLacksIsLoggedAndRefused) {
-  manager().m_GqId = GqRules::kMaxStage + 1;
+  IdleManagerTestAccess::GqId(manager()) = GqRules::kMaxStage + 1;
   Seconds(1.1f);
   EXPECT_EQ(gq_->LivingCount(), 0);
   EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "content error: cfg_Level: no row with key 4001"));

@@ -10,6 +10,7 @@
 #include "game/session/save_file.h"
 #include "infra/broadcast_center.h"
 #include "tests/game/core/wallet_access.h"
+#include "tests/game/core/manager_access.h"
 
 namespace game {
 namespace {
@@ -21,9 +22,9 @@ class IdleManagerTest : public BattleTest {};
 TEST_F(IdleManagerTest, NewGameState) {
   EXPECT_TRUE(log().Contains("初始化"));
   const IdleManager& m = manager();
-  EXPECT_EQ(m.path, Dir().string() + "/" + "zhuwenjian.dat");
-  EXPECT_EQ(m.m_GqId, 1);
-  EXPECT_EQ(m.m_arrowRotate, 10.0f);
+  EXPECT_EQ(m.GetPath(), Dir().string() + "/" + "zhuwenjian.dat");
+  EXPECT_EQ(m.GetGqId(), 1);
+  EXPECT_EQ(m.GetArrowRotate(), 10.0f);
   ASSERT_EQ(m.m_arrowData.size(), 7u);
   for (int i = 0; i < 7; ++i) {
     const IdleArrowData& a = m.m_arrowData[i];
@@ -66,7 +67,7 @@ TEST_F(IdleManagerTest, SaveTimerRestartsFromZero) {
   EXPECT_FALSE(std::filesystem::exists(SavePath()));
   manager().FrameStep(1.0f);
   EXPECT_TRUE(std::filesystem::exists(SavePath()));
-  EXPECT_EQ(manager().m_saveTimer, 0.0f);  // not the 1 s excess
+  EXPECT_EQ(manager().GetSaveTimer(), 0.0f);  // not the 1 s excess
   std::filesystem::remove(SavePath());
   manager().FrameStep(20.0f);
   EXPECT_FALSE(std::filesystem::exists(SavePath()));
@@ -104,7 +105,7 @@ TEST_F(IdleManagerTest, ManualShotsAtMostEvery033Seconds) {
   manager().FrameStep(0.14f);  // 0.34 s after the first tap
   manager().Playe();
   EXPECT_EQ(volleys, 2);
-  EXPECT_EQ(manager().m_skillidx, 2);
+  EXPECT_EQ(manager().GetSkillIdx(), 2);
   manager().ActivateEffect1();  // the bow's own shots are not limited
   manager().ActivateEffect1();
   EXPECT_EQ(volleys, 4);
@@ -232,17 +233,17 @@ TEST_F(IdleManagerTest, GetSkillIdRotatesFromTheShotCounter) {
   EXPECT_EQ(manager().GetSkillId(), 0);  // only arrow 0: not found
   arrows[3].IsUnlock = true;
   arrows[3].IsCanUse = true;
-  manager().m_skillidx = 5;
+  IdleManagerTestAccess::SkillIdx(manager()) = 5;
   EXPECT_EQ(manager().GetSkillId(), 3);
-  EXPECT_EQ(manager().m_skillidx, 5);
-  manager().m_skillidx = 2;
+  EXPECT_EQ(manager().GetSkillIdx(), 5);
+  IdleManagerTestAccess::SkillIdx(manager()) = 2;
   EXPECT_EQ(manager().GetSkillId(), 3);
-  manager().m_skillidx = 7;  // wraps to 1
+  IdleManagerTestAccess::SkillIdx(manager()) = 7;  // wraps to 1
   EXPECT_EQ(manager().GetSkillId(), 3);
-  EXPECT_EQ(manager().m_skillidx, 1);
+  EXPECT_EQ(manager().GetSkillIdx(), 1);
   arrows[5].IsUnlock = true;
   arrows[5].IsCanUse = true;
-  manager().m_skillidx = 4;
+  IdleManagerTestAccess::SkillIdx(manager()) = 4;
   EXPECT_EQ(manager().GetSkillId(), 5);
   arrows[3].IsCanUse = false;
   arrows[5].IsUnlock = false;
@@ -268,7 +269,7 @@ TEST_F(IdleManagerTest, ToastsKeepTextAndColour) {
 }
 
 TEST_F(IdleManagerTest, SaveRoundTripKeepsProgressAndLocksSlots) {
-  manager().m_GqId = 57;
+  IdleManagerTestAccess::GqId(manager()) = 57;
   manager().m_arrowData[2].IsUnlock = true;
   manager().m_arrowData[2].Lev = 45;
   manager().m_arrowData[2].m_qhLv = 4;
@@ -282,7 +283,7 @@ TEST_F(IdleManagerTest, SaveRoundTripKeepsProgressAndLocksSlots) {
   log().Clear();
   NewWorld();
   EXPECT_TRUE(log().Contains("有存档"));
-  EXPECT_EQ(manager().m_GqId, 57);
+  EXPECT_EQ(manager().GetGqId(), 57);
   const IdleArrowData& a = manager().m_arrowData[2];
   EXPECT_TRUE(a.IsUnlock);
   EXPECT_EQ(a.Lev, 45);
@@ -297,7 +298,7 @@ TEST_F(IdleManagerTest, SaveRoundTripKeepsProgressAndLocksSlots) {
 }
 
 TEST_F(IdleManagerTest, CloudDownloadThenSaveGivesTheSameBytes) {
-  manager().m_GqId = 33;
+  IdleManagerTestAccess::GqId(manager()) = 33;
   manager().m_arrowData[4].IsUnlock = true;
   game::testing::WalletState(wallet()).m_kaHun = 17;
   const auto uploaded = manager().SaveToServer();
@@ -308,8 +309,8 @@ TEST_F(IdleManagerTest, CloudDownloadThenSaveGivesTheSameBytes) {
   clock().m_ServerTime = kServerTime + 3600;  // an hour later: no time away from a download
   NewWorld();
   ASSERT_TRUE(manager().LoadFronData(*uploaded));
-  EXPECT_EQ(manager().m_minutes, 0);
-  EXPECT_EQ(manager().m_GqId, 33);
+  EXPECT_EQ(manager().GetMinutes(), 0);
+  EXPECT_EQ(manager().GetGqId(), 33);
   EXPECT_EQ(game::testing::WalletState(wallet()).m_kaHun, 17);
   const auto again = manager().SaveToServer();
   ASSERT_TRUE(again.has_value());
@@ -318,9 +319,9 @@ TEST_F(IdleManagerTest, CloudDownloadThenSaveGivesTheSameBytes) {
   EXPECT_TRUE(std::equal(again->begin() + 12, again->end(), uploaded->begin() + 12));
 
   const std::vector<std::uint8_t> cut(uploaded->begin(), uploaded->begin() + 300);
-  manager().m_GqId = 40;
+  IdleManagerTestAccess::GqId(manager()) = 40;
   EXPECT_FALSE(manager().LoadFronData(cut));
-  EXPECT_EQ(manager().m_GqId, 40);
+  EXPECT_EQ(manager().GetGqId(), 40);
 }
 
 TEST_F(IdleManagerTest, UnreadableSaveIsKeptAsideAndNotOverwritten) {
@@ -329,7 +330,7 @@ TEST_F(IdleManagerTest, UnreadableSaveIsKeptAsideAndNotOverwritten) {
     out << "short";
   }
   NewWorld();
-  EXPECT_EQ(manager().m_GqId, 1);
+  EXPECT_EQ(manager().GetGqId(), 1);
   std::filesystem::path aside = SavePath();
   aside += ".bad";
   ASSERT_TRUE(std::filesystem::exists(aside));
@@ -339,20 +340,20 @@ TEST_F(IdleManagerTest, UnreadableSaveIsKeptAsideAndNotOverwritten) {
 }
 
 TEST_F(IdleManagerTest, DamagedSaveFallsBackToTheBackup) {
-  manager().m_GqId = 12;
+  IdleManagerTestAccess::GqId(manager()) = 12;
   manager().SaveByBin();
-  manager().m_GqId = 13;
+  IdleManagerTestAccess::GqId(manager()) = 13;
   manager().SaveByBin();  // the file of stage 12 is now the backup
   std::filesystem::resize_file(SavePath(), 100);
   NewWorld();
-  EXPECT_EQ(manager().m_GqId, 12);
+  EXPECT_EQ(manager().GetGqId(), 12);
 }
 
 TEST_F(IdleManagerTest, TimeAwayOverTenMinutesIsCounted) {
   clock().m_ServerTime = kServerTime - 11.5 * 60;
   manager().SaveByBin();
   NewWorld();
-  EXPECT_EQ(manager().m_minutes, 11);
+  EXPECT_EQ(manager().GetMinutes(), 11);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/data/save_io.h"
 #include "tests/game/progression/progression_fixture.h"
 #include "tests/game/core/wallet_access.h"
+#include "tests/game/core/manager_access.h"
 
 namespace game::testing {
 namespace {
@@ -20,14 +21,14 @@ class OfflineRewardTest : public ProgressionTest {
   }
   // The minutes away that a save written `minutesAgo` before now gives when loaded.
   std::int32_t MinutesAwayAfterLoad(double minutesAgo) {
-    manager().m_minutes = 0;
+    IdleManagerTestAccess::Minutes(manager()) = 0;
     const double now = clock().m_ServerTime;
     clock().m_ServerTime = now - minutesAgo * 60.0 - SaveFile::SecondsSinceStartup();
     const std::vector<std::uint8_t> bytes = SaveFile::Serialize(manager());
     clock().m_ServerTime = now;
     SaveReader r(bytes);
     EXPECT_TRUE(SaveFile::Apply(manager(), r, true));
-    return manager().m_minutes;
+    return manager().GetMinutes();
   }
 };
 
@@ -67,7 +68,7 @@ TEST_F(OfflineRewardTest, ElevenMinutesAtStageOne) {
   const std::int32_t diamonds = game::testing::WalletState(wallet()).m_diamod;
   const std::int32_t kills = game::testing::WalletState(wallet()).m_killNum;
   const std::size_t pets = roster().m_petData.size();
-  manager().m_minutes = 11;
+  IdleManagerTestAccess::Minutes(manager()) = 11;
   AllowUnscripted();
   EXPECT_TRUE(reward.GetReward());
   EXPECT_FALSE(reward.IsOpen());
@@ -78,7 +79,7 @@ TEST_F(OfflineRewardTest, ElevenMinutesAtStageOne) {
   EXPECT_EQ(roster().m_PetNum, 1);
   EXPECT_EQ(Counter(IdleCjType::获取金币), 66);
   EXPECT_EQ(Counter(IdleCjType::发射箭矢), 66);
-  EXPECT_EQ(manager().m_minutes, 0);
+  EXPECT_EQ(manager().GetMinutes(), 0);
   EXPECT_FALSE(reward.GetReward());  // claimed once
   EXPECT_EQ(game::testing::WalletState(wallet()).m_money, gold + 66);
 }

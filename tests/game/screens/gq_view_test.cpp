@@ -5,6 +5,7 @@
 #include "game/core/idle_gq_manager.h"
 #include "screens_fixture.h"
 #include "tests/game/core/wallet_access.h"
+#include "tests/game/core/manager_access.h"
 
 namespace game::screens {
 namespace {
@@ -14,7 +15,7 @@ using GqViewTest = testing::ScreensTest;
 
 TEST_F(GqViewTest, BelowStage80BothTowerButtonsRefuse) {
   LoadGame();
-  manager().m_GqId = 79;
+  IdleManagerTestAccess::GqId(manager()) = 79;
   game::testing::WalletState(wallet()).m_keyB = 5;
   const std::int32_t diamonds = game::testing::WalletState(wallet()).m_diamod;
   ASSERT_EQ(ui::Click(Opened("challenges"), GqView::kStartTaPath), ui::UiResult::Done);
@@ -28,7 +29,7 @@ TEST_F(GqViewTest, BelowStage80BothTowerButtonsRefuse) {
 
 TEST_F(GqViewTest, TheTowerStartsWithAKeyAndNotTwice) {
   LoadGame();
-  manager().m_GqId = 80;
+  IdleManagerTestAccess::GqId(manager()) = 80;
   game::testing::WalletState(wallet()).m_keyB = 0;
   ASSERT_EQ(ui::Click(Opened("challenges"), GqView::kStartTaPath), ui::UiResult::Done);
   EXPECT_EQ(LastToast(), "塔之匙不足！");
@@ -46,7 +47,7 @@ TEST_F(GqViewTest, TheTowerStartsWithAKeyAndNotTwice) {
 TEST_F(GqViewTest, TheTowerRewardPaysFloorTimes100OncePerDay) {
   LoadGame();
   main().OpenPanel("challenges");
-  manager().m_GqId = 80;
+  IdleManagerTestAccess::GqId(manager()) = 80;
   IdleGqManager::Find()->m_maxTalv = 12;
   const std::int32_t diamonds = game::testing::WalletState(wallet()).m_diamod;
   Frames(1);
@@ -71,7 +72,7 @@ TEST_F(GqViewTest, TheTowerRewardPaysFloorTimes100OncePerDay) {
 
 TEST_F(GqViewTest, TheTowerRewardWaitsForTheNetworkTime) {
   LoadGame();
-  manager().m_GqId = 80;
+  IdleManagerTestAccess::GqId(manager()) = 80;
   TimerCheckManager::GetInstance().m_isGetServer = false;
   const std::int32_t diamonds = game::testing::WalletState(wallet()).m_diamod;
   ASSERT_EQ(ui::Click(Opened("challenges"), GqView::kRewardPath), ui::UiResult::Done);

@@ -11,6 +11,7 @@
 #include "game/screens/watch_ui.h"
 #include "screens_fixture.h"
 #include "tests/game/core/wallet_access.h"
+#include "tests/game/core/manager_access.h"
 
 namespace game::screens {
 namespace {
@@ -39,7 +40,7 @@ TEST_F(MainUITest, StageLineTimerAndChallengeTextFollowTheStageState) {
   LoadGame();
   IdleGqManager* field = IdleGqManager::Find();
   ASSERT_NE(field, nullptr);
-  manager().m_GqId = 37;
+  IdleManagerTestAccess::GqId(manager()) = 37;
   field->m_maxTalv = 12;
   field->m_chalegeTimer = 4.5f;
   const struct {
@@ -85,7 +86,7 @@ TEST_F(MainUITest, BoostTimersShowWholeSecondsLeftOnlyWhileOn) {
 
 TEST_F(MainUITest, PetPanelOpensFromStageTen) {
   LoadGame();
-  manager().m_GqId = 9;
+  IdleManagerTestAccess::GqId(manager()) = 9;
   Opened("weapons");
   ASSERT_EQ(ui::Click(Root(), MainUI::MenuButtonPath("pets")), ui::UiResult::Done);
   EXPECT_EQ(LastToast(), MainUI::kPetGateText);
@@ -94,7 +95,7 @@ TEST_F(MainUITest, PetPanelOpensFromStageTen) {
   ScreenPanel& pets = PanelNamed("pets");
   EXPECT_FALSE(pets.IsShown());
   manager().ClearMessages();
-  manager().m_GqId = 10;
+  IdleManagerTestAccess::GqId(manager()) = 10;
   ASSERT_EQ(ui::Click(Root(), MainUI::MenuButtonPath("pets")), ui::UiResult::Done);
   EXPECT_TRUE(pets.IsShown());
   EXPECT_TRUE(manager().RecentMessages().empty());
@@ -116,9 +117,9 @@ TEST_F(MainUITest, SliderSetsTheWholeAngleBetweenArrows) {
   LoadGame();
   EXPECT_EQ(ui::FindWidget<ui::Slider>(Root(), MainUI::kSliderPath)->value(), 10.0f);
   main().ValueChange(17.9f);
-  EXPECT_EQ(manager().m_arrowRotate, 17.0f);
+  EXPECT_EQ(manager().GetArrowRotate(), 17.0f);
   ASSERT_EQ(ui::SetSlider(Root(), MainUI::kSliderPath, 4.0f), ui::UiResult::Done);
-  EXPECT_EQ(manager().m_arrowRotate, 4.0f);
+  EXPECT_EQ(manager().GetArrowRotate(), 4.0f);
 }
 
 TEST_F(MainUITest, MoveButtonTogglesTheDrawerBetweenItsTwoHeights) {
@@ -174,7 +175,7 @@ TEST_F(WatchUITest, DiamondAdShowsTodaysCountTheNextRewardAndTheCooldown) {
 TEST_F(WatchUITest, ReviewButtonShowsFromStage100AndPaysOnce) {
   LoadGame();
   EXPECT_FALSE(ui::FindPath(Root(), WatchUI::kStarPath)->activeSelf());  // stage 1
-  manager().m_GqId = 100;
+  IdleManagerTestAccess::GqId(manager()) = 100;
   ASSERT_TRUE(manager().SaveByBin());
   LoadGame();
   ASSERT_TRUE(ui::FindPath(Root(), WatchUI::kStarPath)->activeSelf());

@@ -6,6 +6,7 @@
 #include "engine/ui/ui_system.h"
 #include "screens_fixture.h"
 #include "tests/game/core/wallet_access.h"
+#include "tests/game/core/manager_access.h"
 
 namespace game::screens {
 namespace {
@@ -17,7 +18,7 @@ class OfflineViewTest : public testing::ScreensTest {
   // A save written at stage `stage`, loaded `minutes` later.
   void AwayFor(double minutes, std::int32_t stage = 1) {
     LoadGame();
-    manager().m_GqId = stage;
+    IdleManagerTestAccess::GqId(manager()) = stage;
     ASSERT_TRUE(manager().SaveByBin());
     LoadGame(kServerTime + minutes * 60.0);
   }

@@ -10,6 +10,7 @@
 #include "screen_picture.h"
 #include "screens_fixture.h"
 #include "tests/game/core/wallet_access.h"
+#include "tests/game/core/manager_access.h"
 
 namespace game::screens {
 namespace {
@@ -55,8 +56,8 @@ TEST_P(ScreensPixelTest, TheLargestFiguresStayInsideTheirBoxes) {
   game::testing::WalletState(wallet()).m_watchVideoNum = 10;
   game::testing::WalletState(wallet()).m_curDiamonds = 3000;
   game::testing::WalletState(wallet()).m_watchTimer = 119.5f;
-  manager().m_GqId = 4000;
-  manager().m_minutes = 240;
+  IdleManagerTestAccess::GqId(manager()) = 4000;
+  IdleManagerTestAccess::Minutes(manager()) = 240;
   IdleGqManager::Find()->m_maxTalv = 100;
   engine::GameObject& root = Screen();
   Frames(1);

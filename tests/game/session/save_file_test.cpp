@@ -27,6 +27,7 @@
 #include "assets_copy.h"
 #include "save_fixture.h"
 #include "tests/game/core/wallet_access.h"
+#include "tests/game/core/manager_access.h"
 
 namespace game {
 namespace {
@@ -82,7 +83,7 @@ class SaveFileTest : public testing::SaveTest {
   // Moves every manager away from its new-game values (boost timers stay 0: a load quarters them).
   static void FillEveryManager() {
     IdleManager& m = manager();
-    m.m_GqId = 123;
+    IdleManagerTestAccess::GqId(m) = 123;
     IdleArrowData& arrow = m.m_arrowData[3];
     arrow.Lev = 7;
     arrow.IsUnlock = true;
@@ -259,7 +260,7 @@ TEST_F(SaveFileTest, EverySectionRoundTrips) {
 
   NewWorld();
   EXPECT_EQ(SaveFile::Serialize(manager()), saved);
-  EXPECT_EQ(manager().m_GqId, 123);
+  EXPECT_EQ(manager().GetGqId(), 123);
   EXPECT_EQ(manager().m_arrowData[3].Lev, 7);
   EXPECT_EQ(manager().m_arrowData[3].m_buff[2].value, 6);
   EXPECT_EQ(weapons().GetAllWeaponData()[1].m_curLev, 5);
@@ -274,7 +275,7 @@ TEST_F(SaveFileTest, EverySectionRoundTrips) {
   EXPECT_TRUE(cj().m_isPingLun);
   EXPECT_EQ(tower().m_maxTalv, 6);
   EXPECT_TRUE(tower().m_isGet);
-  EXPECT_EQ(manager().m_minutes, 0);
+  EXPECT_EQ(manager().GetMinutes(), 0);
 }
 
 // Rewrites a version-3 save's resource section as `version` (1: no timers, no flags and no
@@ -388,12 +389,12 @@ TEST_F(SaveFileTest, TimeAwayAboveTenMinutesOpensTheOfflineReward) {
   const double saved = clock().m_ServerTime;
   ASSERT_TRUE(manager().SaveByBin());
   NewWorld(saved + 11.5 * 60.0);
-  EXPECT_EQ(manager().m_minutes, 11);
+  EXPECT_EQ(manager().GetMinutes(), 11);
   OfflineReward away;
   EXPECT_TRUE(away.ComputeFromGame());
 
   NewWorld(saved + 9.0 * 60.0);
-  EXPECT_EQ(manager().m_minutes, 0);
+  EXPECT_EQ(manager().GetMinutes(), 0);
   OfflineReward near;
   EXPECT_FALSE(near.ComputeFromGame());
 }
@@ -407,7 +408,7 @@ TEST_F(SaveFileTest, CloudDownloadThenSaveGivesTheLocalSaveBytes) {
   std::filesystem::remove(SavePath());
   NewWorld(clock().m_ServerTime + 3600.0);  // an hour later: a download takes no time away
   ASSERT_TRUE(manager().LoadFronData(*uploaded));
-  EXPECT_EQ(manager().m_minutes, 0);
+  EXPECT_EQ(manager().GetMinutes(), 0);
   clock().m_ServerTime -= 3600.0;  // the same clock as the upload's
   EXPECT_EQ(SaveFile::Serialize(manager()), *uploaded);
 }
@@ -531,7 +532,7 @@ TEST_F(UnreadableSave, WithoutAValidBackupANewGameStarts) {
 
     NewWorld();
     EXPECT_EQ(game::testing::WalletState(res()).m_money, 0.0) << how;
-    EXPECT_EQ(manager().m_GqId, 1) << how;
+    EXPECT_EQ(manager().GetGqId(), 1) << how;
     EXPECT_EQ(LastToast(), SaveFile::kUnreadableNewGame) << how;
     EXPECT_EQ(FileBytes(SavePath() + ".bad"), (Bytes{1, 2, 3})) << how;
     EXPECT_EQ(FileBytes(SavePath() + ".bad1"), bad) << how;

@@ -15,6 +15,7 @@
 #include "infra/idle_event.h"
 #include "tests/game/screens/panel_fixture.h"
 #include "tests/game/core/wallet_access.h"
+#include "tests/game/core/manager_access.h"
 
 namespace game::screens {
 namespace {
@@ -27,7 +28,7 @@ class PetViewTest : public testing::PanelTest<PetView> {
   void SetUp() override {
     PanelTest::SetUp();
     Open("pets", [] {
-      manager().m_GqId = MainUI::kPetStage;
+      IdleManagerTestAccess::GqId(manager()) = MainUI::kPetStage;
       roster().CreatePetByType(IdlePetQuality::Normal);
       roster().CreatePetByType(IdlePetQuality::YouXiu);
     });
