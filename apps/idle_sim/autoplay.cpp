@@ -99,7 +99,7 @@ double Autoplay::IdleDamageRate(double now) const {
 
 void Autoplay::MaybeChallenge(double now, game::IdleGqManager& field) {
   const game::IdleGqManager::Stats& stats = field.stats();
-  const bool idle = field.m_state == GqState::Idle;
+  const bool idle = field.GetState() == GqState::Idle;
   if (stats.wavesLost != m_lastLost) {
     m_lastLost = stats.wavesLost;
     m_retryAt = now + kRetrySeconds;

@@ -63,7 +63,7 @@ void PetCjPlay::ClaimDaily() {
 
 void PetCjPlay::ClaimTowerReward() {
   const game::IdleGqManager* field = game::IdleGqManager::Find();
-  if (field == nullptr || field->m_isGet) return;
+  if (field == nullptr || field->IsGetTowerReward()) return;
   if (game::IdleManager::GetInstance().GetGqId() < game::TowerRules::kTowerStage) return;
   if (game::TowerRules::GetReward()) ++m_towerRewards;
 }

@@ -161,7 +161,7 @@ void ProgressTracker::WriteRow(double playSeconds) {
            << Whole(wallet.GetCostNum(IdleResType::Key3)) << ',' << ArrowLevels() << ',' << WeaponLevels() << ','
            << game::IdlePetManager::GetInstance().GetAllPets().size() << ','
            << game::IdleFwManager::GetInstance().GetAllFwData().size() << ','
-           << (game::IdleGqManager::Find() ? game::IdleGqManager::Find()->m_maxTalv : 0) << ",\"" << events << "\"\n";
+           << (game::IdleGqManager::Find() ? game::IdleGqManager::Find()->GetMaxTalv() : 0) << ",\"" << events << "\"\n";
 }
 
 }  // namespace idle_sim

@@ -24,8 +24,8 @@ double SideChallenges::ShownDamage() {
 bool SideChallenges::TowerDue(const game::IdleGqManager& field, double damage) {
   if (game::IdleManager::GetInstance().GetGqId() < game::TowerRules::kTowerStage) return false;
   if (!game::IdleResManager::GetInstance().HasEncough(IdleResType::Key2, 1)) return false;
-  if (field.m_maxTalv >= GqRules::kMaxTowerFloor) return false;
-  const game::LevelConfig* row = game::LevelConfig::ConfigMap().find(10 * field.m_maxTalv);
+  if (field.GetMaxTalv() >= GqRules::kMaxTowerFloor) return false;
+  const game::LevelConfig* row = game::LevelConfig::ConfigMap().find(10 * field.GetMaxTalv());
   if (row == nullptr) return false;
   const double floorHp = GqRules::kTowerSize * 20.0 * static_cast<double>(row->bosshp);
   return floorHp <= kMargin * damage;
@@ -47,11 +47,11 @@ bool SideChallenges::Step(game::IdleGqManager& field) {
   const bool tower = TowerDue(field, damage);
   const std::int32_t forest = tower ? 0 : ForestLevel(damage);
   if (!tower && forest == 0) return false;
-  if (field.m_state == GqState::Challge) {
+  if (field.GetState() == GqState::Challge) {
     field.OnClickChallenge();  // a press during the challenge gives it up
     return true;
   }
-  if (field.m_state != GqState::Idle) return false;
+  if (field.GetState() != GqState::Idle) return false;
   if (tower) {
     if (game::TowerRules::StartTa()) ++m_towers;
   } else {

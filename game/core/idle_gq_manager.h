@@ -39,13 +39,6 @@ class IdleGqManager : public engine::Behaviour<IdleGqManager, infra::SingletonBe
   std::vector<engine::Ref<engine::GameObject>> m_Monsters;
   std::int32_t m_petGqIdx = -1;
   engine::Ref<engine::GameObject> m_errorGm;  // not used by any rule
-  float m_timer = 0.0f;
-  float m_chalegeTimer = 0.0f;
-  GqState m_state = GqState::Idle;
-  std::int32_t m_curMonsterId = -1;
-  std::int32_t m_nextMonsterId = -1;
-  std::int32_t m_maxTalv = 1;
-  bool m_isGet = false;
 
   // Draws the idle and the challenge template (two independent draws).
   void Awake() override;
@@ -72,6 +65,14 @@ class IdleGqManager : public engine::Behaviour<IdleGqManager, infra::SingletonBe
   [[nodiscard]] bool LoadData(SaveReader& br, bool isnewday);
 
   [[nodiscard]] std::int32_t LivingCount() const;
+  // What the field is doing, the seconds into the running challenge, the tower floor reached
+  // (1 to 100) and whether today's tower reward was taken.
+  [[nodiscard]] GqState GetState() const { return m_state; }
+  [[nodiscard]] float GetChalegeTimer() const { return m_chalegeTimer; }
+  [[nodiscard]] std::int32_t GetMaxTalv() const { return m_maxTalv; }
+  [[nodiscard]] bool IsGetTowerReward() const { return m_isGet; }
+  // Today's tower reward was paid.
+  void MarkTowerRewardTaken() { m_isGet = true; }
   [[nodiscard]] const Stats& stats() const { return m_stats; }
   // Counts one kill (IdleMonster calls it when it dies).
   void CountKill() { ++m_stats.kills; }
@@ -82,6 +83,8 @@ class IdleGqManager : public engine::Behaviour<IdleGqManager, infra::SingletonBe
                                    float maxHp, std::int32_t money);
 
  private:
+  friend struct IdleGqManagerTestAccess;  // tests set a field state up directly
+
   void StepIdle(float dt);
   void StepChallenge(float dt);
   void StepSideChallenge(float dt, bool tower);
@@ -90,6 +93,13 @@ class IdleGqManager : public engine::Behaviour<IdleGqManager, infra::SingletonBe
   [[nodiscard]] std::int32_t RandomTemplate() const;
   [[nodiscard]] const engine::GameObject* InitPos(std::size_t i) const;
 
+  float m_timer = 0.0f;
+  float m_chalegeTimer = 0.0f;
+  GqState m_state = GqState::Idle;
+  std::int32_t m_curMonsterId = -1;
+  std::int32_t m_nextMonsterId = -1;
+  std::int32_t m_maxTalv = 1;
+  bool m_isGet = false;
   Stats m_stats;
 };
 

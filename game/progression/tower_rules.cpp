@@ -21,7 +21,7 @@ bool TowerRules::StartTa() {
   IdleGqManager* field = IdleGqManager::Find();
   if (field == nullptr) return false;
   if (IdleManager::GetInstance().GetGqId() < kTowerStage) return Refuse("通过第80关解锁挑战!");
-  if (field->m_state == GqState::QianTA) return Refuse("正在挑战！");
+  if (field->GetState() == GqState::QianTA) return Refuse("正在挑战！");
   IdleResManager& wallet = IdleResManager::GetInstance();
   if (!wallet.HasEncough(IdleResType::Key2, 1)) return Refuse("塔之匙不足！");
   wallet.SpendCostItem(IdleResType::Key2, 1);
@@ -34,12 +34,12 @@ bool TowerRules::GetReward() {
   if (field == nullptr) return false;
   IdleManager& game = IdleManager::GetInstance();
   if (game.GetGqId() < kTowerStage) return Refuse("通过第80关领取!");
-  if (field->m_isGet) return Refuse("已领取");
+  if (field->IsGetTowerReward()) return Refuse("已领取");
   if (!WalletAcceptsGrants(IdleResType::Diamon)) return false;
-  const std::int32_t diamonds = field->m_maxTalv * kDiamondsPerFloor;
+  const std::int32_t diamonds = field->GetMaxTalv() * kDiamondsPerFloor;
   IdleResManager::GetInstance().AddCostItem(IdleResType::Diamon, diamonds);
   game.ShowMsg("获得钻石*" + std::to_string(diamonds), IdleColor::Red());
-  field->m_isGet = true;
+  field->MarkTowerRewardTaken();
   game.SaveByBin();
   return true;
 }

@@ -34,8 +34,8 @@ void GqView::Update() {
   SetText(kTaKeyPath, "X" + std::to_string(wallet.Held().m_keyB));
   SetText(kPetKeyPath, "X" + std::to_string(wallet.Held().m_keyA));
   const IdleGqManager* field = IdleGqManager::Find();
-  SetText(kTaMaxPath, "当前层数:" + std::to_string(field ? field->m_maxTalv : 0));
-  SetText(kIsGetPath, field && field->m_isGet ? "已领取" : "领取");
+  SetText(kTaMaxPath, "当前层数:" + std::to_string(field ? field->GetMaxTalv() : 0));
+  SetText(kIsGetPath, field && field->IsGetTowerReward() ? "已领取" : "领取");
 }
 
 void GqView::ShowView(std::int32_t idx) {

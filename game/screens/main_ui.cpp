@@ -31,7 +31,7 @@ constexpr float kMenuStep = 96.0f;
 constexpr float kMenuGap = 6.0f;
 
 std::string TimeLeft(const IdleGqManager& field) {
-  return "剩余" + std::to_string(TruncToInt32(GqRules::kChallengeSeconds - field.m_chalegeTimer)) + "s";
+  return "剩余" + std::to_string(TruncToInt32(GqRules::kChallengeSeconds - field.GetChalegeTimer())) + "s";
 }
 
 }  // namespace
@@ -129,7 +129,7 @@ void MainUI::RefreshStage() {
   const IdleGqManager* field = IdleGqManager::Find();
   if (field == nullptr) return;
   const std::string stage = std::to_string(IdleManager::GetInstance().GetGqId());
-  switch (field->m_state) {
+  switch (field->GetState()) {
     case GqState::Idle:
       SetText(kStagePath, "第" + stage + "/" + std::to_string(GqRules::kMaxStage) + "关");
       SetText(kTimerPath, "");
@@ -140,7 +140,7 @@ void MainUI::RefreshStage() {
       SetText(kChallengeTextPath, "自动挑战中");
       break;
     case GqState::QianTA:
-      SetText(kStagePath, "千层塔:" + std::to_string(field->m_maxTalv));
+      SetText(kStagePath, "千层塔:" + std::to_string(field->GetMaxTalv()));
       SetText(kTimerPath, TimeLeft(*field));
       break;
     case GqState::PetGq:

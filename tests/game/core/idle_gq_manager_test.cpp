@@ -8,6 +8,7 @@
 #include "infra/idle_event.h"
 #include "tests/game/core/wallet_access.h"
 #include "tests/game/core/manager_access.h"
+#include "tests/game/core/gq_manager_access.h"
 
 namespace game::testing {
 namespace {
@@ -83,7 +84,7 @@ TEST_F(IdleGqManagerTest, WaveHitPointsScaleByStage) {
     IdleManagerTestAccess::GqId(manager()) = stage;
     gq_->Challenge();
     ASSERT_EQ(gq_->LivingCount(), 10);
-    EXPECT_EQ(gq_->m_state, GqState::Challge);
+    EXPECT_EQ(gq_->GetState(), GqState::Challge);
     for (IdleMonster* m : Living()) {
       EXPECT_FLOAT_EQ(m->GetMaxHp(), static_cast<float>(Row(stage).bosshp) * factor) << stage;
       EXPECT_EQ(m->m_money, GqRules::MonsterMoney(stage));
@@ -106,9 +107,9 @@ TEST_F(IdleGqManagerTest, WonWaveRaisesTheStageAndChainsTheNextWave) {
   Kill(10);
   Frame();
   EXPECT_EQ(manager().GetGqId(), 4000);
-  EXPECT_EQ(gq_->m_state, GqState::Challge);
+  EXPECT_EQ(gq_->GetState(), GqState::Challge);
   EXPECT_EQ(gq_->LivingCount(), 10);
-  EXPECT_FLOAT_EQ(gq_->m_chalegeTimer, 0.0f);
+  EXPECT_FLOAT_EQ(gq_->GetChalegeTimer(), 0.0f);
   Kill(10);
   Frame();
   EXPECT_EQ(manager().GetGqId(), 4000);
@@ -130,7 +131,7 @@ TEST_F(IdleGqManagerTest, LostWaveKeepsItsSurvivorsAndTheFieldRefillsBesideThem)
   gq_->Challenge();
   Kill(4);
   Seconds(30.05f);
-  EXPECT_EQ(gq_->m_state, GqState::Idle);
+  EXPECT_EQ(gq_->GetState(), GqState::Idle);
   EXPECT_EQ(LastText(), "挑战失败！");
   const auto survivors = Living();
   ASSERT_EQ(survivors.size(), 6u);
@@ -142,19 +143,19 @@ TEST_F(IdleGqManagerTest, LostWaveKeepsItsSurvivorsAndTheFieldRefillsBesideThem)
 
 TEST_F(IdleGqManagerTest, ChallengeButtonDuringAWaveGivesUpOnTheNextFrame) {
   gq_->OnClickChallenge();
-  EXPECT_EQ(gq_->m_state, GqState::Challge);
+  EXPECT_EQ(gq_->GetState(), GqState::Challge);
   Frame();
   gq_->OnClickChallenge();
-  EXPECT_EQ(gq_->m_state, GqState::Challge);
+  EXPECT_EQ(gq_->GetState(), GqState::Challge);
   Frame();
-  EXPECT_EQ(gq_->m_state, GqState::Idle);
+  EXPECT_EQ(gq_->GetState(), GqState::Idle);
   EXPECT_EQ(LastText(), "挑战失败！");
   EXPECT_EQ(gq_->stats().wavesLost, 1);
 }
 
 TEST_F(IdleGqManagerTest, TowerWinRaisesTheFloorUpToOneHundred) {
   for (const auto& [floor, next] : {std::pair{1, 2}, std::pair{100, 100}}) {
-    gq_->m_maxTalv = floor;
+    IdleGqManagerTestAccess::MaxTalv(*gq_) = floor;
     gq_->ChallengeTaGQ();
     ASSERT_EQ(gq_->LivingCount(), 3);
     for (IdleMonster* m : Living()) {
@@ -163,20 +164,20 @@ TEST_F(IdleGqManagerTest, TowerWinRaisesTheFloorUpToOneHundred) {
     }
     Kill(3);
     Frame();
-    EXPECT_EQ(gq_->m_maxTalv, next);
-    EXPECT_EQ(gq_->m_state, GqState::Idle);
+    EXPECT_EQ(gq_->GetMaxTalv(), next);
+    EXPECT_EQ(gq_->GetState(), GqState::Idle);
     EXPECT_EQ(LastText(), "挑战成功！");
   }
 }
 
 TEST_F(IdleGqManagerTest, LostTowerClearsTheField) {
-  gq_->m_maxTalv = 7;
+  IdleGqManagerTestAccess::MaxTalv(*gq_) = 7;
   gq_->ChallengeTaGQ();
   Kill(1);
   Seconds(30.05f);
-  EXPECT_EQ(gq_->m_state, GqState::Idle);
+  EXPECT_EQ(gq_->GetState(), GqState::Idle);
   EXPECT_EQ(gq_->LivingCount(), 0);
-  EXPECT_EQ(gq_->m_maxTalv, 7);
+  EXPECT_EQ(gq_->GetMaxTalv(), 7);
   EXPECT_EQ(LastText(), "挑战失败！");
 }
 
@@ -191,7 +192,7 @@ TEST_F(IdleGqManagerTest, PetChallengeChecksTheStageThenTheKeys) {
   gq_->ChallengePetData(2);
   EXPECT_EQ(LastText(), "宠物之匙不足！");
   EXPECT_EQ(game::testing::WalletState(wallet()).m_keyA, 1);
-  EXPECT_EQ(gq_->m_state, GqState::Idle);
+  EXPECT_EQ(gq_->GetState(), GqState::Idle);
 }
 
 TEST_F(IdleGqManagerTest, PetChallengeWinGrantsASkillAndAPet) {
@@ -206,7 +207,7 @@ TEST_F(IdleGqManagerTest, PetChallengeWinGrantsASkillAndAPet) {
       infra::BroadcastCallback::Of(this, "count", [&](const std::string&, infra::DataBundle*) { ++refreshes; }));
   gq_->ChallengePetData(3);
   EXPECT_EQ(game::testing::WalletState(wallet()).m_keyA, 1);
-  EXPECT_EQ(gq_->m_state, GqState::PetGq);
+  EXPECT_EQ(gq_->GetState(), GqState::PetGq);
   EXPECT_EQ(gq_->m_petGqIdx, 3);
   ASSERT_EQ(gq_->LivingCount(), 1);
   EXPECT_FLOAT_EQ(Living()[0]->GetMaxHp(), 7000000.0f);
@@ -216,7 +217,7 @@ TEST_F(IdleGqManagerTest, PetChallengeWinGrantsASkillAndAPet) {
   link.createPet = [&] { ++created; };
   link.addSkill = [&](std::int32_t f) { skill = f; };
   Frame();
-  EXPECT_EQ(gq_->m_state, GqState::Idle);
+  EXPECT_EQ(gq_->GetState(), GqState::Idle);
   EXPECT_EQ(LastText(), "挑战成功！");
   EXPECT_EQ(skill, 3);
   EXPECT_EQ(created, 1);
@@ -230,11 +231,11 @@ TEST_F(IdleGqManagerTest, StageOrFloorTheTableLacksIsLoggedAndRefused) {
   EXPECT_EQ(gq_->LivingCount(), 0);
   EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "content error: cfg_Level: no row with key 4001"));
   gq_->Challenge();
-  EXPECT_EQ(gq_->m_state, GqState::Idle);
+  EXPECT_EQ(gq_->GetState(), GqState::Idle);
   EXPECT_EQ(gq_->LivingCount(), 0);
-  gq_->m_maxTalv = 401;
+  IdleGqManagerTestAccess::MaxTalv(*gq_) = 401;
   gq_->ChallengeTaGQ();
-  EXPECT_EQ(gq_->m_state, GqState::Idle);
+  EXPECT_EQ(gq_->GetState(), GqState::Idle);
   EXPECT_EQ(gq_->LivingCount(), 0);
   EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "content error: cfg_Level: no row with key 4010"));
 }
@@ -244,7 +245,7 @@ TEST_F(IdleGqManagerTest, PetChallengeOutsideOneToFourIsRefused) {
   gq_->ChallengePetData(-3);
   gq_->ChallengePetData(0);
   EXPECT_EQ(game::testing::WalletState(wallet()).m_keyA, 0);
-  EXPECT_EQ(gq_->m_state, GqState::Idle);
+  EXPECT_EQ(gq_->GetState(), GqState::Idle);
 }
 
 TEST_F(IdleGqManagerTest, TargetIsALivingMonsterOrNone) {
@@ -256,8 +257,8 @@ TEST_F(IdleGqManagerTest, TargetIsALivingMonsterOrNone) {
 }
 
 TEST_F(IdleGqManagerTest, TowerSectionRoundTripsAndForgetsTheRewardOnANewDay) {
-  gq_->m_maxTalv = 42;
-  gq_->m_isGet = true;
+  IdleGqManagerTestAccess::MaxTalv(*gq_) = 42;
+  IdleGqManagerTestAccess::IsGet(*gq_) = true;
   SaveWriter w;
   gq_->SaveData(w);
   ASSERT_EQ(w.Bytes().size(), 5u);
@@ -265,8 +266,8 @@ TEST_F(IdleGqManagerTest, TowerSectionRoundTripsAndForgetsTheRewardOnANewDay) {
     gq_->Init();
     SaveReader r(w.Bytes());
     ASSERT_TRUE(gq_->LoadData(r, newDay));
-    EXPECT_EQ(gq_->m_maxTalv, 42);
-    EXPECT_EQ(gq_->m_isGet, !newDay);
+    EXPECT_EQ(gq_->GetMaxTalv(), 42);
+    EXPECT_EQ(gq_->IsGetTowerReward(), !newDay);
   }
   SaveReader shortData(w.Bytes().data(), 3);
   EXPECT_FALSE(gq_->LoadData(shortData, false));

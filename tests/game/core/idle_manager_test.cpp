@@ -11,6 +11,7 @@
 #include "infra/broadcast_center.h"
 #include "tests/game/core/wallet_access.h"
 #include "tests/game/core/manager_access.h"
+#include "tests/game/core/gq_manager_access.h"
 
 namespace game {
 namespace {
@@ -40,8 +41,8 @@ TEST_F(IdleManagerTest, NewGameState) {
   EXPECT_EQ(game::testing::WalletState(wallet()).m_money, 0.0);
   EXPECT_EQ(m.GetCanUseArrow(), (std::vector<std::int32_t>{0}));
   EXPECT_EQ(m.GetVersion(), 2);
-  EXPECT_EQ(IdleGqManager::GetInstance().m_maxTalv, 1);
-  EXPECT_FALSE(IdleGqManager::GetInstance().m_isGet);
+  EXPECT_EQ(IdleGqManager::GetInstance().GetMaxTalv(), 1);
+  EXPECT_FALSE(IdleGqManager::GetInstance().IsGetTowerReward());
   EXPECT_TRUE(infra::BroadcastCenter::HasChannel("RefreshMainUI"));
   EXPECT_TRUE(infra::BroadcastCenter::HasChannel("RefreshPet"));
 }
@@ -276,7 +277,7 @@ TEST_F(IdleManagerTest, SaveRoundTripKeepsProgressAndLocksSlots) {
   manager().m_arrowData[2].m_buff = testing::Slots(insType::BjVal, 6, true);
   manager().m_arrowData[2].m_buff[9].isUnlock = true;
   game::testing::WalletState(wallet()).m_money = 4321.25;
-  IdleGqManager::GetInstance().m_maxTalv = 6;
+  IdleGqManagerTestAccess::MaxTalv(IdleGqManager::GetInstance()) = 6;
   ASSERT_TRUE(manager().SaveByBin());
   EXPECT_EQ(std::filesystem::file_size(SavePath()), SaveFile::Serialize(manager()).size());  // layout: tests/game/data
 
@@ -292,7 +293,7 @@ TEST_F(IdleManagerTest, SaveRoundTripKeepsProgressAndLocksSlots) {
   EXPECT_EQ(a.m_buff[4].value, 6);
   for (const Buff& b : a.m_buff) EXPECT_FALSE(b.IsUnLockReset);
   EXPECT_EQ(game::testing::WalletState(wallet()).m_money, 4321.25);
-  EXPECT_EQ(IdleGqManager::GetInstance().m_maxTalv, 6);
+  EXPECT_EQ(IdleGqManager::GetInstance().GetMaxTalv(), 6);
   EXPECT_FALSE(a.CanResetAll(true));
   EXPECT_EQ(LastText(), "有锁定的条目");
 }

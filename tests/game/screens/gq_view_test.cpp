@@ -6,6 +6,7 @@
 #include "screens_fixture.h"
 #include "tests/game/core/wallet_access.h"
 #include "tests/game/core/manager_access.h"
+#include "tests/game/core/gq_manager_access.h"
 
 namespace game::screens {
 namespace {
@@ -24,7 +25,7 @@ TEST_F(GqViewTest, BelowStage80BothTowerButtonsRefuse) {
   EXPECT_EQ(LastToast(), "通过第80关领取!");
   EXPECT_EQ(game::testing::WalletState(wallet()).m_keyB, 5);
   EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, diamonds);
-  EXPECT_EQ(IdleGqManager::Find()->m_state, GqState::Idle);
+  EXPECT_EQ(IdleGqManager::Find()->GetState(), GqState::Idle);
 }
 
 TEST_F(GqViewTest, TheTowerStartsWithAKeyAndNotTwice) {
@@ -33,11 +34,11 @@ TEST_F(GqViewTest, TheTowerStartsWithAKeyAndNotTwice) {
   game::testing::WalletState(wallet()).m_keyB = 0;
   ASSERT_EQ(ui::Click(Opened("challenges"), GqView::kStartTaPath), ui::UiResult::Done);
   EXPECT_EQ(LastToast(), "塔之匙不足！");
-  EXPECT_EQ(IdleGqManager::Find()->m_state, GqState::Idle);
+  EXPECT_EQ(IdleGqManager::Find()->GetState(), GqState::Idle);
 
   game::testing::WalletState(wallet()).m_keyB = 2;
   ASSERT_EQ(ui::Click(Opened("challenges"), GqView::kStartTaPath), ui::UiResult::Done);
-  EXPECT_EQ(IdleGqManager::Find()->m_state, GqState::QianTA);
+  EXPECT_EQ(IdleGqManager::Find()->GetState(), GqState::QianTA);
   EXPECT_EQ(game::testing::WalletState(wallet()).m_keyB, 1);
   ASSERT_EQ(ui::Click(Opened("challenges"), GqView::kStartTaPath), ui::UiResult::Done);
   EXPECT_EQ(LastToast(), "正在挑战！");
@@ -48,7 +49,7 @@ TEST_F(GqViewTest, TheTowerRewardPaysFloorTimes100OncePerDay) {
   LoadGame();
   main().OpenPanel("challenges");
   IdleManagerTestAccess::GqId(manager()) = 80;
-  IdleGqManager::Find()->m_maxTalv = 12;
+  IdleGqManagerTestAccess::MaxTalv(*IdleGqManager::Find()) = 12;
   const std::int32_t diamonds = game::testing::WalletState(wallet()).m_diamod;
   Frames(1);
   EXPECT_EQ(TextAt(Opened("challenges"), GqView::kTaMaxPath), "当前层数:12");
@@ -67,7 +68,7 @@ TEST_F(GqViewTest, TheTowerRewardPaysFloorTimes100OncePerDay) {
   ASSERT_EQ(ui::Click(Opened("challenges"), GqView::kRewardPath), ui::UiResult::Done);
   EXPECT_EQ(LastToast(), "已领取");
   LoadGame(kServerTime + 86400.0);
-  EXPECT_FALSE(IdleGqManager::Find()->m_isGet);
+  EXPECT_FALSE(IdleGqManager::Find()->IsGetTowerReward());
 }
 
 TEST_F(GqViewTest, TheTowerRewardWaitsForTheNetworkTime) {
@@ -77,7 +78,7 @@ TEST_F(GqViewTest, TheTowerRewardWaitsForTheNetworkTime) {
   const std::int32_t diamonds = game::testing::WalletState(wallet()).m_diamod;
   ASSERT_EQ(ui::Click(Opened("challenges"), GqView::kRewardPath), ui::UiResult::Done);
   EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, diamonds);
-  EXPECT_FALSE(IdleGqManager::Find()->m_isGet);
+  EXPECT_FALSE(IdleGqManager::Find()->IsGetTowerReward());
 }
 
 TEST_F(GqViewTest, KeysAndTabs) {

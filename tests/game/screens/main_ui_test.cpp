@@ -12,6 +12,7 @@
 #include "screens_fixture.h"
 #include "tests/game/core/wallet_access.h"
 #include "tests/game/core/manager_access.h"
+#include "tests/game/core/gq_manager_access.h"
 
 namespace game::screens {
 namespace {
@@ -41,8 +42,8 @@ TEST_F(MainUITest, StageLineTimerAndChallengeTextFollowTheStageState) {
   IdleGqManager* field = IdleGqManager::Find();
   ASSERT_NE(field, nullptr);
   IdleManagerTestAccess::GqId(manager()) = 37;
-  field->m_maxTalv = 12;
-  field->m_chalegeTimer = 4.5f;
+  IdleGqManagerTestAccess::MaxTalv(*field) = 12;
+  IdleGqManagerTestAccess::ChalegeTimer(*field) = 4.5f;
   const struct {
     GqState state;
     const char* stage;
@@ -56,7 +57,7 @@ TEST_F(MainUITest, StageLineTimerAndChallengeTextFollowTheStageState) {
       {GqState::None, "宠物森林挑战中", "剩余25s", "挑战"},  // other states leave both lines
   };
   for (const auto& c : cases) {
-    field->m_state = c.state;
+    IdleGqManagerTestAccess::State(*field) = c.state;
     main().Refresh();
     EXPECT_EQ(TextAt(MainUI::kStagePath), c.stage) << static_cast<int>(c.state);
     EXPECT_EQ(TextAt(MainUI::kTimerPath), c.timer) << static_cast<int>(c.state);
@@ -67,7 +68,7 @@ TEST_F(MainUITest, StageLineTimerAndChallengeTextFollowTheStageState) {
 TEST_F(MainUITest, ChallengeButtonStartsAWave) {
   LoadGame();
   ASSERT_EQ(ui::Click(Root(), MainUI::kChallengePath), ui::UiResult::Done);
-  EXPECT_EQ(IdleGqManager::Find()->m_state, GqState::Challge);
+  EXPECT_EQ(IdleGqManager::Find()->GetState(), GqState::Challge);
 }
 
 TEST_F(MainUITest, BoostTimersShowWholeSecondsLeftOnlyWhileOn) {

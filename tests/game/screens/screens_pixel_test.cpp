@@ -11,6 +11,7 @@
 #include "screens_fixture.h"
 #include "tests/game/core/wallet_access.h"
 #include "tests/game/core/manager_access.h"
+#include "tests/game/core/gq_manager_access.h"
 
 namespace game::screens {
 namespace {
@@ -58,7 +59,7 @@ TEST_P(ScreensPixelTest, TheLargestFiguresStayInsideTheirBoxes) {
   game::testing::WalletState(wallet()).m_watchTimer = 119.5f;
   IdleManagerTestAccess::GqId(manager()) = 4000;
   IdleManagerTestAccess::Minutes(manager()) = 240;
-  IdleGqManager::Find()->m_maxTalv = 100;
+  IdleGqManagerTestAccess::MaxTalv(*IdleGqManager::Find()) = 100;
   engine::GameObject& root = Screen();
   Frames(1);
   picture.Draw(std::string("largest_") + (*GetParam().panel ? GetParam().panel : "main"));

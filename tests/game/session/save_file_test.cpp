@@ -28,6 +28,7 @@
 #include "save_fixture.h"
 #include "tests/game/core/wallet_access.h"
 #include "tests/game/core/manager_access.h"
+#include "tests/game/core/gq_manager_access.h"
 
 namespace game {
 namespace {
@@ -124,8 +125,8 @@ class SaveFileTest : public testing::SaveTest {
     cj().m_dailyIsGet[1] = true;
     cj().m_dailyNum = 1;
     cj().m_isPingLun = true;
-    tower().m_maxTalv = 6;
-    tower().m_isGet = true;
+    IdleGqManagerTestAccess::MaxTalv(tower()) = 6;
+    IdleGqManagerTestAccess::IsGet(tower()) = true;
   }
 };
 
@@ -273,8 +274,8 @@ TEST_F(SaveFileTest, EverySectionRoundTrips) {
   EXPECT_EQ(runes().GetAllFwData()[1].m_arrowIdx, 2);
   EXPECT_EQ(cj().m_cjData[0].m_curValue, 300);
   EXPECT_TRUE(cj().m_isPingLun);
-  EXPECT_EQ(tower().m_maxTalv, 6);
-  EXPECT_TRUE(tower().m_isGet);
+  EXPECT_EQ(tower().GetMaxTalv(), 6);
+  EXPECT_TRUE(tower().IsGetTowerReward());
   EXPECT_EQ(manager().GetMinutes(), 0);
 }
 
@@ -320,7 +321,7 @@ TEST_F(SaveFileTest, OlderResourceSectionsLoad) {
     res().Tick(100.5f);
     EXPECT_FALSE(game::testing::WalletState(res()).m_isDoubleMoney) << version;
     EXPECT_EQ(cj().m_isPingLun, version != 1);
-    EXPECT_EQ(tower().m_maxTalv, 6);
+    EXPECT_EQ(tower().GetMaxTalv(), 6);
     // The next save is version 3 again.
     EXPECT_EQ(SaveFile::Serialize(manager()).size(), v3.size());
   }
@@ -355,7 +356,7 @@ TEST_F(SaveFileTest, AnExpiredBoostLoads) {
 
 TEST_F(SaveFileTest, NewDayComparesOnlyTheDayOfTheMonth) {
   game::testing::WalletState(res()).m_watchVideoNum = 3;
-  tower().m_isGet = true;
+  IdleGqManagerTestAccess::IsGet(tower()) = true;
   cj().m_dailyNum = 2;
   cj().m_dailyIsGet = {true, true, true};
   for (ShopConfigData& item : shop().GetAllShopData()) item.m_buyNum = 1;
@@ -372,7 +373,7 @@ TEST_F(SaveFileTest, NewDayComparesOnlyTheDayOfTheMonth) {
 
   NewWorld(testing::NoonOf(2026, 4, 5));  // the 5th of the next month: the same day
   EXPECT_EQ(game::testing::WalletState(res()).m_watchVideoNum, 3);
-  EXPECT_TRUE(tower().m_isGet);
+  EXPECT_TRUE(tower().IsGetTowerReward());
   EXPECT_EQ(cj().m_dailyNum, 2);
   EXPECT_EQ(buyNums().first, std::vector<std::int32_t>(dailyItems.size(), 1));
 
@@ -380,7 +381,7 @@ TEST_F(SaveFileTest, NewDayComparesOnlyTheDayOfTheMonth) {
   EXPECT_EQ(buyNums().first, std::vector<std::int32_t>(dailyItems.size(), 0));  // daily limits start again
   EXPECT_EQ(buyNums().second, std::vector<std::int32_t>(onceItems.size(), 1));  // once-only purchases stay
   EXPECT_EQ(game::testing::WalletState(res()).m_watchVideoNum, 0);
-  EXPECT_FALSE(tower().m_isGet);
+  EXPECT_FALSE(tower().IsGetTowerReward());
   EXPECT_EQ(cj().m_dailyNum, 0);  // the third day rolls the cycle over
   EXPECT_EQ(cj().m_dailyIsGet, (std::array<bool, 3>{false, false, false}));
 }
