@@ -57,6 +57,16 @@ struct PostgresAccountStore::Statement {
   }
 };
 
+namespace {
+// `sql` with the record's fields as $1 account, $2 nickname, $3 hash, $4 save, $5 its time.
+PostgresAccountStore::Statement WithRecord(const char* sql, const AccountRecord& record) {
+  PostgresAccountStore::Statement s(sql);
+  s.Text(record.playerID).Text(record.nickName).Text(record.passwordHash).Binary(record.saveData);
+  s.Text(std::to_string(record.saveTime));
+  return s;
+}
+}  // namespace
+
 class PostgresAccountStore::Result {
 public:
   explicit Result(PGresult* r) : r_(r) {}
@@ -178,26 +188,18 @@ std::optional<AccountRecord> PostgresAccountStore::Load(const std::string& accou
 }
 
 bool PostgresAccountStore::Create(const AccountRecord& record) {
-  const Result r = Run(Statement{
+  const Result r = Run(WithRecord(
       "INSERT INTO idle_accounts (account, nickname, password_hash, save_data, save_time) "
-      "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (account) DO NOTHING"}
-                           .Text(record.playerID)
-                           .Text(record.nickName)
-                           .Text(record.passwordHash)
-                           .Binary(record.saveData)
-                           .Text(std::to_string(record.saveTime)));
+      "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (account) DO NOTHING",
+      record));
   return r.Affected() == 1;
 }
 
 void PostgresAccountStore::Save(const AccountRecord& record) {
-  const Result r = Run(Statement{
+  const Result r = Run(WithRecord(
       "UPDATE idle_accounts SET nickname = $2, password_hash = $3, save_data = $4, save_time = $5 "
-      "WHERE account = $1"}
-                           .Text(record.playerID)
-                           .Text(record.nickName)
-                           .Text(record.passwordHash)
-                           .Binary(record.saveData)
-                           .Text(std::to_string(record.saveTime)));
+      "WHERE account = $1",
+      record));
   if (r.Affected() != 1) throw StoreUnavailable("the account is gone");
 }
 

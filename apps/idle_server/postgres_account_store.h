@@ -30,8 +30,9 @@ public:
   // The schema version this build creates and expects.
   static constexpr int kSchemaVersion = 1;
 
+  struct Statement;  // one parameterised statement (defined with the queries)
+
 private:
-  struct Statement;
   class Result;
   // Runs `statement` (one retry on a fresh connection when the first attempt lost it).
   Result Run(const Statement& statement);
