@@ -108,37 +108,12 @@ public:
   // One reconnection attempt on host():port(); blocks until it is over (or a stop).
   virtual void Reconnection(std::int32_t maxFrequency);
 
-  // ---- sending (send.cpp, reliable_send.cpp) ----
-
-  void Send(const Bytes& buffer) override;
-  void Send(std::uint8_t cmd, const Bytes& buffer) override;
-  void Send(const std::string& fun, const Pars& pars) override;
-  void Send(std::uint8_t cmd, const std::string& fun, const Pars& pars) override;
-  void CallRpc(const std::string& fun, const Pars& pars) override;
-  void CallRpc(std::uint8_t cmd, const std::string& fun, const Pars& pars) override;
-  void Request(const std::string& fun, const Pars& pars) override;
-  void Request(std::uint8_t cmd, const std::string& fun, const Pars& pars) override;
-  void SendRT(const std::string& func, const Pars& pars) override;
-  void SendRT(std::uint8_t cmd, const std::string& func, const Pars& pars) override;
-  void SendRT(std::uint8_t cmd, const std::string& func, SendRTProgress progress,
-              const Pars& pars) override;
-  void SendRT(std::uint8_t cmd, SendRTProgress progress, const Bytes& buffers) override;
-  void SendERT(const Bytes& buffer, const std::string& func, const Pars& pars) override;
-  void SendERT(SendRTProgress progress, const Bytes& buffer, const std::string& func,
-               const Pars& pars) override;
-  void SendERT(std::uint8_t cmd, SendRTProgress progress, const Bytes& buffer,
-               const std::string& func, const Pars& pars) override;
-  void SendERTP(const Bytes& buffer, const std::string& func, const std::string& progressFunc,
-                const Value& progressItem, const Pars& pars) override;
-  void SendERTP(SendRTProgress progress, const Bytes& buffer, const std::string& func,
-                const std::string& progressFunc, const Value& progressItem,
-                const Pars& pars) override;
-  void SendERTP(std::uint8_t cmd, SendRTProgress progress, const Bytes& buffer,
-                const std::string& func, const std::string& progressFunc,
-                const Value& progressItem, const Pars& pars) override;
+  // ---- sending (the operations of ISendHandle; send.cpp, reliable_send.cpp) ----
 
   // Queues one frame. Returns false (logged, nothing queued) when the send queue is full.
   bool QueueFrame(SendBuffer buffer);
+  // Queues one reliable transfer (sendRTBuffers).
+  void QueueTransfer(SendRTBuffer transfer);
 
   // ---- operations (operations.cpp) ----
 
@@ -245,6 +220,8 @@ public:
   static constexpr std::int32_t frame = kFrameHeaderSize;
 
 protected:
+  void QueueSend(SendBuffer buffer) override { QueueFrame(std::move(buffer)); }
+  void QueueReliable(SendRTBuffer transfer) override { QueueTransfer(std::move(transfer)); }
   // Sets both state fields (the event is raised by the next Pump).
   void SetState(ConnectState state);
   // Sets only the pending state (ExceededNumber, BlockConnection).

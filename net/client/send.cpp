@@ -6,21 +6,6 @@
 
 namespace net {
 
-void NetClientBase::Send(const Bytes& buffer) { Send(NetCmd::CallRpc, buffer); }
-void NetClientBase::Send(std::uint8_t cmd, const Bytes& buffer) { QueueFrame(SendBuffer(cmd, buffer)); }
-void NetClientBase::Send(const std::string& fun, const Pars& pars) { Send(NetCmd::CallRpc, fun, pars); }
-void NetClientBase::Send(std::uint8_t cmd, const std::string& fun, const Pars& pars) {
-  QueueFrame(SendBuffer(cmd, fun, pars));
-}
-void NetClientBase::CallRpc(const std::string& fun, const Pars& pars) { Send(fun, pars); }
-void NetClientBase::CallRpc(std::uint8_t cmd, const std::string& fun, const Pars& pars) {
-  Send(cmd, fun, pars);
-}
-void NetClientBase::Request(const std::string& fun, const Pars& pars) { Send(fun, pars); }
-void NetClientBase::Request(std::uint8_t cmd, const std::string& fun, const Pars& pars) {
-  Send(cmd, fun, pars);
-}
-
 bool NetClientBase::QueueFrame(SendBuffer buffer) {
   if (sendBuffers_.Push(std::move(buffer))) return true;
   LogHandle("发送队列已满(" + std::to_string(sendBuffers_.Limit()) + "帧), 新的数据未能发送!");

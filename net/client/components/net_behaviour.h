@@ -29,39 +29,14 @@ public:
   // log.
   [[nodiscard]] std::shared_ptr<NetClientBase> Handle();
 
-  void Send(const Bytes& buffer) override;
-  void Send(std::uint8_t cmd, const Bytes& buffer) override;
-  void Send(const std::string& fun, const Pars& pars) override;
-  void Send(std::uint8_t cmd, const std::string& fun, const Pars& pars) override;
-  void CallRpc(const std::string& fun, const Pars& pars) override;
-  void CallRpc(std::uint8_t cmd, const std::string& fun, const Pars& pars) override;
-  void Request(const std::string& fun, const Pars& pars) override;
-  void Request(std::uint8_t cmd, const std::string& fun, const Pars& pars) override;
-  void SendRT(const std::string& func, const Pars& pars) override;
-  void SendRT(std::uint8_t cmd, const std::string& func, const Pars& pars) override;
-  void SendRT(std::uint8_t cmd, const std::string& func, SendRTProgress progress,
-              const Pars& pars) override;
-  void SendRT(std::uint8_t cmd, SendRTProgress progress, const Bytes& buffers) override;
-  void SendERT(const Bytes& buffer, const std::string& func, const Pars& pars) override;
-  void SendERT(SendRTProgress progress, const Bytes& buffer, const std::string& func,
-               const Pars& pars) override;
-  void SendERT(std::uint8_t cmd, SendRTProgress progress, const Bytes& buffer,
-               const std::string& func, const Pars& pars) override;
-  void SendERTP(const Bytes& buffer, const std::string& func, const std::string& progressFunc,
-                const Value& progressItem, const Pars& pars) override;
-  void SendERTP(SendRTProgress progress, const Bytes& buffer, const std::string& func,
-                const std::string& progressFunc, const Value& progressItem,
-                const Pars& pars) override;
-  void SendERTP(std::uint8_t cmd, SendRTProgress progress, const Bytes& buffer,
-                const std::string& func, const std::string& progressFunc,
-                const Value& progressItem, const Pars& pars) override;
-
 protected:
   void SetHandle(const std::shared_ptr<NetClientBase>& client);
+  void QueueSend(SendBuffer buffer) override;
+  void QueueReliable(SendRTBuffer transfer) override;
 
 private:
   // The client to send through, or a warning and nothing.
-  std::shared_ptr<NetClientBase> Target(const char* operation);
+  std::shared_ptr<NetClientBase> Target();
 
   std::mutex mutex_;
   std::weak_ptr<NetClientBase> handle_;
