@@ -37,12 +37,13 @@ void NetClientBase::Disconnect(bool reuseSocket) {
   if (const auto socket = Socket()) socket->Close();
 }
 
+// For good: neither the loop nor a worker can start again, whichever thread tries.
 void NetClientBase::Shutdown() {
   openClient_.store(false);
   SetConnected(false);
-  threads_.AbortedThread();
+  if (io_) io_->Close();
+  threads_.Close();
   DropSocket();
-  if (io_) io_->Stop();
 }
 
 }  // namespace net

@@ -120,7 +120,7 @@ ConnectTask NetClientBase::ConnectResult(const std::string& host, std::int32_t p
   const bool armed = socket->Receive(buffer, [this, attempt, probe, timeout, fail, sendProbe](
                                                  const std::error_code& ec, std::size_t) {
     (void)sendProbe;  // keeps the probe loop alive until the attempt is over
-    if (ec) return fail();
+    if (ec || !openClient_.load()) return fail();  // refused, or closed while it ran
     if (!attempt->Settle()) return;
     probe->cancel();
     timeout->cancel();

@@ -104,9 +104,9 @@ void NetClientBase::ReceiveSwitchPort(std::span<const std::uint8_t> payload) {
     LogHandle("接收异常:切换端口数据无效");
     return;
   }
-  SetPort(*port);
-  DropSocket();
   SetConnected(false);
+  DropSocket();
+  SetPort(*port);
   Connect();
 }
 

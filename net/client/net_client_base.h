@@ -81,7 +81,7 @@ public:
   // dropped and the workers stopped).
   virtual ConnectTask Connect(const std::string& host, std::int32_t port, ConnectCallback result);
   // One connect attempt without state bookkeeping; `result` gets the outcome. A host that does
-  // not resolve reports false at once.
+  // not resolve reports false at once; an attempt that succeeds after Close reports false.
   virtual ConnectTask ConnectResult(const std::string& host, std::int32_t port,
                                     ConnectCallback result);
   // Sends one QuitGame frame (UDP, when a socket exists and the client is not closed already),

@@ -35,6 +35,8 @@ void NetClientBase::SendHandle(std::vector<std::uint8_t>& stream) {
 }
 
 void NetClientBase::SendOneFrame(std::vector<std::uint8_t>& stream, std::size_t limit) {
+  const auto socket = Socket();
+  if (!socket) return;  // frames wait in the queue for the next connection
   auto entry = sendBuffers_.TryPop();
   if (!entry) return;
   const bool written = WriteFrame(*entry, stream);
@@ -43,9 +45,9 @@ void NetClientBase::SendOneFrame(std::vector<std::uint8_t>& stream, std::size_t 
     LogHandle("数据太大!请使用SendERT或SendRT进行发送数据!");
     return;
   }
-  const auto socket = Socket();
-  if (!socket) throw std::system_error(std::make_error_code(std::errc::not_connected));
-  if (const auto ec = socket->Send(stream)) throw std::system_error(ec);
+  const auto error = socket->Send(stream);
+  // A socket replaced meanwhile (reconnection, SwitchPort) says nothing about the new link.
+  if (error && socket == Socket()) throw std::system_error(error);
 }
 
 void NetClientBase::CountSent(std::size_t bytes) {
@@ -56,7 +58,7 @@ void NetClientBase::CountSent(std::size_t bytes) {
 void NetClientBase::WriteRaw(const Bytes& frame) {
   const auto socket = Socket();
   if (!socket) return;
-  if (socket->Send(frame) && Connected()) OnSocketLost();
+  if (socket->Send(frame) && Connected() && socket == Socket()) OnSocketLost();
 }
 
 }  // namespace net

@@ -26,7 +26,7 @@ ConnectTask TcpClient::ConnectResult(const std::string& host, std::int32_t port,
   socket->WithSocket([&](asio::ip::tcp::socket& s) {
     s.async_connect({address, static_cast<std::uint16_t>(port)},
                     [this, socket, promise, result = std::move(result)](const asio::error_code& ec) {
-                      if (ec) {
+                      if (ec || !OpenClient()) {
                         DropSocket(socket);
                         if (result) result(false);
                         promise->set_value(false);

@@ -12,6 +12,7 @@ bool WorkerThreads::StartThread(const std::string& threadKey, Body body) {
   std::vector<Worker> finished;
   {
     std::lock_guard lock(mutex_);
+    if (closed_) return false;
     const auto it = threads_.find(threadKey);
     if (it != threads_.end()) {
       if (!it->second.state->ended) {
@@ -65,6 +66,14 @@ void WorkerThreads::AbortedThread() {
   for (auto& [name, worker] : all) worker.thread.request_stop();
   for (auto& [name, worker] : all) Retire(std::move(worker));
   JoinSelfStopped();
+}
+
+void WorkerThreads::Close() {
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+  }
+  AbortedThread();
 }
 
 void WorkerThreads::JoinSelfStopped() {

@@ -34,6 +34,8 @@ public:
   void AbortedThread(const std::string& threadKey);
   // Stops every recorded worker.
   void AbortedThread();
+  // Stops every worker for good: later StartThread calls start nothing (the owner is going).
+  void Close();
 
   [[nodiscard]] bool IsAlive(const std::string& threadKey) const;
   // Names of the workers still alive, in name order.
@@ -54,6 +56,7 @@ private:
   mutable std::mutex mutex_;
   std::map<std::string, Worker> threads_;
   std::vector<std::jthread> selfStopped_;  // stopped from their own thread; joined later
+  bool closed_ = false;
 };
 
 // Sleeps `duration` or until `stop` is requested. Returns false when the stop came first.

@@ -7,7 +7,7 @@ namespace net::detail {
 void IoRunner::Start() {
   JoinStopped();
   std::lock_guard lock(mutex_);
-  if (thread_.joinable()) return;
+  if (closed_ || thread_.joinable()) return;
   io_.restart();
   guard_.emplace(asio::make_work_guard(io_));
   thread_ = std::thread([this] {
@@ -38,6 +38,15 @@ void IoRunner::Stop() {
     return;
   }
   thread.join();
+}
+
+void IoRunner::Close() {
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+  }
+  Stop();
+  JoinStopped();
 }
 
 bool IoRunner::OnLoopThread() const {

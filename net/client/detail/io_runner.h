@@ -17,7 +17,7 @@ public:
   IoRunner() = default;
   IoRunner(const IoRunner&) = delete;
   IoRunner& operator=(const IoRunner&) = delete;
-  ~IoRunner() { Stop(); JoinStopped(); }
+  ~IoRunner() { Close(); }
 
   [[nodiscard]] asio::io_context& Context() { return io_; }
 
@@ -27,6 +27,8 @@ public:
   // by the next Start or the destructor).
   void Stop();
   [[nodiscard]] bool OnLoopThread() const;
+  // Stops the loop for good: later Start calls do nothing (the owner is going).
+  void Close();
 
 private:
   void JoinStopped();
@@ -36,6 +38,7 @@ private:
   std::optional<asio::executor_work_guard<asio::io_context::executor_type>> guard_;
   std::thread thread_;
   std::vector<std::thread> stopped_;
+  bool closed_ = false;
 };
 
 }  // namespace net::detail

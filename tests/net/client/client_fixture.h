@@ -39,9 +39,12 @@ private:
   std::vector<std::string> lines_;
 };
 
-// Applies the test timings to any client.
+// Applies the test timings to any client: a heartbeat too slow to tick during a test unless
+// the test shortens it (HeartbeatTime), a short connect time-out and close pause.
+inline constexpr std::int32_t kQuietHeartTime = 60000;
+inline constexpr std::int32_t kFastHeartTime = 20;
 inline void UseTestTimings(NetClientBase& client) {
-  client.SetHeartTime(20);
+  client.SetHeartTime(kQuietHeartTime);
   client.SetConnectTimeout(300);
   client.SetCloseWaitTime(5);
 }

@@ -124,27 +124,6 @@ TEST_F(ReceiveDispatch, RefusalsRaiseTheirEventsAndKeepTheState) {
   EXPECT_EQ(client->GetConnectState(), ConnectState::Connected);
 }
 
-TEST_F(ReceiveDispatch, CustomFramesReachTheirHandlerAndClearTheHeartCount) {
-  std::mutex m;
-  std::vector<std::pair<std::uint8_t, Bytes>> got;
-  client->OnRevdCustomBufferHandle.Subscribe(
-      [&](std::uint8_t cmd, std::span<const std::uint8_t> b, std::int32_t i, std::int32_t n) {
-        std::lock_guard lock(m);
-        got.emplace_back(cmd, Bytes(b.begin() + i, b.begin() + i + n));
-      });
-  peer.answering = false;
-  ASSERT_TRUE(WaitUntil([&] { return client->heart() >= 2; }));
-  peer.SendFrame(NetCmd::OtherCmd, Bytes{1, 2, 3});
-  peer.SendFrame(200, Bytes{9});
-  ASSERT_TRUE(WaitUntil([&] {
-    std::lock_guard lock(m);
-    return got.size() == 2;
-  }));
-  EXPECT_EQ(got[0], (std::pair<std::uint8_t, Bytes>{10, {1, 2, 3}}));
-  EXPECT_EQ(got[1], (std::pair<std::uint8_t, Bytes>{200, {9}}));
-  EXPECT_LE(client->heart(), 1);
-}
-
 TEST_F(ReceiveDispatch, MalformedDatagramsAreDropped) {
   std::atomic<int> custom{0};
   client->OnRevdCustomBufferHandle.Subscribe([&](auto, auto, auto, auto) { ++custom; });
@@ -180,6 +159,29 @@ TEST_F(ReceiveDispatch, OperationBatchesRunOnThePumpThread) {
   ASSERT_TRUE(PumpUntil([&] { return lists.size() == 1; }));
   EXPECT_EQ(lists.front(), batch);
   EXPECT_EQ(ranOn.front(), std::this_thread::get_id());
+}
+
+TEST_F(UdpClientTest, CustomFramesReachTheirHandlerAndClearTheHeartCount) {
+  std::mutex m;
+  std::vector<std::pair<std::uint8_t, Bytes>> got;
+  client->OnRevdCustomBufferHandle.Subscribe(
+      [&](std::uint8_t cmd, std::span<const std::uint8_t> b, std::int32_t i, std::int32_t n) {
+        std::lock_guard lock(m);
+        got.emplace_back(cmd, Bytes(b.begin() + i, b.begin() + i + n));
+      });
+  client->SetHeartTime(kFastHeartTime);
+  ASSERT_TRUE(ConnectToPeer());
+  peer.answering = false;
+  ASSERT_TRUE(WaitUntil([&] { return client->heart() >= 2; }));
+  peer.SendFrame(NetCmd::OtherCmd, Bytes{1, 2, 3});
+  peer.SendFrame(200, Bytes{9});
+  ASSERT_TRUE(WaitUntil([&] {
+    std::lock_guard lock(m);
+    return got.size() == 2;
+  }));
+  EXPECT_EQ(got[0], (std::pair<std::uint8_t, Bytes>{10, {1, 2, 3}}));
+  EXPECT_EQ(got[1], (std::pair<std::uint8_t, Bytes>{200, {9}}));
+  EXPECT_LE(client->heart(), 1);
 }
 
 }  // namespace

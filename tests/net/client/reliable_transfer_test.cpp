@@ -53,34 +53,31 @@ using ReliableTransfer = UdpClientTest;
 
 TEST_F(ReliableTransfer, OneMebibyteArrivesWholeWithALostChunkResent) {
   client->SetResendTime(std::chrono::milliseconds(20));
-  PeerReassembly reassembly;
-  std::atomic<int> chunk3Seen{0};
-  peer.SetDrop([&](const PeerFrame& f) {
+  // Shared with the peer's thread, which may still see resent chunks after the test body.
+  auto reassembly = std::make_shared<PeerReassembly>();
+  auto chunk3Seen = std::make_shared<std::atomic<int>>(0);
+  peer.SetDrop([chunk3Seen](const PeerFrame& f) {
     if (f.cmd != RTCmd::PublicRT) return false;
     const auto c = ParseRTChunkPayload(f.payload);
-    return c && c->header.rtIndex == 3 && chunk3Seen.fetch_add(1) == 0;
+    return c && c->header.rtIndex == 3 && chunk3Seen->fetch_add(1) == 0;
   });
-  peer.SetOnFrame([&](const PeerFrame& f) { reassembly.OnFrame(peer, f); });
+  peer.SetOnFrame([this, reassembly](const PeerFrame& f) { reassembly->OnFrame(peer, f); });
   ASSERT_TRUE(ConnectToPeer());
 
   Bytes data(1 << 20);
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 31 + 7);
-  std::mutex m;
-  std::vector<std::pair<float, RTState>> progress;
-  client->SendRT(RTCmd::PublicRT, [&](float p, RTState s) {
-    std::lock_guard lock(m);
-    progress.emplace_back(p, s);
+  auto complete = std::make_shared<std::atomic<float>>(-1.0f);
+  client->SendRT(RTCmd::PublicRT, [complete](float p, RTState s) {
+    if (s == RTState::Complete) complete->store(p);
   }, data);
 
-  ASSERT_TRUE(WaitUntil([&] { return reassembly.Done(); }, std::chrono::seconds(10)));
-  EXPECT_EQ(reassembly.Data(), data);
-  EXPECT_GE(chunk3Seen.load(), 2) << "chunk 3 was lost once and sent again";
-  ASSERT_TRUE(WaitUntil([&] {
-    std::lock_guard lock(m);
-    return !progress.empty() && progress.back().second == RTState::Complete;
-  }));
-  std::lock_guard lock(m);
-  EXPECT_EQ(progress.back().first, 100.0f);
+  ASSERT_TRUE(WaitUntil([&] { return reassembly->Done(); }, std::chrono::seconds(10)));
+  const Bytes got = reassembly->Data();
+  ASSERT_EQ(got.size(), data.size());
+  EXPECT_TRUE(got == data);
+  EXPECT_GE(chunk3Seen->load(), 2) << "chunk 3 was lost once and sent again";
+  ASSERT_TRUE(WaitUntil([&] { return complete->load() >= 0; }));
+  EXPECT_EQ(complete->load(), 100.0f);
 }
 
 struct Saved {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "tests/net/client/client_fixture.h"
@@ -112,6 +114,7 @@ TEST_F(UdpClientTest, TwoStateChangesBetweenPumpsRaiseOnlyTheLater) {
 }
 
 TEST_F(UdpClientTest, HeartbeatsWhileThePeerAnswers) {
+  client->SetHeartTime(kFastHeartTime);
   ASSERT_TRUE(ConnectToPeer());
   const auto before = peer.CountOf(NetCmd::SendHeartbeat);
   ASSERT_TRUE(WaitUntil([&] { return peer.CountOf(NetCmd::SendHeartbeat) >= before + 8; }));
@@ -122,14 +125,15 @@ TEST_F(UdpClientTest, HeartbeatsWhileThePeerAnswers) {
 TEST_F(UdpClientTest, SilentPeerIsReportedLostAtTheSixthTick) {
   std::atomic<int> lost{0};
   client->OnConnectLostHandle.Subscribe([&] { ++lost; });
-  client->SetHeartTime(40);
+  client->SetHeartTime(2 * kFastHeartTime);
   ASSERT_TRUE(ConnectToPeer());
+  client->SetConnectTimeout(5000);  // the first reconnection attempt outlasts the test
   peer.answering = false;
   const auto beforeLoss = peer.CountOf(NetCmd::SendHeartbeat);
-  ASSERT_TRUE(WaitUntil([&] { return client->GetConnectState() == ConnectState::ConnectLost; }));
+  ASSERT_TRUE(WaitUntil([&] { return log.CountContaining("连接中断！") == 1; }));
+  EXPECT_EQ(client->GetConnectState(), ConnectState::ConnectLost);
   EXPECT_FALSE(client->Connected());
   EXPECT_EQ(client->heart(), 6);
-  EXPECT_EQ(log.CountContaining("连接中断！"), 1u);
   // At most five heartbeats went out unanswered before the loss (one may have been answered
   // before answering stopped).
   EXPECT_LE(peer.CountOf(NetCmd::SendHeartbeat) - beforeLoss, 6u);
@@ -140,14 +144,23 @@ TEST_F(UdpClientTest, SilentPeerIsReportedLostAtTheSixthTick) {
 TEST_F(UdpClientTest, ReconnectsOnTheThirdAttempt) {
   std::atomic<int> reconnected{0};
   client->OnReconnectHandle.Subscribe([&] { ++reconnected; });
-  client->SetConnectTimeout(60);
+  client->SetHeartTime(kFastHeartTime);
+  client->SetConnectTimeout(100);
   ASSERT_TRUE(ConnectToPeer());
+  // Silence, then an answer to the probes of the third new socket (the third attempt).
+  auto attempts = std::make_shared<std::set<std::uint16_t>>();  // used on the peer's thread only
+  const auto connected = *peer.Client();
   peer.answering = false;
-  ASSERT_TRUE(WaitUntil([&] { return client->currFrequency() == 2; }));
+  peer.SetOnFrame([this, attempts, connected](const PeerFrame& f) {
+    const auto from = *peer.Client();
+    if (f.cmd != NetCmd::SendHeartbeat || from == connected) return;
+    attempts->insert(from.port());
+    if (attempts->size() >= 3) peer.SendFrame(NetCmd::RevdHeartbeat, {});
+  });
+  ASSERT_TRUE(WaitUntil([&] { return log.CountContaining("重连成功...") == 1; }));
   EXPECT_EQ(log.CountContaining("尝试重连:1..."), 1u);
   EXPECT_EQ(log.CountContaining("尝试重连:2..."), 1u);
-  peer.answering = true;
-  ASSERT_TRUE(WaitUntil([&] { return log.CountContaining("重连成功...") == 1; }));
+  EXPECT_EQ(log.CountContaining("尝试重连:3..."), 0u);
   EXPECT_EQ(client->currFrequency(), 0);
   EXPECT_TRUE(client->Connected());
   client->Pump();
@@ -158,6 +171,7 @@ TEST_F(UdpClientTest, ReconnectsOnTheThirdAttempt) {
 }
 
 TEST_F(UdpClientTest, ClosesAfterTheLastFailedReconnection) {
+  client->SetHeartTime(kFastHeartTime);
   client->SetConnectTimeout(30);
   client->SetMaxReconnect(3);
   ASSERT_TRUE(ConnectToPeer());

@@ -55,14 +55,15 @@ public:
 
   // Answer probes and heartbeats (true by default).
   std::atomic<bool> answering{true};
-  // Drops the datagrams that `drop` picks (before recording them).
+  // Drops the datagrams that `drop` picks (before recording them). Callbacks run on the peer's
+  // thread; what they use must outlive the peer (capture shared state by value).
   void SetDrop(std::function<bool(const PeerFrame&)> drop) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(hooksMutex_);
     drop_ = std::move(drop);
   }
   // Runs for every frame recorded, on the peer's thread.
   void SetOnFrame(std::function<void(const PeerFrame&)> onFrame) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(hooksMutex_);
     onFrame_ = std::move(onFrame);
   }
 
@@ -117,17 +118,16 @@ private:
       } else {
         frame.cmd = 255;
       }
-      std::function<void(const PeerFrame&)> onFrame;
+      std::lock_guard hooks(hooksMutex_);
+      if (drop_ && drop_(frame)) continue;
       {
         std::lock_guard lock(mutex_);
-        if (drop_ && drop_(frame)) continue;
         client_ = from;
         frames_.push_back(frame);
-        onFrame = onFrame_;
       }
       if (answering.load() && frame.cmd == NetCmd::SendHeartbeat)
         SendFrame(NetCmd::RevdHeartbeat, {});
-      if (onFrame) onFrame(frame);
+      if (onFrame_) onFrame_(frame);
     }
   }
 
@@ -136,6 +136,7 @@ private:
   mutable std::mutex mutex_;
   std::vector<PeerFrame> frames_;
   std::optional<asio::ip::udp::endpoint> client_;
+  std::mutex hooksMutex_;  // held while a hook runs
   std::function<bool(const PeerFrame&)> drop_;
   std::function<void(const PeerFrame&)> onFrame_;
   std::jthread thread_;
