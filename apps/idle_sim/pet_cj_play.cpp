@@ -48,9 +48,9 @@ void PetCjPlay::Step() {
 
 void PetCjPlay::ClaimAchievements() {
   game::IdleCjManager& cj = game::IdleCjManager::GetInstance();
-  for (std::size_t i = 0; i < cj.m_cjData.size(); ++i) {
-    for (int k = 0; k < game::IdleCjConfigData::kTierCount && cj.m_cjData[i].isCanGet(); ++k) {
-      if (!game::CjRules::GetReward(cj.m_cjData[i].m_id)) break;
+  for (std::size_t i = 0; i < cj.GetCjData().size(); ++i) {
+    for (int k = 0; k < game::IdleCjConfigData::kTierCount && cj.GetCjData()[i].isCanGet(); ++k) {
+      if (!game::CjRules::GetReward(cj.GetCjData()[i].m_id)) break;
     }
   }
 }
@@ -149,7 +149,7 @@ PetCjPlay::Report PetCjPlay::TakeReport() const {
   r.petLevelUps = m_levelUps;
   r.skillsLearned = m_learned;
   r.refines = m_refines;
-  for (const game::IdleCjConfigData& c : game::IdleCjManager::GetInstance().m_cjData) {
+  for (const game::IdleCjConfigData& c : game::IdleCjManager::GetInstance().GetCjData()) {
     for (bool got : c.m_isGet) r.achievementTiersClaimed += got ? 1 : 0;
   }
   r.dailyClaims = m_daily;

@@ -50,13 +50,13 @@ void DailyRules::GetDoubleDailyReward() {
   });
 }
 
-bool ReviewRules::CanTake() { return !IdleCjManager::GetInstance().m_isPingLun; }
+bool ReviewRules::CanTake() { return !IdleCjManager::GetInstance().IsPingLun(); }
 
 bool ReviewRules::Take() {
   IdleCjManager& cj = IdleCjManager::GetInstance();
-  if (cj.m_isPingLun) return false;
+  if (cj.IsPingLun()) return false;
   IdlePetManager::GetInstance().AddPingLun();
-  cj.m_isPingLun = true;
+  cj.MarkPingLun();
   IdleManager::GetInstance().SaveByBin();
   RefreshPets();
   return true;

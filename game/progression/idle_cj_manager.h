@@ -81,13 +81,23 @@ class IdleCjManager : public engine::Behaviour<IdleCjManager, infra::SingletonBe
   // Replaces the catalogue (content loading and tests); progress starts at 0.
   void SetCatalogue(std::vector<IdleCjConfigData> data);
 
+  // The achievements in catalogue order, with their progress.
+  [[nodiscard]] const std::vector<IdleCjConfigData>& GetCjData() const { return m_cjData; }
+  // The day of the daily cycle, 0 to 2.
+  [[nodiscard]] std::int32_t GetDailyNum() const { return m_dailyNum; }
+  // The store-review reward was taken; MarkPingLun records it.
+  [[nodiscard]] bool IsPingLun() const { return m_isPingLun; }
+  void MarkPingLun() { m_isPingLun = true; }
+
+ private:
+  friend struct IdleCjManagerTestAccess;  // tests set progress up directly
+
+  bool PayDaily(bool doubled);
+
   std::vector<IdleCjConfigData> m_cjData;
   std::int32_t m_dailyNum = 0;  // day of the cycle, 0..2
   bool m_isPingLun = false;     // the store-review reward was taken
   std::array<bool, kDailyDays> m_dailyIsGet{};
-
- private:
-  bool PayDaily(bool doubled);
 };
 
 }  // namespace game

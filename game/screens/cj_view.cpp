@@ -14,7 +14,7 @@ void CjView::Awake() {
 }
 
 void CjView::RefresCell() {
-  const auto& all = IdleCjManager::GetInstance().m_cjData;
+  const auto& all = IdleCjManager::GetInstance().GetCjData();
   m_rowIds.resize(all.size());
   m_rows.Fill(
       all.size(), [this](engine::GameObject& row, std::size_t i) { Bind(row, "Button", [this, i] { Claim(m_rowIds[i]); }); },

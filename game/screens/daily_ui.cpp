@@ -30,7 +30,7 @@ void DailyUI::RfreshUI() {
     engine::GameObject* widget = Day(day);
     if (widget == nullptr) continue;
     SetShown(*widget, "hasGm", cj.IsGetDayily(day));
-    SetShown(*widget, "当前", cj.m_dailyNum == day);
+    SetShown(*widget, "当前", cj.GetDailyNum() == day);
   }
 }
 

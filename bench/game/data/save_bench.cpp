@@ -21,6 +21,7 @@
 #include "game/progression/idle_pet_manager.h"
 #include "tests/game/core/wallet_access.h"
 #include "tests/game/core/manager_access.h"
+#include "tests/game/progression/cj_manager_access.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void LateGame() {
     rune.m_lv = 1 + i % game::IdleFwData::kMaxLv;
     runes.GetAllFwData().push_back(rune);
   }
-  for (game::IdleCjConfigData& cj : game::IdleCjManager::GetInstance().m_cjData) {
+  for (game::IdleCjConfigData& cj : game::IdleCjManagerTestAccess::CjData(game::IdleCjManager::GetInstance())) {
     cj.m_curLv = game::IdleCjConfigData::kLastLv;
     cj.m_curValue = 1'000'000;
     cj.m_isGet.fill(true);

@@ -10,6 +10,7 @@
 #include "game/core/idle_manager.h"
 #include "game/progression/idle_cj_manager.h"
 #include "game/progression/idle_pet_manager.h"
+#include "tests/game/progression/cj_manager_access.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void BM_AddCjNum_Projectile(benchmark::State& state) {
   NewGame();
   game::IdleCjManager& cj = game::IdleCjManager::GetInstance();
   for (auto _ : state) cj.AddCjNum(game::IdleCjType::发射箭矢, 1);
-  benchmark::DoNotOptimize(cj.m_cjData.data());
+  benchmark::DoNotOptimize(game::IdleCjManagerTestAccess::CjData(cj).data());
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_AddCjNum_Projectile);

@@ -7,6 +7,7 @@
 #include "game/progression/cj_rules.h"
 #include "tests/game/progression/progression_fixture.h"
 #include "tests/game/core/wallet_access.h"
+#include "tests/game/progression/cj_manager_access.h"
 
 namespace game::testing {
 namespace {
@@ -29,7 +30,7 @@ class DailyRulesTest : public ProgressionTest {
     ASSERT_TRUE(cj().LoadData(r, newDay));
   }
   static std::int32_t Ads() {
-    for (const IdleCjConfigData& c : cj().m_cjData) {
+    for (const IdleCjConfigData& c : IdleCjManagerTestAccess::CjData(cj())) {
       if (c.m_type == IdleCjType::观看广告) return c.m_curValue;
     }
     return -1;
@@ -48,17 +49,17 @@ TEST_F(DailyRulesTest, ThreeDayCycleOneClaimPerDay) {
   EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, diamonds + 600);
 
   Restart(false);  // the same calendar day: still day 0
-  EXPECT_EQ(cj().m_dailyNum, 0);
+  EXPECT_EQ(IdleCjManagerTestAccess::DailyNum(cj()), 0);
   EXPECT_TRUE(cj().IsGetCurDaily());
 
   Restart(true);
-  EXPECT_EQ(cj().m_dailyNum, 1);
+  EXPECT_EQ(IdleCjManagerTestAccess::DailyNum(cj()), 1);
   EXPECT_TRUE(DailyRules::GetReward());
   EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, diamonds + 1800);
   EXPECT_EQ(LastText(), "获得钻石*1200");
 
   Restart(true);
-  EXPECT_EQ(cj().m_dailyNum, 2);
+  EXPECT_EQ(IdleCjManagerTestAccess::DailyNum(cj()), 2);
   const std::size_t pets = roster().m_petData.size();
   AllowUnscripted();
   EXPECT_TRUE(DailyRules::GetReward());
@@ -67,17 +68,17 @@ TEST_F(DailyRulesTest, ThreeDayCycleOneClaimPerDay) {
   EXPECT_EQ(LastText(), "获得神话宠物！");
 
   Restart(true);  // the third new day starts a fresh cycle
-  EXPECT_EQ(cj().m_dailyNum, 0);
+  EXPECT_EQ(IdleCjManagerTestAccess::DailyNum(cj()), 0);
   for (int d = 0; d < 3; ++d) EXPECT_FALSE(cj().IsGetDayily(d));
 }
 
 TEST_F(DailyRulesTest, AnUnclaimedDayIsSkipped) {
   Restart(true);
-  EXPECT_EQ(cj().m_dailyNum, 1);
+  EXPECT_EQ(IdleCjManagerTestAccess::DailyNum(cj()), 1);
   EXPECT_FALSE(cj().IsGetDayily(0));
   Restart(true);
   Restart(true);
-  EXPECT_EQ(cj().m_dailyNum, 0);
+  EXPECT_EQ(IdleCjManagerTestAccess::DailyNum(cj()), 0);
 }
 
 TEST_F(DailyRulesTest, DoubledClaimNeedsTheAdAndCountsIt) {
@@ -92,13 +93,13 @@ TEST_F(DailyRulesTest, DoubledClaimNeedsTheAdAndCountsIt) {
   EXPECT_EQ(ads().PlayedCount(), 1);
   EXPECT_EQ(LastText(), "已领取奖励");
 
-  cj().m_dailyNum = 2;
+  IdleCjManagerTestAccess::DailyNum(cj()) = 2;
   const std::size_t pets = roster().m_petData.size();
   AllowUnscripted();
   DailyRules::GetDoubleDailyReward();
   EXPECT_EQ(roster().m_petData.size(), pets + 2);
   EXPECT_EQ(LastText(), "获得神话宠物*2！");
-  cj().m_dailyNum = 1;
+  IdleCjManagerTestAccess::DailyNum(cj()) = 1;
   DailyRules::GetDoubleDailyReward();
   EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, diamonds + 1200 + 2400);
   EXPECT_EQ(LastText(), "获得钻石*2400");
@@ -132,7 +133,7 @@ TEST_F(ReviewRulesTest, GivesOneLegendaryPetAndWritesTheSave) {
   ASSERT_EQ(roster().m_petData.size(), pets + 1);
   EXPECT_EQ(roster().m_petData.back().m_quality, IdlePetQuality::ChuanShuo);
   EXPECT_EQ(roster().m_petData.back().m_cj, 1000);
-  EXPECT_TRUE(cj().m_isPingLun);
+  EXPECT_TRUE(IdleCjManagerTestAccess::IsPingLun(cj()));
   EXPECT_TRUE(std::filesystem::exists(SavePath()));
   EXPECT_FALSE(ReviewRules::CanTake());
   EXPECT_FALSE(ReviewRules::Take());  // a second press gives nothing

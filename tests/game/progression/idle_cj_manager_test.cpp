@@ -11,6 +11,7 @@
 #include "game/progression/cj_rules.h"
 #include "tests/game/progression/progression_fixture.h"
 #include "tests/game/core/wallet_access.h"
+#include "tests/game/progression/cj_manager_access.h"
 
 namespace game::testing {
 namespace {
@@ -109,32 +110,32 @@ TEST_F(IdleCjManagerTest, AClaimTheWalletRefusesStaysOpen) {
 TEST_F(IdleCjManagerTest, SaveSectionRoundTripsAndKeepsTheReviewFlagByVersion) {
   cj().AddCjNum(IdleCjType::杀怪数, 250);
   ASSERT_TRUE(cj().GetReward(7));
-  cj().m_dailyIsGet = {true, false, false};
-  cj().m_dailyNum = 1;
-  cj().m_isPingLun = true;
+  IdleCjManagerTestAccess::DailyIsGet(cj()) = {true, false, false};
+  IdleCjManagerTestAccess::DailyNum(cj()) = 1;
+  IdleCjManagerTestAccess::IsPingLun(cj()) = true;
   SaveWriter w;
   cj().SaveData(w);
   EXPECT_EQ(w.Bytes().size(), 2 * (8u + 20u) + 3u + 4u + 1u);
 
   cj().Init();
-  cj().m_isPingLun = false;
+  IdleCjManagerTestAccess::IsPingLun(cj()) = false;
   SaveReader r(w.Bytes());
   ASSERT_TRUE(cj().LoadData(r, false));
   EXPECT_EQ(r.Remaining(), 0u);
   EXPECT_EQ(Kills().m_curValue, 250);
   EXPECT_EQ(Kills().m_curLv, 1);
   EXPECT_TRUE(Kills().m_isGet[0]);
-  EXPECT_EQ(cj().m_dailyNum, 1);
-  EXPECT_TRUE(cj().m_dailyIsGet[0]);
-  EXPECT_TRUE(cj().m_isPingLun);
+  EXPECT_EQ(IdleCjManagerTestAccess::DailyNum(cj()), 1);
+  EXPECT_TRUE(IdleCjManagerTestAccess::DailyIsGet(cj())[0]);
+  EXPECT_TRUE(IdleCjManagerTestAccess::IsPingLun(cj()));
 
   // Version 1 has no review flag: one byte less, the flag as it was.
   IdleCommon::version = 1;
-  cj().m_isPingLun = false;
+  IdleCjManagerTestAccess::IsPingLun(cj()) = false;
   std::vector<std::uint8_t> v1(w.Bytes().begin(), w.Bytes().end() - 1);
   SaveReader r1(v1);
   ASSERT_TRUE(cj().LoadData(r1, false));
-  EXPECT_FALSE(cj().m_isPingLun);
+  EXPECT_FALSE(IdleCjManagerTestAccess::IsPingLun(cj()));
 
   // Short or out-of-range data changes nothing.
   IdleCommon::version = IdleCommon::curVersion;

@@ -9,6 +9,7 @@
 #include "game/data/save_io.h"
 #include "game/progression/pet_skill_catalogue.h"
 #include "tests/game/progression/progression_fixture.h"
+#include "tests/game/progression/cj_manager_access.h"
 
 namespace game::testing {
 namespace {
@@ -25,7 +26,7 @@ class IdlePetManagerTest : public ProgressionTest {
 
   std::int32_t BreakCount() const { return CounterOf(IdleCjType::分解宠物); }
   static std::int32_t CounterOf(IdleCjType type) {
-    for (const IdleCjConfigData& c : cj().m_cjData) {
+    for (const IdleCjConfigData& c : IdleCjManagerTestAccess::CjData(cj())) {
       if (c.m_type == type) return c.m_curValue;
     }
     return -1;

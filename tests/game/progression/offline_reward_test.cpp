@@ -7,6 +7,7 @@
 #include "tests/game/progression/progression_fixture.h"
 #include "tests/game/core/wallet_access.h"
 #include "tests/game/core/manager_access.h"
+#include "tests/game/progression/cj_manager_access.h"
 
 namespace game::testing {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 class OfflineRewardTest : public ProgressionTest {
  protected:
   static std::int32_t Counter(IdleCjType type) {
-    for (const IdleCjConfigData& c : cj().m_cjData) {
+    for (const IdleCjConfigData& c : IdleCjManagerTestAccess::CjData(cj())) {
       if (c.m_type == type) return c.m_curValue;
     }
     return -1;

@@ -5,6 +5,7 @@
 #include "game/core/battle_pet_link.h"
 #include "game/data/idle_common.h"
 #include "tests/game/progression/progression_fixture.h"
+#include "tests/game/progression/cj_manager_access.h"
 
 namespace game::testing {
 namespace {
@@ -33,15 +34,15 @@ TEST_F(ProgressionSaveTest, PetsAndAchievementsSurviveARestart) {
   ASSERT_FALSE(roster().m_petSkill.empty());
   roster().m_petSkill.back().m_num = 3;
   cj().AddCjNum(IdleCjType::杀怪数, 123456);
-  ASSERT_FALSE(cj().m_cjData.empty());
+  ASSERT_FALSE(IdleCjManagerTestAccess::CjData(cj()).empty());
   const std::int32_t killsId = [] {
-    for (const IdleCjConfigData& c : cj().m_cjData) {
+    for (const IdleCjConfigData& c : IdleCjManagerTestAccess::CjData(cj())) {
       if (c.m_type == IdleCjType::杀怪数) return c.m_id;
     }
     return -1;
   }();
   ASSERT_TRUE(cj().GetReward(killsId));
-  cj().m_isPingLun = true;
+  IdleCjManagerTestAccess::IsPingLun(cj()) = true;
   const std::vector<IdlePetData> pets = roster().m_petData;
 
   Restart(0);
@@ -56,7 +57,7 @@ TEST_F(ProgressionSaveTest, PetsAndAchievementsSurviveARestart) {
   EXPECT_EQ(kills.m_curValue, 123456);
   EXPECT_EQ(kills.m_curLv, 1);
   EXPECT_TRUE(kills.m_isGet[0]);
-  EXPECT_TRUE(cj().m_isPingLun);
+  EXPECT_TRUE(IdleCjManagerTestAccess::IsPingLun(cj()));
   // The battle field still reaches the loaded roster.
   EXPECT_EQ(BattlePetLink::Get().PetCount(), static_cast<std::int32_t>(pets.size()));
 }
@@ -64,15 +65,15 @@ TEST_F(ProgressionSaveTest, PetsAndAchievementsSurviveARestart) {
 TEST_F(ProgressionSaveTest, TheDailyCycleMovesOnlyOnANewDay) {
   ASSERT_TRUE(cj().GetDailyReward());
   Restart(0);
-  EXPECT_EQ(cj().m_dailyNum, 0);
+  EXPECT_EQ(IdleCjManagerTestAccess::DailyNum(cj()), 0);
   EXPECT_TRUE(cj().IsGetCurDaily());
   Restart(1);
-  EXPECT_EQ(cj().m_dailyNum, 1);
+  EXPECT_EQ(IdleCjManagerTestAccess::DailyNum(cj()), 1);
   EXPECT_FALSE(cj().IsGetCurDaily());
   EXPECT_TRUE(cj().IsGetDayily(0));
   Restart(1);
   Restart(1);
-  EXPECT_EQ(cj().m_dailyNum, 0);
+  EXPECT_EQ(IdleCjManagerTestAccess::DailyNum(cj()), 0);
   EXPECT_FALSE(cj().IsGetDayily(0));
 }
 

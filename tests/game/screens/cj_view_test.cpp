@@ -5,6 +5,7 @@
 #include "game/progression/idle_cj_manager.h"
 #include "screens_fixture.h"
 #include "tests/game/core/wallet_access.h"
+#include "tests/game/progression/cj_manager_access.h"
 
 namespace game::screens {
 namespace {
@@ -14,7 +15,7 @@ using CjViewTest = testing::ScreensTest;
 
 TEST_F(CjViewTest, RowsShowTheCounterAgainstTheTierAndItsReward) {
   LoadGame();
-  IdleCjConfigData& cj = IdleCjManager::GetInstance().m_cjData[0];
+  IdleCjConfigData& cj = IdleCjManagerTestAccess::CjData(IdleCjManager::GetInstance())[0];
   cj.m_curValue = 7;
   main().OpenPanel("achievements");
   engine::GameObject& panel = Opened("achievements");
@@ -25,7 +26,7 @@ TEST_F(CjViewTest, RowsShowTheCounterAgainstTheTierAndItsReward) {
 
 TEST_F(CjViewTest, AClaimPaysMovesToTheNextTierAndAnUnmetOneIsRefused) {
   LoadGame();
-  IdleCjConfigData& cj = IdleCjManager::GetInstance().m_cjData[0];
+  IdleCjConfigData& cj = IdleCjManagerTestAccess::CjData(IdleCjManager::GetInstance())[0];
   main().OpenPanel("achievements");
   ASSERT_EQ(ui::Click(Opened("achievements"), RowPath(CjView::kRootPath, 0, "Button")), ui::UiResult::Done);
   EXPECT_EQ(LastToast(), "条件未达成！");
@@ -41,7 +42,7 @@ TEST_F(CjViewTest, AClaimPaysMovesToTheNextTierAndAnUnmetOneIsRefused) {
 
 TEST_F(CjViewTest, AFinishedAchievementShowsItsTopAndIgnoresPresses) {
   LoadGame();
-  IdleCjConfigData& cj = IdleCjManager::GetInstance().m_cjData[1];
+  IdleCjConfigData& cj = IdleCjManagerTestAccess::CjData(IdleCjManager::GetInstance())[1];
   cj.m_isGet.fill(true);
   cj.m_curLv = IdleCjConfigData::kLastLv;
   cj.m_curValue = 2147483647;

@@ -13,6 +13,7 @@
 #include "tests/game/core/wallet_access.h"
 #include "tests/game/core/manager_access.h"
 #include "tests/game/core/gq_manager_access.h"
+#include "tests/game/progression/cj_manager_access.h"
 
 namespace game::screens {
 namespace {
@@ -184,7 +185,7 @@ TEST_F(WatchUITest, ReviewButtonShowsFromStage100AndPaysOnce) {
 
   ASSERT_EQ(ui::Click(Root(), WatchUI::kStarPath), ui::UiResult::Done);
   EXPECT_EQ(IdlePetManager::GetInstance().GetAllPets().size(), pets + 1);
-  EXPECT_TRUE(IdleCjManager::GetInstance().m_isPingLun);
+  EXPECT_TRUE(IdleCjManagerTestAccess::IsPingLun(IdleCjManager::GetInstance()));
   EXPECT_EQ(ui::Click(Root(), WatchUI::kStarPath), ui::UiResult::Inactive);
   Root().GetComponent<WatchUI>()->OpenStorePage();
   EXPECT_EQ(IdlePetManager::GetInstance().GetAllPets().size(), pets + 1);

@@ -29,6 +29,7 @@
 #include "tests/game/core/wallet_access.h"
 #include "tests/game/core/manager_access.h"
 #include "tests/game/core/gq_manager_access.h"
+#include "tests/game/progression/cj_manager_access.h"
 
 namespace game {
 namespace {
@@ -58,7 +59,7 @@ class SaveFileTest : public testing::SaveTest {
     o.pets = o.shop + SaveFile::kShopItemSize * shop().GetAllShopData().size();
     o.runes = o.pets + 8 + SaveFile::kPetSize * petCount + 4 * pets().GetAllPetSkill().size();
     o.cj = o.runes + 4 + SaveFile::kRuneSize * runeCount;
-    o.tower = o.cj + SaveFile::kAchievementSize * cj().m_cjData.size() + cjTail;
+    o.tower = o.cj + SaveFile::kAchievementSize * IdleCjManagerTestAccess::CjData(cj()).size() + cjTail;
     o.end = o.tower + SaveFile::kTowerSize;
     return o;
   }
@@ -119,12 +120,12 @@ class SaveFileTest : public testing::SaveTest {
     rune.m_arrowId = 0;
     rune.m_arrowIdx = 2;
     runes().GetAllFwData().push_back(rune);
-    cj().m_cjData.at(0).m_curLv = 2;
-    cj().m_cjData.at(0).m_curValue = 300;
-    cj().m_cjData.at(0).m_isGet[0] = true;
-    cj().m_dailyIsGet[1] = true;
-    cj().m_dailyNum = 1;
-    cj().m_isPingLun = true;
+    IdleCjManagerTestAccess::CjData(cj()).at(0).m_curLv = 2;
+    IdleCjManagerTestAccess::CjData(cj()).at(0).m_curValue = 300;
+    IdleCjManagerTestAccess::CjData(cj()).at(0).m_isGet[0] = true;
+    IdleCjManagerTestAccess::DailyIsGet(cj())[1] = true;
+    IdleCjManagerTestAccess::DailyNum(cj()) = 1;
+    IdleCjManagerTestAccess::IsPingLun(cj()) = true;
     IdleGqManagerTestAccess::MaxTalv(tower()) = 6;
     IdleGqManagerTestAccess::IsGet(tower()) = true;
   }
@@ -170,7 +171,7 @@ TEST_F(SaveFileTest, EveryFieldAtItsPlace) {
   pet.m_quality = IdlePetQuality::YouXiu;
   pet.m_type = PetType::She;
   for (int i = 0; i < IdlePetData::kSlotCount; ++i) pet.m_skills[static_cast<std::size_t>(i)] = 30 + i;
-  cj().m_cjData.at(0).m_isGet[5] = true;
+  IdleCjManagerTestAccess::CjData(cj()).at(0).m_isGet[5] = true;
   shop().GetAllShopData().at(1).m_buyNum = 8;
 
   const Bytes b = SaveFile::Serialize(manager());
@@ -272,8 +273,8 @@ TEST_F(SaveFileTest, EverySectionRoundTrips) {
   EXPECT_EQ(pets().m_PetNum, 5);
   EXPECT_EQ(runes().GetAllFwData().size(), 2u);
   EXPECT_EQ(runes().GetAllFwData()[1].m_arrowIdx, 2);
-  EXPECT_EQ(cj().m_cjData[0].m_curValue, 300);
-  EXPECT_TRUE(cj().m_isPingLun);
+  EXPECT_EQ(IdleCjManagerTestAccess::CjData(cj())[0].m_curValue, 300);
+  EXPECT_TRUE(IdleCjManagerTestAccess::IsPingLun(cj()));
   EXPECT_EQ(tower().GetMaxTalv(), 6);
   EXPECT_TRUE(tower().IsGetTowerReward());
   EXPECT_EQ(manager().GetMinutes(), 0);
@@ -320,7 +321,7 @@ TEST_F(SaveFileTest, OlderResourceSectionsLoad) {
     EXPECT_FALSE(game::testing::WalletState(res()).m_isSpeed) << version;
     res().Tick(100.5f);
     EXPECT_FALSE(game::testing::WalletState(res()).m_isDoubleMoney) << version;
-    EXPECT_EQ(cj().m_isPingLun, version != 1);
+    EXPECT_EQ(IdleCjManagerTestAccess::IsPingLun(cj()), version != 1);
     EXPECT_EQ(tower().GetMaxTalv(), 6);
     // The next save is version 3 again.
     EXPECT_EQ(SaveFile::Serialize(manager()).size(), v3.size());
@@ -357,8 +358,8 @@ TEST_F(SaveFileTest, AnExpiredBoostLoads) {
 TEST_F(SaveFileTest, NewDayComparesOnlyTheDayOfTheMonth) {
   game::testing::WalletState(res()).m_watchVideoNum = 3;
   IdleGqManagerTestAccess::IsGet(tower()) = true;
-  cj().m_dailyNum = 2;
-  cj().m_dailyIsGet = {true, true, true};
+  IdleCjManagerTestAccess::DailyNum(cj()) = 2;
+  IdleCjManagerTestAccess::DailyIsGet(cj()) = {true, true, true};
   for (ShopConfigData& item : shop().GetAllShopData()) item.m_buyNum = 1;
   ASSERT_TRUE(manager().SaveByBin());  // stamped on the 5th of March
   const auto buyNums = [] {
@@ -374,7 +375,7 @@ TEST_F(SaveFileTest, NewDayComparesOnlyTheDayOfTheMonth) {
   NewWorld(testing::NoonOf(2026, 4, 5));  // the 5th of the next month: the same day
   EXPECT_EQ(game::testing::WalletState(res()).m_watchVideoNum, 3);
   EXPECT_TRUE(tower().IsGetTowerReward());
-  EXPECT_EQ(cj().m_dailyNum, 2);
+  EXPECT_EQ(IdleCjManagerTestAccess::DailyNum(cj()), 2);
   EXPECT_EQ(buyNums().first, std::vector<std::int32_t>(dailyItems.size(), 1));
 
   NewWorld(testing::NoonOf(2026, 4, 6));
@@ -382,8 +383,8 @@ TEST_F(SaveFileTest, NewDayComparesOnlyTheDayOfTheMonth) {
   EXPECT_EQ(buyNums().second, std::vector<std::int32_t>(onceItems.size(), 1));  // once-only purchases stay
   EXPECT_EQ(game::testing::WalletState(res()).m_watchVideoNum, 0);
   EXPECT_FALSE(tower().IsGetTowerReward());
-  EXPECT_EQ(cj().m_dailyNum, 0);  // the third day rolls the cycle over
-  EXPECT_EQ(cj().m_dailyIsGet, (std::array<bool, 3>{false, false, false}));
+  EXPECT_EQ(IdleCjManagerTestAccess::DailyNum(cj()), 0);  // the third day rolls the cycle over
+  EXPECT_EQ(IdleCjManagerTestAccess::DailyIsGet(cj()), (std::array<bool, 3>{false, false, false}));
 }
 
 TEST_F(SaveFileTest, TimeAwayAboveTenMinutesOpensTheOfflineReward) {
