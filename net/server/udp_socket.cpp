@@ -43,6 +43,12 @@ void UdpSocket::Bind(std::int32_t port) {
   impl_->socket.open(asio::ip::udp::v4(), ec);
   if (!ec)
     impl_->socket.bind(asio::ip::udp::endpoint(asio::ip::udp::v4(), static_cast<std::uint16_t>(port)), ec);
+  if (!ec) {
+    // A burst of first frames from many clients must not overflow the system's small default
+    // receive buffer; the system may grant less than asked, which is fine.
+    asio::error_code ignored;
+    impl_->socket.set_option(asio::socket_base::receive_buffer_size(kSystemReceiveBuffer), ignored);
+  }
   if (ec) {
     asio::error_code ignored;
     impl_->socket.close(ignored);

@@ -44,6 +44,8 @@ public:
   void Close();
 
   static constexpr std::size_t kReceiveBufferSize = 65507;
+  // What Bind asks the system to hold for the socket between receives (4 MiB).
+  static constexpr int kSystemReceiveBuffer = 4 * 1024 * 1024;
 
 private:
   struct Impl;

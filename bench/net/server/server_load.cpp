@@ -90,7 +90,7 @@ struct SimClient {
   explicit SimClient(asio::io_context& io) : socket(io) {}
   asio::ip::udp::socket socket;
   asio::ip::udp::endpoint from;
-  std::array<std::uint8_t, 65536> buffer{};
+  std::array<std::uint8_t, 2048> buffer{};  // the server's answers here are small
   bool admitted = false;
   bool refused = false;
   bool silent = false;
@@ -111,9 +111,12 @@ public:
     for (auto& c : clients_) Receive(*c);
   }
 
+  // Sends the first frame of every client not admitted or refused yet, as a client that got no
+  // answer tries again.
   void Admit() {
     const Bytes hello = net::BuildClientFrame(NetCmd::EntityRpc, net::NetConvert::Serialize("Hello", {}));
-    for (auto& c : clients_) Send(*c, hello);
+    for (auto& c : clients_)
+      if (!c->admitted && !c->refused) Send(*c, hello);
   }
   void StartCalls() {
     // Spread the calls over the period so they do not all leave in the same tick.
@@ -215,9 +218,12 @@ int main(int argc, char** argv) {
 
   const int total = o.clients + o.over;
   Generator gen(total, static_cast<std::uint16_t>(server.Port.load()), o.rate);
-  gen.Admit();
+  const double idleRss = benchstats::ResidentMegabytes();  // server and clients, nobody admitted
   const auto admitDeadline = steady_clock::now() + seconds(30);
-  while (steady_clock::now() < admitDeadline && gen.Admitted() + gen.Refused() < total) gen.RunUntil(steady_clock::now() + milliseconds(10));
+  while (steady_clock::now() < admitDeadline && gen.Admitted() + gen.Refused() < total) {
+    gen.Admit();
+    gen.RunUntil(steady_clock::now() + milliseconds(500));
+  }
   gen.RunUntil(steady_clock::now() + milliseconds(300));  // late refusals and acknowledgements
 
   std::printf("{\"clients\": %d, \"clients_admitted\": %d, \"server_online\": %d", total, gen.Admitted(),
@@ -246,7 +252,7 @@ int main(int argc, char** argv) {
                 static_cast<long long>(gen.callsSent - gen.repliesReceived), (after.seconds - before.seconds) / wall,
                 server.OnlinePlayers());
   }
-  std::printf(", \"server_rss_mb\": %.1f}\n", benchstats::ResidentMegabytes());
+  std::printf(", \"server_rss_mb\": %.1f, \"rss_before_admission_mb\": %.1f}\n", benchstats::ResidentMegabytes(), idleRss);
   server.Close();
   return 0;
 }
