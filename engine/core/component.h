@@ -30,6 +30,16 @@ namespace engine {
 
 class Collider;
 
+// Callbacks a component may override, as bits (Component::OverriddenCallbacks).
+inline constexpr std::uint8_t kUpdateCallback = 1;
+inline constexpr std::uint8_t kFixedUpdateCallback = 2;
+inline constexpr std::uint8_t kLateUpdateCallback = 4;
+inline constexpr std::uint8_t kTriggerEnterCallback = 8;
+inline constexpr std::uint8_t kTriggerStayCallback = 16;
+inline constexpr std::uint8_t kTriggerExitCallback = 32;
+inline constexpr std::uint8_t kTriggerCallbacks = kTriggerEnterCallback | kTriggerStayCallback | kTriggerExitCallback;
+inline constexpr std::uint8_t kAllCallbacks = 63;
+
 // Identifies a repeating/delayed call started by a component; 0 is "none".
 using TimerId = std::uint64_t;
 
@@ -55,9 +65,11 @@ class Component : public Object {
 
   // The deep copy used by Instantiate; Behaviour<Derived> implements it.
   [[nodiscard]] virtual std::unique_ptr<Component> Clone() const = 0;
-  // Whether the component overrides one of the OnTrigger* callbacks; the physics step calls
-  // only such components. Behaviour<Derived> answers from Derived's type.
-  [[nodiscard]] virtual bool HandlesTriggers() const { return true; }
+  // The per-frame and trigger callbacks the component overrides (CallbackBits); the world and
+  // the physics step call only those. Behaviour<Derived> answers from Derived's type; any
+  // other component is taken to override them all.
+  [[nodiscard]] virtual std::uint8_t OverriddenCallbacks() const { return kAllCallbacks; }
+  [[nodiscard]] std::uint8_t overriddenCallbacks() const { return callbackBits_; }
 
   // --- Callbacks (all optional) ---
   virtual void Awake() {}
@@ -113,20 +125,27 @@ class Component : public Object {
   bool started_ = false;
   bool callbacksEnabled_ = false;  // OnEnable delivered and OnDisable not yet
   bool destroying_ = false;
-  bool handlesTriggers_ = false;  // HandlesTriggers(), noted when attached
+  std::uint8_t callbackBits_ = kAllCallbacks;  // OverriddenCallbacks(), noted when attached
   std::size_t worldIndex_ = static_cast<std::size_t>(-1);
 };
 
 namespace detail {
-// True unless T inherits all three OnTrigger* callbacks from Component unchanged (a callback
-// that cannot be named from here counts as overridden).
+// Whether T has its own version of the callback `Member` (one that cannot be named from here
+// counts as its own).
+template <class T, class Member>
+inline constexpr bool kOverrides = !std::is_same_v<Member, void (Component::*)()> &&
+                                   !std::is_same_v<Member, void (Component::*)(Collider&)>;
 template <class T>
-inline constexpr bool kHandlesTriggers =
-    !requires {
-      requires std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>;
-      requires std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>;
-      requires std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>;
-    };
+inline constexpr std::uint8_t kOverriddenCallbacks = [] {
+  std::uint8_t bits = 0;
+  if constexpr (!requires { requires !kOverrides<T, decltype(&T::Update)>; }) bits |= kUpdateCallback;
+  if constexpr (!requires { requires !kOverrides<T, decltype(&T::FixedUpdate)>; }) bits |= kFixedUpdateCallback;
+  if constexpr (!requires { requires !kOverrides<T, decltype(&T::LateUpdate)>; }) bits |= kLateUpdateCallback;
+  if constexpr (!requires { requires !kOverrides<T, decltype(&T::OnTriggerEnter)>; }) bits |= kTriggerEnterCallback;
+  if constexpr (!requires { requires !kOverrides<T, decltype(&T::OnTriggerStay)>; }) bits |= kTriggerStayCallback;
+  if constexpr (!requires { requires !kOverrides<T, decltype(&T::OnTriggerExit)>; }) bits |= kTriggerExitCallback;
+  return bits;
+}();
 }  // namespace detail
 
 // CRTP helper: gives Derived its Clone (a copy through Derived's copy constructor).
@@ -141,7 +160,7 @@ class Behaviour : public Base {
     static_assert(std::is_base_of_v<Component, Base>);
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }
-  [[nodiscard]] bool HandlesTriggers() const override { return detail::kHandlesTriggers<Derived>; }
+  [[nodiscard]] std::uint8_t OverriddenCallbacks() const override { return detail::kOverriddenCallbacks<Derived>; }
 
  protected:
   using Base::Base;

@@ -140,8 +140,8 @@ void GameObject::SetActive(bool active) {
 void GameObject::Attach(std::unique_ptr<Component> component, bool activate) {
   Component& c = *component;
   c.owner_ = this;
-  c.handlesTriggers_ = c.HandlesTriggers();
-  if (c.handlesTriggers_) ++triggerHandlers_;
+  c.callbackBits_ = c.OverriddenCallbacks();
+  CountTriggerHandlers(c, 1);
   components_.push_back(std::move(component));
   if (isTemplate_) return;
   world_->RegisterComponent(c);
@@ -153,6 +153,12 @@ void GameObject::Attach(std::unique_ptr<Component> component, bool activate) {
     if (!alive) return;
   }
   world_->RefreshComponent(c);
+}
+
+void GameObject::CountTriggerHandlers(const Component& c, int delta) {
+  const std::uint8_t kinds[3] = {kTriggerEnterCallback, kTriggerStayCallback, kTriggerExitCallback};
+  for (int k = 0; k < 3; ++k)
+    if (c.callbackBits_ & kinds[k]) triggerHandlers_[k] += static_cast<std::uint32_t>(delta);
 }
 
 bool GameObject::VisitSubtreeImpl(bool includeInactive, const std::function<bool(Component&)>& visit) const {

@@ -99,8 +99,13 @@ class GameObject final : public Object {
     return found;
   }
   [[nodiscard]] std::size_t componentCount() const { return components_.size(); }
-  // Whether a component here overrides an OnTrigger* callback (Component::HandlesTriggers).
-  [[nodiscard]] bool hasTriggerHandlers() const { return triggerHandlers_ > 0; }
+  // Whether a component here overrides one of the trigger callbacks in `triggerBits`
+  // (kTriggerEnterCallback, ...; Component::OverriddenCallbacks).
+  [[nodiscard]] bool hasTriggerHandlers(std::uint8_t triggerBits = kTriggerCallbacks) const {
+    return ((triggerBits & kTriggerEnterCallback) && triggerHandlers_[0] > 0) ||
+           ((triggerBits & kTriggerStayCallback) && triggerHandlers_[1] > 0) ||
+           ((triggerBits & kTriggerExitCallback) && triggerHandlers_[2] > 0);
+  }
   [[nodiscard]] Component* GetComponentAt(std::size_t index) const {
     return index < components_.size() ? components_[index].get() : nullptr;
   }
@@ -136,7 +141,9 @@ class GameObject final : public Object {
   bool destroying_ = false;
   Scene* scene_ = nullptr;
   std::size_t worldIndex_ = 0;
-  std::size_t triggerHandlers_ = 0;
+  // Components overriding OnTriggerEnter, OnTriggerStay, OnTriggerExit.
+  std::uint32_t triggerHandlers_[3] = {0, 0, 0};
+  void CountTriggerHandlers(const Component& c, int delta);
 };
 
 // --- Template members declared earlier ---

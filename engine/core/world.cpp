@@ -252,7 +252,7 @@ void World::DestroyComponentNow(Component& c) {
   auto it = std::find_if(go.components_.begin(), go.components_.end(),
                          [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
   if (it != go.components_.end()) {
-    if (c.handlesTriggers_) --go.triggerHandlers_;
+    go.CountTriggerHandlers(c, -1);
     go.components_.erase(it);
   }
 }
@@ -316,12 +316,12 @@ void World::Tick(float unscaledSeconds) {
   ProcessSceneLoad();
   RunStarts();
   RunFixedSteps();
-  RunUpdates(&Component::Update);
+  RunUpdates(&Component::Update, kUpdateCallback);
   RunTimers();
   RunRoutines();
   RunTweens();
   for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->AnimationStep();
-  RunUpdates(&Component::LateUpdate);
+  RunUpdates(&Component::LateUpdate, kLateUpdateCallback);
   FlushDestroys();
   ProcessSceneLoad();
   FlushDestroys();
@@ -348,11 +348,11 @@ void World::RunStarts() {
   pendingStart_.swap(waiting);
 }
 
-void World::RunUpdates(void (Component::*callback)()) {
+void World::RunUpdates(void (Component::*callback)(), std::uint8_t bit) {
   const std::size_t n = components_.size();
   for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->callbacksEnabled_) (c->*callback)();
+    if (c && (c->callbackBits_ & bit) && c->started_ && c->callbacksEnabled_) (c->*callback)();
   }
 }
 
@@ -371,7 +371,7 @@ void World::RunFixedSteps() {
       Clock& c;
       ~Leave() { c.inFixedStep = false; }
     } leave{clock_};
-    RunUpdates(&Component::FixedUpdate);
+    RunUpdates(&Component::FixedUpdate, kFixedUpdateCallback);
     for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->FixedStep();
   }
   if (clock_.accumulator + 1e-7 >= step) clock_.accumulator = 0.0;  // capped: the backlog is dropped

@@ -152,7 +152,8 @@ class World {
   // Phases
   void RunStarts();
   void RunFixedSteps();
-  void RunUpdates(void (Component::*callback)());
+  // Calls `callback` on the started, enabled components that override it (`bit`).
+  void RunUpdates(void (Component::*callback)(), std::uint8_t bit);
   void RunTimers();
   void RunRoutines();
   void RunTweens();

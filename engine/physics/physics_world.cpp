@@ -148,13 +148,16 @@ void PhysicsWorld::BuildEvents() {
 
 void PhysicsWorld::Deliver(Collider& self, Collider& other, Contact kind) {
   GameObject& go = self.gameObject();
-  if (!go.hasTriggerHandlers()) return;
+  const std::uint8_t bit = kind == Contact::Enter  ? kTriggerEnterCallback
+                           : kind == Contact::Stay ? kTriggerStayCallback
+                                                   : kTriggerExitCallback;
+  if (!go.hasTriggerHandlers(bit)) return;  // the others' callbacks do nothing
   Ref<Collider> otherRef(other);
   Ref<GameObject> goRef(go);
   for (std::size_t i = 0; i < go.componentCount(); ++i) {
     if (!goRef || !otherRef) return;
     Component* c = go.GetComponentAt(i);
-    if (!c || !c->isActiveAndEnabled()) continue;
+    if (!c || !(c->overriddenCallbacks() & bit) || !c->isActiveAndEnabled()) continue;
     switch (kind) {
       case Contact::Enter: c->OnTriggerEnter(other); break;
       case Contact::Stay: c->OnTriggerStay(other); break;

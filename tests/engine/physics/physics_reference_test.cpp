@@ -31,13 +31,22 @@ struct Logger : Behaviour<Logger> {
   void OnTriggerStay(Collider& other) override { Note("stay", other); }
   void OnTriggerExit(Collider& other) override { Note("exit", other); }
 };
-struct Quiet : Behaviour<Quiet> {};
+// Only the enter of a contact (as a projectile).
+struct EnterLogger : Behaviour<EnterLogger> {
+  void OnTriggerEnter(Collider& other) override {
+    g_log->push_back(gameObject().name() + " enter " + other.gameObject().name());
+  }
+};
+struct Quiet : Behaviour<Quiet> {
+  void Update() override {}
+};
 struct InheritsLogger : Behaviour<InheritsLogger, Logger> {};
 
-static_assert(detail::kHandlesTriggers<Logger>);
-static_assert(detail::kHandlesTriggers<InheritsLogger>);
-static_assert(!detail::kHandlesTriggers<Quiet>);
-static_assert(!detail::kHandlesTriggers<SphereCollider>);
+static_assert(detail::kOverriddenCallbacks<Logger> == kTriggerCallbacks);
+static_assert(detail::kOverriddenCallbacks<InheritsLogger> == kTriggerCallbacks);
+static_assert(detail::kOverriddenCallbacks<EnterLogger> == kTriggerEnterCallback);
+static_assert(detail::kOverriddenCallbacks<Quiet> == kUpdateCallback);
+static_assert(detail::kOverriddenCallbacks<SphereCollider> == 0);
 
 // The world shape from the local fields, walking the parents afresh (no caches).
 WorldShape FreshShape(const Collider& c) {
@@ -108,7 +117,8 @@ class Reference {
     std::vector<std::string> log;
     for (const Event& e : events) {
       for (auto [self, other] : {std::pair{e.a, e.b}, std::pair{e.b, e.a}}) {
-        if (self->GetComponent<Logger>())
+        const bool enterOnly = self->GetComponent<EnterLogger>() != nullptr;
+        if (self->GetComponent<Logger>() || (enterOnly && std::string(e.kind) == "enter"))
           log.push_back(self->gameObject().name() + " " + e.kind + " " + other->gameObject().name());
       }
     }
@@ -164,7 +174,8 @@ void RunScene(std::uint32_t seed) {
   for (int i = 0; i < 16; ++i) {
     GameObject& go = GameObject::Create("thing" + std::to_string(i));
     go.transform().SetPosition(spot());
-    if (i % 4 != 3) go.AddComponent<Logger>();
+    if (i % 4 == 2) go.AddComponent<EnterLogger>();
+    else if (i % 4 != 3) go.AddComponent<Logger>();
     add(go, i % 3 == 0, i % 5 != 4, i % 2 == 0, i % 4 == 1);
     if (i % 6 == 0) add(go, false, true, false, false);  // a second collider on the object
   }
