@@ -113,26 +113,30 @@ void PhysicsWorld::SweepPairs() {
         ++pairTests_;
         overlap = Overlaps(a.cache_.shape, b.cache_.shape);
       }
-      if (overlap) found_.push_back({std::min(a.physicsIndex_, b.physicsIndex_), std::max(a.physicsIndex_, b.physicsIndex_)});
+      if (overlap) {
+        const auto i = static_cast<std::uint64_t>(std::min(a.physicsIndex_, b.physicsIndex_));
+        const auto j = static_cast<std::uint64_t>(std::max(a.physicsIndex_, b.physicsIndex_));
+        found_.push_back((i << 32) | j);
+      }
     }
   }
   for (Collider* c : colliders_) c->settled_ = true;
 }
 
 void PhysicsWorld::BuildEvents() {
-  std::sort(found_.begin(), found_.end(), [](const Found& x, const Found& y) { return x.i != y.i ? x.i < y.i : x.j < y.j; });
+  std::sort(found_.begin(), found_.end());
   events_.clear();
   next_.clear();
-  for (const Found& f : found_) {
-    Collider* a = colliders_[f.i];
-    Collider* b = colliders_[f.j];
+  for (const std::uint64_t f : found_) {
+    Collider* a = colliders_[f >> 32];
+    Collider* b = colliders_[f & 0xFFFFFFFFu];
     const bool aFirst = a->instanceId() < b->instanceId();
     next_.push_back({std::min(a->instanceId(), b->instanceId()), std::max(a->instanceId(), b->instanceId()),
                      aFirst ? a : b, aFirst ? b : a, events_.size()});
     events_.push_back({Ref<Collider>(a), Ref<Collider>(b), Contact::Enter});
   }
   // Merge with the last step's list: a pair in both stays; one only in the old list exits.
-  const auto byIds = [](const Pair& x, const Pair& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; };
+  const auto byIds = [](const Pair& x, const Pair& y) { return x.key() < y.key(); };
   std::sort(next_.begin(), next_.end(), byIds);
   auto now = next_.begin();
   for (const Pair& old : pairs_) {

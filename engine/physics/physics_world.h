@@ -54,14 +54,14 @@ class PhysicsWorld final : public WorldSystem {
     Collider* first;      // the collider with id lo
     Collider* second;
     std::size_t event;    // while building: its event in events_
+    [[nodiscard]] unsigned __int128 key() const {
+      return (static_cast<unsigned __int128>(static_cast<std::uint64_t>(lo)) << 64) | static_cast<std::uint64_t>(hi);
+    }
   };
   // A collider's bounding interval on x (the sweep axis) and on z.
   struct Proxy {
     float minX, maxX, minZ, maxZ;
     Collider* collider;
-  };
-  struct Found {
-    std::size_t i, j;  // registration indices, i < j
   };
   struct Event {
     Ref<Collider> a, b;
@@ -80,7 +80,7 @@ class PhysicsWorld final : public WorldSystem {
   std::vector<Pair> pairs_;           // overlapping after the last step, sorted by (lo, hi)
   // Scratch kept between steps.
   std::vector<Proxy> sweep_;          // sorted by minX
-  std::vector<Found> found_;
+  std::vector<std::uint64_t> found_;  // registration indices i < j as (i << 32) | j
   std::vector<Pair> next_;
   std::vector<Event> events_;
   std::size_t pairTests_ = 0;
