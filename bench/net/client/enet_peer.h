@@ -19,6 +19,7 @@ public:
     address.port = 0;
     server_ = enet_host_create(&address, 1, 1, 0, 0);
     if (!server_) throw std::runtime_error("enet server host failed");
+    enet_socket_set_option(server_->socket, ENET_SOCKOPT_RCVBUF, 8 << 20);  // as the echo peer
     enet_socket_get_address(server_->socket, &address);
     thread_ = std::jthread([this](std::stop_token stop) { Serve(stop); });
     client_ = enet_host_create(nullptr, 1, 1, 0, 0);
