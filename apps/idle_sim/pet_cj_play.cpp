@@ -75,9 +75,9 @@ void PetCjPlay::DeployStrongest() {
   // Pets are compared as they are: the battle pet stays unless another is clearly stronger at
   // its own level (a switch gives up the levels paid into the battle pet).
   std::int32_t best = current;
-  double bestPower = kSwitchMargin * Power(roster.m_petData[static_cast<std::size_t>(current)]);
-  for (std::size_t i = 0; i < roster.m_petData.size(); ++i) {
-    const double p = Power(roster.m_petData[i]);
+  double bestPower = kSwitchMargin * Power(roster.GetAllPets()[static_cast<std::size_t>(current)]);
+  for (std::size_t i = 0; i < roster.GetAllPets().size(); ++i) {
+    const double p = Power(roster.GetAllPets()[i]);
     if (p > bestPower) {
       best = static_cast<std::int32_t>(i);
       bestPower = p;
@@ -88,7 +88,7 @@ void PetCjPlay::DeployStrongest() {
     game::PetRules::ChuZhanBattle(selection);
   }
   // Keep the roster small: break down the YouXiu pets that do not fight.
-  if (roster.m_petData.size() > 20) roster.FenJieByType(IdlePetQuality::YouXiu);
+  if (roster.GetAllPets().size() > 20) roster.FenJieByType(IdlePetQuality::YouXiu);
 }
 
 void PetCjPlay::LevelPet() {
@@ -110,13 +110,13 @@ void PetCjPlay::LearnSkills() {
   if (pet == nullptr || !pet->CanUnlock()) return;  // only into an empty slot's chance
   // The best book owned: highest quality first.
   std::int32_t best = -1;
-  for (std::size_t i = 0; i < roster.m_petSkill.size(); ++i) {
-    const game::IdlePetSkillData& book = roster.m_petSkill[i];
+  for (std::size_t i = 0; i < roster.GetAllPetSkill().size(); ++i) {
+    const game::IdlePetSkillData& book = roster.GetAllPetSkill()[i];
     if (book.m_num <= 0) continue;
-    if (best < 0 || book.m_qua > roster.m_petSkill[static_cast<std::size_t>(best)].m_qua) best = static_cast<std::int32_t>(i);
+    if (best < 0 || book.m_qua > roster.GetAllPetSkill()[static_cast<std::size_t>(best)].m_qua) best = static_cast<std::int32_t>(i);
   }
   if (best < 0) return;
-  const std::int32_t price = roster.m_petSkill[static_cast<std::size_t>(best)].GetNeedDiamonds();
+  const std::int32_t price = roster.GetAllPetSkill()[static_cast<std::size_t>(best)].GetNeedDiamonds();
   if (wallet.GetCostNum(IdleResType::Diamon) < price + kDiamondReserve) return;
   if (game::PetRules::LearnSkill(best)) ++m_learned;
 }
@@ -134,8 +134,8 @@ void PetCjPlay::Refine() {
 PetCjPlay::Report PetCjPlay::TakeReport() const {
   Report r;
   game::IdlePetManager& roster = game::IdlePetManager::GetInstance();
-  r.pets = static_cast<std::int64_t>(roster.m_petData.size());
-  for (const IdlePetData& pet : roster.m_petData) {
+  r.pets = static_cast<std::int64_t>(roster.GetAllPets().size());
+  for (const IdlePetData& pet : roster.GetAllPets()) {
     const int q = static_cast<int>(pet.m_quality);
     if (q >= 1 && q <= 5) ++r.petsByQuality[static_cast<std::size_t>(q - 1)];
   }
@@ -145,7 +145,7 @@ PetCjPlay::Report PetCjPlay::TakeReport() const {
     r.battleLevel = battle->m_lv;
     for (std::int32_t s : battle->m_skills) r.battleSkills += s > 0 ? 1 : 0;
   }
-  r.petsCreated = roster.m_PetNum;
+  r.petsCreated = roster.GetPetNum();
   r.petLevelUps = m_levelUps;
   r.skillsLearned = m_learned;
   r.refines = m_refines;

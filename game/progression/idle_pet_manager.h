@@ -63,7 +63,9 @@ class IdlePetManager : public engine::Behaviour<IdlePetManager, infra::Singleton
   // The pet at `idx`; null, with "作弊了" in the log, outside the roster.
   [[nodiscard]] IdlePetData* GetPetByIdx(std::int32_t idx);
   [[nodiscard]] const std::vector<IdlePetData>& GetAllPets() const { return m_petData; }
-  [[nodiscard]] std::vector<IdlePetSkillData>& GetAllPetSkill() { return m_petSkill; }
+  [[nodiscard]] const std::vector<IdlePetSkillData>& GetAllPetSkill() const { return m_petSkill; }
+  // How many pets were ever created (every kSpecialEvery-th is at least YouXiu).
+  [[nodiscard]] std::int32_t GetPetNum() const { return m_PetNum; }
   // The book kind at catalogue position `idx`; null outside the catalogue.
   [[nodiscard]] IdlePetSkillData* GetSkillByIdx(std::int32_t idx);
   // The first kind with that id; the first kind of the catalogue when none matches; null only
@@ -95,20 +97,22 @@ class IdlePetManager : public engine::Behaviour<IdlePetManager, infra::Singleton
   // The figure and animator that show pet kind `type`.
   void SetFigure(PetType type, engine::GameObject* figure, engine::Animator* animator);
 
+  std::array<engine::Ref<engine::GameObject>, kFigureCount> m_petGm;  // figure i shows kind i + 1
+  engine::Ref<engine::Animator> 会飞龙Ani;
+  engine::Ref<engine::Animator> 双头Ani;
+  engine::Ref<engine::Animator> 丑龙Ani;
+  engine::Ref<engine::Animator> 蛇Ani;
+
+ private:
+  friend struct IdlePetManagerTestAccess;  // tests set a roster up directly
+
   std::vector<IdlePetData> m_petData;
   std::vector<IdlePetSkillData> m_petSkill;
   bool m_fenA = false;  // Normal
   bool m_fenB = false;  // JingLiang
   bool m_fenC = false;  // YouXiu
   bool m_fenD = false;  // ShenHua
-  std::array<engine::Ref<engine::GameObject>, kFigureCount> m_petGm;  // figure i shows kind i + 1
-  engine::Ref<engine::Animator> 会飞龙Ani;
-  engine::Ref<engine::Animator> 双头Ani;
-  engine::Ref<engine::Animator> 丑龙Ani;
-  engine::Ref<engine::Animator> 蛇Ani;
   std::int32_t m_PetNum = 0;
-
- private:
   float m_figureSearchTimer = 0.0f;
 
   [[nodiscard]] engine::Animator* AnimatorOf(PetType type) const;

@@ -11,6 +11,7 @@
 #include "game/progression/idle_cj_manager.h"
 #include "game/progression/idle_pet_manager.h"
 #include "tests/game/progression/cj_manager_access.h"
+#include "tests/game/progression/pet_manager_access.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void BM_PetGetDamage_EightSkills(benchmark::State& state) {
   game::IdlePetData& pet = *roster.GetBattlePet();
   pet.m_lv = 300;
   // The last book kinds of the catalogue: the longest lookups.
-  const auto& books = roster.m_petSkill;
+  const auto& books = game::IdlePetManagerTestAccess::PetSkill(roster);
   for (int i = 0; i < game::IdlePetData::kSlotCount && !books.empty(); ++i) {
     pet.m_skills[static_cast<std::size_t>(i)] = books[books.size() - 1 - static_cast<std::size_t>(i) % books.size()].m_id;
   }

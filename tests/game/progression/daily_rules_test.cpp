@@ -8,6 +8,7 @@
 #include "tests/game/progression/progression_fixture.h"
 #include "tests/game/core/wallet_access.h"
 #include "tests/game/progression/cj_manager_access.h"
+#include "tests/game/progression/pet_manager_access.h"
 
 namespace game::testing {
 namespace {
@@ -60,11 +61,11 @@ TEST_F(DailyRulesTest, ThreeDayCycleOneClaimPerDay) {
 
   Restart(true);
   EXPECT_EQ(IdleCjManagerTestAccess::DailyNum(cj()), 2);
-  const std::size_t pets = roster().m_petData.size();
+  const std::size_t pets = IdlePetManagerTestAccess::PetData(roster()).size();
   AllowUnscripted();
   EXPECT_TRUE(DailyRules::GetReward());
-  ASSERT_EQ(roster().m_petData.size(), pets + 1);
-  EXPECT_EQ(roster().m_petData.back().m_quality, IdlePetQuality::ChuanShuo);
+  ASSERT_EQ(IdlePetManagerTestAccess::PetData(roster()).size(), pets + 1);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetData(roster()).back().m_quality, IdlePetQuality::ChuanShuo);
   EXPECT_EQ(LastText(), "获得神话宠物！");
 
   Restart(true);  // the third new day starts a fresh cycle
@@ -94,10 +95,10 @@ TEST_F(DailyRulesTest, DoubledClaimNeedsTheAdAndCountsIt) {
   EXPECT_EQ(LastText(), "已领取奖励");
 
   IdleCjManagerTestAccess::DailyNum(cj()) = 2;
-  const std::size_t pets = roster().m_petData.size();
+  const std::size_t pets = IdlePetManagerTestAccess::PetData(roster()).size();
   AllowUnscripted();
   DailyRules::GetDoubleDailyReward();
-  EXPECT_EQ(roster().m_petData.size(), pets + 2);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetData(roster()).size(), pets + 2);
   EXPECT_EQ(LastText(), "获得神话宠物*2！");
   IdleCjManagerTestAccess::DailyNum(cj()) = 1;
   DailyRules::GetDoubleDailyReward();
@@ -126,18 +127,18 @@ TEST_F(DailyRulesTest, ADayTheWalletRefusesStaysOpen) {
 class ReviewRulesTest : public ProgressionTest {};
 
 TEST_F(ReviewRulesTest, GivesOneLegendaryPetAndWritesTheSave) {
-  const std::size_t pets = roster().m_petData.size();
+  const std::size_t pets = IdlePetManagerTestAccess::PetData(roster()).size();
   EXPECT_TRUE(ReviewRules::CanTake());
   AllowUnscripted();
   EXPECT_TRUE(ReviewRules::Take());
-  ASSERT_EQ(roster().m_petData.size(), pets + 1);
-  EXPECT_EQ(roster().m_petData.back().m_quality, IdlePetQuality::ChuanShuo);
-  EXPECT_EQ(roster().m_petData.back().m_cj, 1000);
+  ASSERT_EQ(IdlePetManagerTestAccess::PetData(roster()).size(), pets + 1);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetData(roster()).back().m_quality, IdlePetQuality::ChuanShuo);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetData(roster()).back().m_cj, 1000);
   EXPECT_TRUE(IdleCjManagerTestAccess::IsPingLun(cj()));
   EXPECT_TRUE(std::filesystem::exists(SavePath()));
   EXPECT_FALSE(ReviewRules::CanTake());
   EXPECT_FALSE(ReviewRules::Take());  // a second press gives nothing
-  EXPECT_EQ(roster().m_petData.size(), pets + 1);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetData(roster()).size(), pets + 1);
 }
 
 }  // namespace

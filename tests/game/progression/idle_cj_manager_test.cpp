@@ -12,6 +12,7 @@
 #include "tests/game/progression/progression_fixture.h"
 #include "tests/game/core/wallet_access.h"
 #include "tests/game/progression/cj_manager_access.h"
+#include "tests/game/progression/pet_manager_access.h"
 
 namespace game::testing {
 namespace {
@@ -81,7 +82,7 @@ TEST_F(IdleCjManagerTest, ATierIsClaimedWhenItsTargetIsMet) {
 TEST_F(IdleCjManagerTest, TiersClaimOneAtATimeUpToTheLast) {
   cj().AddCjNum(IdleCjType::杀怪数, 5000);
   AllowUnscripted();  // the pet tier
-  const std::size_t pets = roster().m_petData.size();
+  const std::size_t pets = IdlePetManagerTestAccess::PetData(roster()).size();
   for (int k = 0; k < IdleCjConfigData::kTierCount; ++k) {
     EXPECT_FALSE(Kills().IsMax()) << k;
     ASSERT_TRUE(CjRules::GetReward(7)) << k;
@@ -90,8 +91,8 @@ TEST_F(IdleCjManagerTest, TiersClaimOneAtATimeUpToTheLast) {
   }
   EXPECT_TRUE(Kills().IsMax());
   EXPECT_EQ(Kills().m_curLv, 19);
-  ASSERT_EQ(roster().m_petData.size(), pets + 1);  // tier 4
-  EXPECT_EQ(roster().m_petData.back().m_quality, IdlePetQuality::ChuanShuo);
+  ASSERT_EQ(IdlePetManagerTestAccess::PetData(roster()).size(), pets + 1);  // tier 4
+  EXPECT_EQ(IdlePetManagerTestAccess::PetData(roster()).back().m_quality, IdlePetQuality::ChuanShuo);
   EXPECT_FALSE(CjRules::GetReward(7));
   EXPECT_EQ(LastText(), "条件未达成！");
 }

@@ -10,6 +10,7 @@
 #include "game/progression/pet_skill_catalogue.h"
 #include "tests/game/progression/progression_fixture.h"
 #include "tests/game/progression/cj_manager_access.h"
+#include "tests/game/progression/pet_manager_access.h"
 
 namespace game::testing {
 namespace {
@@ -21,7 +22,7 @@ class IdlePetManagerTest : public ProgressionTest {
     roster().SetSkillCatalogue(TestBooks());
     battle_ = MakePet(IdlePetQuality::Normal, PetType::FeiLong);
     battle_.m_isBattle = true;
-    roster().m_petData = {battle_};
+    IdlePetManagerTestAccess::PetData(roster()) = {battle_};
   }
 
   std::int32_t BreakCount() const { return CounterOf(IdleCjType::分解宠物); }
@@ -31,21 +32,21 @@ class IdlePetManagerTest : public ProgressionTest {
     }
     return -1;
   }
-  void Add(IdlePetQuality q, PetType t = PetType::She) { roster().m_petData.push_back(MakePet(q, t)); }
+  void Add(IdlePetQuality q, PetType t = PetType::She) { IdlePetManagerTestAccess::PetData(roster()).push_back(MakePet(q, t)); }
 
   IdlePetData battle_;
 };
 
 TEST_F(IdlePetManagerTest, NewGameHasOneBattlePetAndNoBooks) {
-  roster().m_petSkill[2].m_num = 4;
-  roster().m_PetNum = 9;
+  IdlePetManagerTestAccess::PetSkill(roster())[2].m_num = 4;
+  IdlePetManagerTestAccess::PetNum(roster()) = 9;
   AllowUnscripted();
   roster().Init();
-  ASSERT_EQ(roster().m_petData.size(), 1u);
-  EXPECT_TRUE(roster().m_petData[0].m_isBattle);
-  EXPECT_EQ(roster().GetBattlePet(), &roster().m_petData[0]);
-  EXPECT_EQ(roster().m_PetNum, 0);
-  for (const IdlePetSkillData& s : roster().m_petSkill) EXPECT_EQ(s.m_num, 0);
+  ASSERT_EQ(IdlePetManagerTestAccess::PetData(roster()).size(), 1u);
+  EXPECT_TRUE(IdlePetManagerTestAccess::PetData(roster())[0].m_isBattle);
+  EXPECT_EQ(roster().GetBattlePet(), &IdlePetManagerTestAccess::PetData(roster())[0]);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetNum(roster()), 0);
+  for (const IdlePetSkillData& s : IdlePetManagerTestAccess::PetSkill(roster())) EXPECT_EQ(s.m_num, 0);
 }
 
 TEST_F(IdlePetManagerTest, EveryFiftiethPetIsAtLeastYouXiu) {
@@ -54,28 +55,28 @@ TEST_F(IdlePetManagerTest, EveryFiftiethPetIsAtLeastYouXiu) {
       {96, IdlePetQuality::ShenHua}, {97, IdlePetQuality::ChuanShuo}, {99, IdlePetQuality::ChuanShuo},
   };
   for (const auto& [roll, quality] : table) {
-    roster().m_PetNum = 49;
+    IdlePetManagerTestAccess::PetNum(roster()) = 49;
     Script({roll, 1, 0});  // special roll, kind, quality roll (overridden); aptitudes unscripted
     AllowUnscripted();
     const IdlePetData* pet = roster().CreatePet();
     ASSERT_NE(pet, nullptr);
     EXPECT_EQ(pet->m_quality, quality) << roll;
-    EXPECT_EQ(roster().m_PetNum, 50);
+    EXPECT_EQ(IdlePetManagerTestAccess::PetNum(roster()), 50);
   }
   // The 51st is random again: quality roll 0 gives Normal.
   Script({1, 0});
   EXPECT_EQ(roster().CreatePet()->m_quality, IdlePetQuality::Normal);
-  EXPECT_EQ(roster().m_PetNum, 51);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetNum(roster()), 51);
 }
 
 TEST_F(IdlePetManagerTest, AutomaticBreakdownKeepsNothingButLegendaryPets) {
   const double essence = wallet().GetCostNum(IdleResType::JingHua);
   roster().SetAutoFen(IdlePetQuality::YouXiu, true);
-  roster().m_PetNum = 49;
+  IdlePetManagerTestAccess::PetNum(roster()) = 49;
   Script({0, 1, 0});  // the 50th pet, YouXiu
   AllowUnscripted();
   EXPECT_EQ(roster().CreatePet(), nullptr);
-  EXPECT_EQ(roster().m_petData.size(), 1u);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetData(roster()).size(), 1u);
   EXPECT_EQ(wallet().GetCostNum(IdleResType::JingHua), essence + 30);
   EXPECT_EQ(BreakCount(), 1);
   EXPECT_TRUE(log().Contains("分级了"));
@@ -85,7 +86,7 @@ TEST_F(IdlePetManagerTest, AutomaticBreakdownKeepsNothingButLegendaryPets) {
   }
   Script({1, 999});  // a legendary pet is always kept
   ASSERT_NE(roster().CreatePet(), nullptr);
-  EXPECT_EQ(roster().m_petData.back().m_quality, IdlePetQuality::ChuanShuo);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetData(roster()).back().m_quality, IdlePetQuality::ChuanShuo);
   Script({1, 0});  // Normal: 10 essence
   EXPECT_EQ(roster().CreatePet(), nullptr);
   EXPECT_EQ(wallet().GetCostNum(IdleResType::JingHua), essence + 40);
@@ -96,9 +97,9 @@ TEST_F(IdlePetManagerTest, CreateByTypeIgnoresCounterAndFlags) {
   roster().SetAutoFen(IdlePetQuality::YouXiu, true);
   AllowUnscripted();
   roster().CreatePetByType(IdlePetQuality::YouXiu);
-  EXPECT_EQ(roster().m_petData.size(), 2u);
-  EXPECT_EQ(roster().m_petData.back().m_quality, IdlePetQuality::YouXiu);
-  EXPECT_EQ(roster().m_PetNum, 0);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetData(roster()).size(), 2u);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetData(roster()).back().m_quality, IdlePetQuality::YouXiu);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetNum(roster()), 0);
 }
 
 TEST_F(IdlePetManagerTest, ReviewPetHasTopAptitudes) {
@@ -118,9 +119,9 @@ TEST_F(IdlePetManagerTest, BreakdownByQualitySkipsTheBattlePet) {
   Add(IdlePetQuality::Normal);
   const double essence = wallet().GetCostNum(IdleResType::JingHua);
   EXPECT_EQ(roster().FenJieByType(IdlePetQuality::Normal), 20);
-  ASSERT_EQ(roster().m_petData.size(), 2u);
-  EXPECT_TRUE(roster().m_petData[0].m_isBattle);
-  EXPECT_EQ(roster().m_petData[1].m_quality, IdlePetQuality::JingLiang);
+  ASSERT_EQ(IdlePetManagerTestAccess::PetData(roster()).size(), 2u);
+  EXPECT_TRUE(IdlePetManagerTestAccess::PetData(roster())[0].m_isBattle);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetData(roster())[1].m_quality, IdlePetQuality::JingLiang);
   EXPECT_EQ(wallet().GetCostNum(IdleResType::JingHua), essence + 20);
   EXPECT_EQ(BreakCount(), 2);
   EXPECT_EQ(LastText(), "获得宠物精华20");
@@ -136,13 +137,13 @@ TEST_F(IdlePetManagerTest, ReleaseRefusesTheLastAndTheBattlePet) {
   Add(IdlePetQuality::ChuanShuo);
   EXPECT_FALSE(roster().FenJie(0));
   EXPECT_EQ(LastText(), "出战宠物不能放生");
-  EXPECT_EQ(roster().m_petData.size(), 2u);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetData(roster()).size(), 2u);
   EXPECT_FALSE(roster().FenJie(5));
   EXPECT_TRUE(log().Contains("作弊了"));
 
   const double essence = wallet().GetCostNum(IdleResType::JingHua);
   EXPECT_TRUE(roster().FenJie(1));
-  EXPECT_EQ(roster().m_petData.size(), 1u);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetData(roster()).size(), 1u);
   EXPECT_EQ(wallet().GetCostNum(IdleResType::JingHua), essence + 50);
   EXPECT_EQ(BreakCount(), 1);
 }
@@ -154,7 +155,7 @@ TEST_F(IdlePetManagerTest, BreakdownWaitsForATrustedClock) {
   EXPECT_FALSE(roster().FenJie(1));
   EXPECT_EQ(LastText(), "检测到时间异常");
   EXPECT_EQ(roster().FenJieByType(IdlePetQuality::Normal), 0);
-  EXPECT_EQ(roster().m_petData.size(), 3u);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetData(roster()).size(), 3u);
   EXPECT_EQ(BreakCount(), 0);
 
   // A new pet due for automatic breakdown is kept rather than lost for no essence.
@@ -163,7 +164,7 @@ TEST_F(IdlePetManagerTest, BreakdownWaitsForATrustedClock) {
   Script({1, 0});  // Normal
   AllowUnscripted();
   ASSERT_NE(roster().CreatePet(), nullptr);
-  EXPECT_EQ(roster().m_petData.size(), 4u);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetData(roster()).size(), 4u);
   EXPECT_EQ(wallet().GetCostNum(IdleResType::JingHua), essence);
   EXPECT_EQ(BreakCount(), 0);
 }
@@ -181,15 +182,15 @@ TEST_F(IdlePetManagerTest, DeployMovesTheBattleFlagAndTheFigure) {
 
   Add(IdlePetQuality::YouXiu, PetType::She);
   EXPECT_TRUE(roster().ChuZhan(1));
-  EXPECT_FALSE(roster().m_petData[0].m_isBattle);
-  EXPECT_TRUE(roster().m_petData[1].m_isBattle);
+  EXPECT_FALSE(IdlePetManagerTestAccess::PetData(roster())[0].m_isBattle);
+  EXPECT_TRUE(IdlePetManagerTestAccess::PetData(roster())[1].m_isBattle);
   EXPECT_FALSE(figures[0]->activeSelf());
   EXPECT_TRUE(figures[2]->activeSelf());
   EXPECT_FALSE(roster().ChuZhan(7));
-  EXPECT_TRUE(roster().m_petData[1].m_isBattle);
+  EXPECT_TRUE(IdlePetManagerTestAccess::PetData(roster())[1].m_isBattle);
 
   roster().Update();
-  EXPECT_FLOAT_EQ(animators[2]->speed(), roster().m_petData[1].GetSpeed());
+  EXPECT_FLOAT_EQ(animators[2]->speed(), IdlePetManagerTestAccess::PetData(roster())[1].GetSpeed());
   EXPECT_FLOAT_EQ(animators[2]->speed(), 1.0f * 1.4f);
 }
 
@@ -204,14 +205,14 @@ TEST_F(IdlePetManagerTest, TheBattleFieldReachesTheRosterThroughItsLink) {
   AllowUnscripted();
   link.CreatePet();
   EXPECT_EQ(link.PetCount(), 2);
-  EXPECT_EQ(roster().m_PetNum, 1);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetNum(roster()), 1);
   Script({9, 0});
   link.AddSkill(1);
   std::int32_t books = 0;
-  for (const IdlePetSkillData& s : roster().m_petSkill) books += s.m_num;
+  for (const IdlePetSkillData& s : IdlePetManagerTestAccess::PetSkill(roster())) books += s.m_num;
   EXPECT_EQ(books, 10);
 
-  roster().m_petData[0].m_isBattle = false;
+  IdlePetManagerTestAccess::PetData(roster())[0].m_isBattle = false;
   EXPECT_FALSE(link.BattlePetDamage().has_value());
   EXPECT_EQ(link.BattlePetNum(), 0);
 }
@@ -220,12 +221,12 @@ TEST_F(IdlePetManagerTest, TheFieldsPetShooterIsTheFigureUntilOthersAreSet) {
   engine::GameObject& pet = engine::GameObject::Create("Pet");
   engine::Animator& animator = pet.AddComponent<engine::Animator>();
   pet.AddComponent<IdlePetShoot>();
-  roster().m_petData[0] = MakePet(IdlePetQuality::ChuanShuo, PetType::She);
-  roster().m_petData[0].m_isBattle = true;
+  IdlePetManagerTestAccess::PetData(roster())[0] = MakePet(IdlePetQuality::ChuanShuo, PetType::She);
+  IdlePetManagerTestAccess::PetData(roster())[0].m_isBattle = true;
   roster().Update();
   EXPECT_FLOAT_EQ(animator.speed(), 1.2f * 1.4f);
   EXPECT_TRUE(pet.activeSelf());
-  roster().m_petData[0].m_isBattle = false;
+  IdlePetManagerTestAccess::PetData(roster())[0].m_isBattle = false;
   roster().RefreshFigures();
   EXPECT_FALSE(pet.activeSelf());  // no pet fights: the figure and its shooter rest
 }
@@ -233,14 +234,14 @@ TEST_F(IdlePetManagerTest, TheFieldsPetShooterIsTheFigureUntilOthersAreSet) {
 TEST_F(IdlePetManagerTest, ForestTierGrantsBooksOfItsQuality) {
   Script({9, 51});  // ten books; tier 2 roll 51 gives ZhongJi
   roster().AddSkill(2);
-  EXPECT_EQ(roster().m_petSkill[5].m_num, 10);  // the only ZhongJi kind
+  EXPECT_EQ(IdlePetManagerTestAccess::PetSkill(roster())[5].m_num, 10);  // the only ZhongJi kind
   Script({1, 70});  // two books; tier 4 roll 70 gives GaoJi
   roster().AddSkill(4);
-  EXPECT_EQ(roster().m_petSkill[6].m_num, 2);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetSkill(roster())[6].m_num, 2);
   Script({1, 0, 3, 4});  // tier 1: two ChuJi books, drawn among the five ChuJi kinds
   roster().AddSkill(1);
-  EXPECT_EQ(roster().m_petSkill[3].m_num, 1);
-  EXPECT_EQ(roster().m_petSkill[4].m_num, 1);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetSkill(roster())[3].m_num, 1);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetSkill(roster())[4].m_num, 1);
   roster().AddSkill(5);  // nothing, no draw
   roster().AddSkill(0);
 }
@@ -256,23 +257,23 @@ TEST_F(IdlePetManagerTest, SkillLookupFallsBackToTheFirstKind) {
 TEST_F(IdlePetManagerTest, SaveSectionRoundTrips) {
   IdlePetData other = MakePet(IdlePetQuality::ShenHua, PetType::ShuangHua, 77, 650, 700, 400, 300);
   other.m_skills = {3, 0, 0, -1, -1, -1, -1, -1};
-  roster().m_petData.push_back(other);
-  roster().m_PetNum = 123;
-  roster().m_petSkill[4].m_num = 6;
+  IdlePetManagerTestAccess::PetData(roster()).push_back(other);
+  IdlePetManagerTestAccess::PetNum(roster()) = 123;
+  IdlePetManagerTestAccess::PetSkill(roster())[4].m_num = 6;
   SaveWriter w;
   roster().SaveData(w);
-  EXPECT_EQ(w.Bytes().size(), 8u + 2 * 61u + 4u * roster().m_petSkill.size());
+  EXPECT_EQ(w.Bytes().size(), 8u + 2 * 61u + 4u * IdlePetManagerTestAccess::PetSkill(roster()).size());
 
-  roster().m_petData.clear();
-  roster().m_PetNum = 0;
-  roster().m_petSkill[4].m_num = 0;
+  IdlePetManagerTestAccess::PetData(roster()).clear();
+  IdlePetManagerTestAccess::PetNum(roster()) = 0;
+  IdlePetManagerTestAccess::PetSkill(roster())[4].m_num = 0;
   SaveReader r(w.Bytes());
   ASSERT_TRUE(roster().LoadData(r, true));
   EXPECT_EQ(r.Remaining(), 0u);
-  ASSERT_EQ(roster().m_petData.size(), 2u);
-  EXPECT_EQ(roster().m_PetNum, 123);
-  EXPECT_EQ(roster().m_petSkill[4].m_num, 6);
-  const IdlePetData& back = roster().m_petData[1];
+  ASSERT_EQ(IdlePetManagerTestAccess::PetData(roster()).size(), 2u);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetNum(roster()), 123);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetSkill(roster())[4].m_num, 6);
+  const IdlePetData& back = IdlePetManagerTestAccess::PetData(roster())[1];
   EXPECT_EQ(back.m_lv, 77);
   EXPECT_EQ(back.m_type, PetType::ShuangHua);
   EXPECT_EQ(back.m_quality, IdlePetQuality::ShenHua);
@@ -281,7 +282,7 @@ TEST_F(IdlePetManagerTest, SaveSectionRoundTrips) {
   EXPECT_EQ(back.m_bjZj, 400);
   EXPECT_EQ(back.m_bjValZj, 300);
   EXPECT_EQ(back.m_skills, other.m_skills);
-  EXPECT_TRUE(roster().m_petData[0].m_isBattle);
+  EXPECT_TRUE(IdlePetManagerTestAccess::PetData(roster())[0].m_isBattle);
 }
 
 TEST_F(IdlePetManagerTest, BadSaveSectionsChangeNothing) {
@@ -305,16 +306,16 @@ TEST_F(IdlePetManagerTest, BadSaveSectionsChangeNothing) {
   EXPECT_TRUE(rejected(at(8 + 21, 6)));       // quality 6
   EXPECT_TRUE(rejected(at(8 + 25, 0)));       // kind 0
   EXPECT_TRUE(rejected(at(8 + 29, -2)));      // slot below -1
-  EXPECT_EQ(roster().m_petData.size(), 1u);
-  EXPECT_TRUE(roster().m_petData[0].m_isBattle);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetData(roster()).size(), 1u);
+  EXPECT_TRUE(IdlePetManagerTestAccess::PetData(roster())[0].m_isBattle);
 
   // A roster saved without a battle pet gets its first pet deployed.
-  roster().m_petData[0].m_isBattle = false;
+  IdlePetManagerTestAccess::PetData(roster())[0].m_isBattle = false;
   SaveWriter none;
   roster().SaveData(none);
   SaveReader r(none.Bytes());
   ASSERT_TRUE(roster().LoadData(r, false));
-  EXPECT_TRUE(roster().m_petData[0].m_isBattle);
+  EXPECT_TRUE(IdlePetManagerTestAccess::PetData(roster())[0].m_isBattle);
 }
 
 TEST(PetSkillCatalogue, ShippedCatalogueHasEveryQualityAndAttribute) {

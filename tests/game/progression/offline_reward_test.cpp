@@ -8,6 +8,7 @@
 #include "tests/game/core/wallet_access.h"
 #include "tests/game/core/manager_access.h"
 #include "tests/game/progression/cj_manager_access.h"
+#include "tests/game/progression/pet_manager_access.h"
 
 namespace game::testing {
 namespace {
@@ -68,7 +69,7 @@ TEST_F(OfflineRewardTest, ElevenMinutesAtStageOne) {
   const double gold = game::testing::WalletState(wallet()).m_money;
   const std::int32_t diamonds = game::testing::WalletState(wallet()).m_diamod;
   const std::int32_t kills = game::testing::WalletState(wallet()).m_killNum;
-  const std::size_t pets = roster().m_petData.size();
+  const std::size_t pets = IdlePetManagerTestAccess::PetData(roster()).size();
   IdleManagerTestAccess::Minutes(manager()) = 11;
   AllowUnscripted();
   EXPECT_TRUE(reward.GetReward());
@@ -76,8 +77,8 @@ TEST_F(OfflineRewardTest, ElevenMinutesAtStageOne) {
   EXPECT_EQ(game::testing::WalletState(wallet()).m_money, gold + 66);
   EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, diamonds + 16);
   EXPECT_EQ(game::testing::WalletState(wallet()).m_killNum, kills + 66);
-  EXPECT_EQ(roster().m_petData.size(), pets + 1);
-  EXPECT_EQ(roster().m_PetNum, 1);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetData(roster()).size(), pets + 1);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetNum(roster()), 1);
   EXPECT_EQ(Counter(IdleCjType::获取金币), 66);
   EXPECT_EQ(Counter(IdleCjType::发射箭矢), 66);
   EXPECT_EQ(manager().GetMinutes(), 0);
@@ -103,7 +104,7 @@ TEST_F(OfflineRewardTest, StageFourThousandAndTheAdCap) {
   const double gold = game::testing::WalletState(wallet()).m_money;
   const std::int32_t diamonds = game::testing::WalletState(wallet()).m_diamod;
   const std::int32_t kills = game::testing::WalletState(wallet()).m_killNum;
-  const std::size_t pets = roster().m_petData.size();
+  const std::size_t pets = IdlePetManagerTestAccess::PetData(roster()).size();
   AllowUnscripted();
   reward.GetForReward();
   EXPECT_EQ(ads().PlayedCount(), 1);
@@ -111,7 +112,7 @@ TEST_F(OfflineRewardTest, StageFourThousandAndTheAdCap) {
   EXPECT_EQ(game::testing::WalletState(wallet()).m_money, gold + 2147483647.0);
   EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, diamonds + 3600);
   EXPECT_EQ(game::testing::WalletState(wallet()).m_killNum, kills + 14400);
-  EXPECT_EQ(roster().m_petData.size(), pets + 120);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetData(roster()).size(), pets + 120);
   EXPECT_EQ(Counter(IdleCjType::获取金币), 5 * 364294080);
   EXPECT_EQ(Counter(IdleCjType::发射箭矢), 5 * 1440);
 }
@@ -135,7 +136,7 @@ TEST_F(OfflineRewardTest, ARefusedClaimKeepsTheRewardOpen) {
   EXPECT_EQ(LastText(), "检测到时间异常");
   EXPECT_TRUE(reward.IsOpen());
   EXPECT_EQ(game::testing::WalletState(wallet()).m_money, gold);
-  EXPECT_EQ(roster().m_PetNum, 0);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetNum(roster()), 0);
 }
 
 }  // namespace

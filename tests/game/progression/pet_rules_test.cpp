@@ -6,6 +6,7 @@
 
 #include "tests/game/progression/progression_fixture.h"
 #include "tests/game/core/wallet_access.h"
+#include "tests/game/progression/pet_manager_access.h"
 
 namespace game::testing {
 namespace {
@@ -17,7 +18,7 @@ class PetRulesTest : public ProgressionTest {
     roster().SetSkillCatalogue(TestBooks());
     IdlePetData battle = MakePet(IdlePetQuality::Normal, PetType::FeiLong);
     battle.m_isBattle = true;
-    roster().m_petData = {battle, MakePet(IdlePetQuality::JingLiang, PetType::She)};
+    IdlePetManagerTestAccess::PetData(roster()) = {battle, MakePet(IdlePetQuality::JingLiang, PetType::She)};
   }
   static IdlePetData& Battle() { return *roster().GetBattlePet(); }
 };
@@ -49,7 +50,7 @@ TEST_F(PetRulesTest, RefineAndRebirthPayTheirCurrency) {
   game::testing::WalletState(wallet()).m_JingHua = 500;
   Script({777});
   EXPECT_TRUE(PetRules::RefreshCj(1));
-  EXPECT_EQ(roster().m_petData[1].m_cj, 777);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetData(roster())[1].m_cj, 777);
   EXPECT_EQ(game::testing::WalletState(wallet()).m_JingHua, 0);
 
   Battle().m_lv = 60;
@@ -72,21 +73,21 @@ TEST_F(PetRulesTest, LearningChecksBooksThenSlotsThenDiamonds) {
   EXPECT_FALSE(PetRules::LearnSkill(40));
   EXPECT_EQ(LastText(), "技能书不足");
 
-  roster().m_petSkill[1].m_num = 2;
+  IdlePetManagerTestAccess::PetSkill(roster())[1].m_num = 2;
   EXPECT_FALSE(PetRules::LearnSkill(1));  // every slot locked
   EXPECT_EQ(LastText(), "技能槽不解锁");
 
   Battle().m_skills = {0, -1, -1, -1, -1, -1, -1, -1};
   EXPECT_FALSE(PetRules::LearnSkill(1));
   EXPECT_EQ(LastText(), "钻石不足!");
-  EXPECT_EQ(roster().m_petSkill[1].m_num, 2);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetSkill(roster())[1].m_num, 2);
 
   game::testing::WalletState(wallet()).m_diamod = 60;
   std::filesystem::remove(SavePath());
   Script({0, 0});
   EXPECT_TRUE(PetRules::LearnSkill(1));
   EXPECT_EQ(Battle().m_skills[0], 2);  // the book kind's id
-  EXPECT_EQ(roster().m_petSkill[1].m_num, 1);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetSkill(roster())[1].m_num, 1);
   EXPECT_EQ(game::testing::WalletState(wallet()).m_diamod, 10);
   EXPECT_TRUE(std::filesystem::exists(SavePath()));
 }
@@ -104,37 +105,37 @@ TEST_F(PetRulesTest, DeployAndReleaseClearTheSelection) {
   EXPECT_FALSE(PetRules::FangSheng(selection));
   EXPECT_EQ(LastText(), "出战宠物不能放生");
   EXPECT_EQ(selection, -1);
-  EXPECT_EQ(roster().m_petData.size(), 2u);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetData(roster()).size(), 2u);
 
   selection = 0;
   EXPECT_TRUE(PetRules::FangSheng(selection));
-  EXPECT_EQ(roster().m_petData.size(), 1u);
-  EXPECT_TRUE(roster().m_petData[0].m_isBattle);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetData(roster()).size(), 1u);
+  EXPECT_TRUE(IdlePetManagerTestAccess::PetData(roster())[0].m_isBattle);
 }
 
 TEST_F(PetRulesTest, BreakdownTogglesDriveTheAutomaticFlags) {
   PetRules::QualityToggles toggles{};
   PetRules::SelectFen(1, toggles);
   EXPECT_TRUE(toggles[1]);
-  EXPECT_TRUE(roster().m_fenB);
+  EXPECT_TRUE(roster().IsAutoFen(IdlePetQuality::JingLiang));
   PetRules::SelectFen(1, toggles);
-  EXPECT_FALSE(roster().m_fenB);
+  EXPECT_FALSE(roster().IsAutoFen(IdlePetQuality::JingLiang));
   PetRules::SelectFen(0, toggles);
   PetRules::SelectFen(1, toggles);
-  EXPECT_TRUE(roster().m_fenA);
+  EXPECT_TRUE(roster().IsAutoFen(IdlePetQuality::Normal));
   PetRules::SelectFen(4, toggles);  // no such toggle
 
-  roster().m_petData.push_back(MakePet(IdlePetQuality::YouXiu, PetType::She));
+  IdlePetManagerTestAccess::PetData(roster()).push_back(MakePet(IdlePetQuality::YouXiu, PetType::She));
   std::int32_t one = 0;
   EXPECT_EQ(PetRules::FenJieQuality(IdlePetQuality::YouXiu, one), 30);
   EXPECT_EQ(one, -1);
 
-  roster().m_petData.push_back(MakePet(IdlePetQuality::Normal, PetType::She));
+  IdlePetManagerTestAccess::PetData(roster()).push_back(MakePet(IdlePetQuality::Normal, PetType::She));
   std::int32_t selection = 2;
   EXPECT_EQ(PetRules::FenJie(toggles, selection), 30);  // 20 + 10; the battle pet stays
   EXPECT_EQ(selection, -1);
-  ASSERT_EQ(roster().m_petData.size(), 1u);
-  EXPECT_TRUE(roster().m_petData[0].m_isBattle);
+  ASSERT_EQ(IdlePetManagerTestAccess::PetData(roster()).size(), 1u);
+  EXPECT_TRUE(IdlePetManagerTestAccess::PetData(roster())[0].m_isBattle);
 }
 
 }  // namespace

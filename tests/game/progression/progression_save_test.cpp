@@ -6,6 +6,7 @@
 #include "game/data/idle_common.h"
 #include "tests/game/progression/progression_fixture.h"
 #include "tests/game/progression/cj_manager_access.h"
+#include "tests/game/progression/pet_manager_access.h"
 
 namespace game::testing {
 namespace {
@@ -30,9 +31,9 @@ class ProgressionSaveTest : public ProgressionTest {
 TEST_F(ProgressionSaveTest, PetsAndAchievementsSurviveARestart) {
   AllowUnscripted();
   roster().CreatePetByType(IdlePetQuality::ShenHua).m_lv = 42;
-  roster().m_PetNum = 17;
-  ASSERT_FALSE(roster().m_petSkill.empty());
-  roster().m_petSkill.back().m_num = 3;
+  IdlePetManagerTestAccess::PetNum(roster()) = 17;
+  ASSERT_FALSE(IdlePetManagerTestAccess::PetSkill(roster()).empty());
+  IdlePetManagerTestAccess::PetSkill(roster()).back().m_num = 3;
   cj().AddCjNum(IdleCjType::杀怪数, 123456);
   ASSERT_FALSE(IdleCjManagerTestAccess::CjData(cj()).empty());
   const std::int32_t killsId = [] {
@@ -43,16 +44,16 @@ TEST_F(ProgressionSaveTest, PetsAndAchievementsSurviveARestart) {
   }();
   ASSERT_TRUE(cj().GetReward(killsId));
   IdleCjManagerTestAccess::IsPingLun(cj()) = true;
-  const std::vector<IdlePetData> pets = roster().m_petData;
+  const std::vector<IdlePetData> pets = IdlePetManagerTestAccess::PetData(roster());
 
   Restart(0);
-  ASSERT_EQ(roster().m_petData.size(), pets.size());
-  EXPECT_EQ(roster().m_petData[1].m_lv, 42);
-  EXPECT_EQ(roster().m_petData[1].m_quality, IdlePetQuality::ShenHua);
-  EXPECT_EQ(roster().m_petData[1].m_cj, pets[1].m_cj);
-  EXPECT_TRUE(roster().m_petData[0].m_isBattle);
-  EXPECT_EQ(roster().m_PetNum, 17);
-  EXPECT_EQ(roster().m_petSkill.back().m_num, 3);
+  ASSERT_EQ(IdlePetManagerTestAccess::PetData(roster()).size(), pets.size());
+  EXPECT_EQ(IdlePetManagerTestAccess::PetData(roster())[1].m_lv, 42);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetData(roster())[1].m_quality, IdlePetQuality::ShenHua);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetData(roster())[1].m_cj, pets[1].m_cj);
+  EXPECT_TRUE(IdlePetManagerTestAccess::PetData(roster())[0].m_isBattle);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetNum(roster()), 17);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetSkill(roster()).back().m_num, 3);
   const IdleCjConfigData& kills = *cj().GetCjDataById(killsId);
   EXPECT_EQ(kills.m_curValue, 123456);
   EXPECT_EQ(kills.m_curLv, 1);

@@ -30,6 +30,7 @@
 #include "tests/game/core/manager_access.h"
 #include "tests/game/core/gq_manager_access.h"
 #include "tests/game/progression/cj_manager_access.h"
+#include "tests/game/progression/pet_manager_access.h"
 
 namespace game {
 namespace {
@@ -111,8 +112,8 @@ class SaveFileTest : public testing::SaveTest {
     shop().GetAllShopData().at(0).m_buyNum = 2;
     shop().GetAllShopData().at(0).m_isBuy = true;
     pets().CreatePetByType(IdlePetQuality::ChuanShuo);
-    pets().m_PetNum = 5;
-    pets().GetAllPetSkill().at(0).m_num = 3;
+    IdlePetManagerTestAccess::PetNum(pets()) = 5;
+    IdlePetManagerTestAccess::PetSkill(pets()).at(0).m_num = 3;
     IdleFwData rune;
     rune.m_id = runes().m_fwCfgData.at(0).m_id;
     rune.m_lv = 3;
@@ -161,7 +162,7 @@ TEST_F(SaveFileTest, EveryFieldAtItsPlace) {
   game::testing::WalletState(r).m_isSpeed = true;
   game::testing::WalletState(r).m_isDoubleDamage = false;
   game::testing::WalletState(r).m_isDoubleMoney = true;
-  IdlePetData& pet = pets().m_petData.at(1);
+  IdlePetData& pet = IdlePetManagerTestAccess::PetData(pets()).at(1);
   pet.m_cj = 21;
   pet.m_bjValZj = 22;
   pet.m_bjZj = 23;
@@ -270,7 +271,7 @@ TEST_F(SaveFileTest, EverySectionRoundTrips) {
   EXPECT_EQ(game::testing::WalletState(res()).m_kaHun, 17);
   EXPECT_EQ(shop().GetAllShopData()[0].m_buyNum, 2);
   EXPECT_EQ(pets().GetAllPets().size(), 2u);
-  EXPECT_EQ(pets().m_PetNum, 5);
+  EXPECT_EQ(IdlePetManagerTestAccess::PetNum(pets()), 5);
   EXPECT_EQ(runes().GetAllFwData().size(), 2u);
   EXPECT_EQ(runes().GetAllFwData()[1].m_arrowIdx, 2);
   EXPECT_EQ(IdleCjManagerTestAccess::CjData(cj())[0].m_curValue, 300);

@@ -16,6 +16,7 @@
 #include "tests/game/screens/panel_fixture.h"
 #include "tests/game/core/wallet_access.h"
 #include "tests/game/core/manager_access.h"
+#include "tests/game/progression/pet_manager_access.h"
 
 namespace game::screens {
 namespace {
@@ -92,7 +93,7 @@ TEST_F(PetViewTest, BattlePetIsNeverListedAndOthersCanBeDeployed) {
 
 TEST_F(PetViewTest, LearningASkillDropsTheShelfCountAndShowsTheIcon) {
   battlePet().m_skills[0] = IdlePetData::kSlotEmpty;
-  roster().GetAllPetSkill()[0].m_num = 2;
+  IdlePetManagerTestAccess::PetSkill(roster())[0].m_num = 2;
   game::testing::WalletState(wallet()).m_diamod = 1000;
   ASSERT_TRUE(main().OpenPanel("pets"));  // the screen shows what it finds when opened
   ASSERT_EQ(Press("tabs/1"), ui::UiResult::Done);
@@ -159,7 +160,7 @@ TEST_F(PetViewTest, PictureShowsTheBattlePetsKindAndNoTextOutgrowsItsBox) {
   pet.m_skills = {3, 7, 12, 0, 0, 0, -1, -1};
   game::testing::WalletState(wallet()).m_JingHua = 2147483647;
   game::testing::WalletState(wallet()).m_keyC = 2147483647;
-  for (IdlePetSkillData& book : roster().GetAllPetSkill()) book.m_num = 99999;
+  for (IdlePetSkillData& book : IdlePetManagerTestAccess::PetSkill(roster())) book.m_num = 99999;
   ASSERT_TRUE(main().OpenPanel("pets"));
   Frames(1);
   picture.Draw("pet_screen");
