@@ -30,6 +30,7 @@
 #include "game/data/timer_check_manager.h"
 #include "game/screens/panel_registry.h"
 #include "game/screens/screens_scene.h"
+#include "net/client/account/account_panel.h"
 #include "platform/ads/ads.h"
 #include "platform/http/http_get.h"
 
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
   bool noVsync = false;
   std::string panel;
   game::screens::RegisterGamePanels();
+  net::account::RegisterAccountPanel();
   const std::vector<std::string> panels = game::screens::PanelRegistry::Names();
   std::string panelList;
   for (const std::string& name : panels) panelList += (panelList.empty() ? "" : ", ") + name;
@@ -108,6 +110,8 @@ int main(int argc, char** argv) {
   if (height > 0) settings.windowHeight = height;
   if (noVsync) settings.vsync = false;
   for (const std::string& p : problems) engine::Debug::LogWarning("settings: " + p);
+  // The account panel's client talks to the configured game server.
+  net::account::ClientManager::SetServerAddress({settings.serverHost, settings.serverPort});
   engine::Resources::SetPersistentDataPath(idle_archer::ResolveDataDir(settings));
   // Broken content stops the game before it touches a save (a save would look unreadable).
   if (const std::vector<std::string> errors = game::ContentCheck::Run(); !errors.empty()) {
