@@ -10,7 +10,9 @@
 #include <set>
 
 #include "account_panel_fixture.h"
+#include "game/progression/idle_fw_manager.h"
 #include "game/session/save_file.h"
+#include "net/client/account/save_upload.h"
 #include "tests/apps/idle_server/child_process.h"
 
 namespace net::account {
@@ -174,6 +176,25 @@ TEST_F(AccountPanelWithServer, ARestartedServerKeepsTheAccountAndItsSave) {
   Download(LogicView::kSaveLoaded);
   EXPECT_EQ(Now(), (State{61, 12}));
   ExpectNoTrace("Keep-9931");
+}
+
+TEST_F(AccountPanelWithServer, ASaveTooLargeForOneDatagramTravelsBothWays) {
+  Play();
+  Register("hoarder", "Hoard-2718");
+  auto& runes = game::IdleFwManager::GetInstance().GetAllFwData();
+  game::IdleFwManager::GetInstance().AddFwQuality(game::FwQuality::D);
+  ASSERT_EQ(runes.size(), 1u);
+  runes.resize(3000, runes.front());  // 48 KB of runes: far past one datagram's call
+  Set({44, 30});
+  ASSERT_TRUE(manager().SaveByBin());
+  ASSERT_FALSE(FitsOneDatagram("SaveData", {Value(*game::SaveFile::ReadAll(manager().path))}));
+  Upload();
+
+  runes.resize(1);
+  Set({2, 1});
+  Download(LogicView::kSaveLoaded);
+  EXPECT_EQ(Now(), (State{44, 30}));
+  EXPECT_EQ(runes.size(), 3000u);
 }
 
 TEST_F(AccountPanelWithServer, AWrongPasswordIsRefused) {
