@@ -45,15 +45,16 @@ void ClientManager::Update() {
 
 void ClientManager::OnDestroy() {
   if (!client) return;
-  client->Close();
+  // A client that never connected has nothing to tell the server (and Close would pause).
+  if (m_requested) client->Close();
   client.reset();
   m_rpcOwner.reset();
 }
 
 void ClientManager::RequestLogic() {
   if (!client) return;
-  if (!m_logBound) {
-    m_logBound = true;
+  if (!m_requested) {
+    m_requested = true;
     client->Log.Subscribe([](const std::string& line) { engine::Debug::Log(line); });
     client->LogRpc.Subscribe([](const std::string& line) { engine::Debug::Log(line); });
     client->LogError.Subscribe([](const std::string& line) { engine::Debug::LogError(line); });

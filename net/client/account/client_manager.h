@@ -55,7 +55,7 @@ class ClientManager : public engine::Behaviour<ClientManager, SingleCase<ClientM
   bool control = false;
 
  private:
-  bool m_logBound = false;
+  bool m_requested = false;  // RequestLogic ran
   // The handle the client's registry holds for SetControl; owns nothing.
   std::shared_ptr<ClientManager> m_rpcOwner;
 };

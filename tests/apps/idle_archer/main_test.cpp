@@ -2,6 +2,9 @@
 // that end it, settings it refuses.
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -36,6 +39,33 @@ class IdleArcherMain : public ::testing::Test {
 
   fs::path dir_;
 };
+
+// The account panel opened at start connects at once: its first probe reaches a loopback UDP
+// socket at the address the options or the player's settings file name.
+TEST_F(IdleArcherMain, TheAccountPanelAtStartConnectsToTheConfiguredServer) {
+  for (const bool bySettingsFile : {false, true}) {
+    const int sock = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string port = std::to_string(ntohs(address.sin_port));
+    std::vector<std::string> more{"--frames", "120", "--panel", "account"};
+    if (bySettingsFile) {
+      std::ofstream(fs::path(Data()) / "settings.json") << R"({"server_host": "127.0.0.1", "server_port": )" << port << "}";
+    } else {
+      more.insert(more.end(), {"--server", "127.0.0.1", "--port", port});
+    }
+    GameProcess game(Args(more), LogFile("game.log"));
+    EXPECT_EQ(game.ExitCode(), 0) << game.Log();
+    char byte = 0;
+    EXPECT_GT(::recv(sock, &byte, 1, MSG_DONTWAIT), 0) << (bySettingsFile ? "settings file" : "options");
+    ::close(sock);
+  }
+}
 
 TEST_F(IdleArcherMain, ASecondGameOnOneDataFolderSaysItIsInUseAndLeavesTheFirstAlone) {
   GameProcess first(Args(), LogFile("first.log"));
