@@ -12,6 +12,7 @@
 #include "account_panel_fixture.h"
 #include "game/progression/idle_fw_manager.h"
 #include "game/session/save_file.h"
+#include "tests/game/core/manager_access.h"
 #include "net/client/account/save_upload.h"
 #include "tests/apps/idle_server/child_process.h"
 
@@ -123,9 +124,9 @@ class AccountPanelWithServer : public testing::AccountPanelTest {
     std::int32_t level;
     bool operator==(const State&) const = default;
   };
-  static State Now() { return {manager().m_GqId, manager().GetArrowByIdx(0).Lev}; }
+  static State Now() { return {manager().GetGqId(), manager().GetArrowByIdx(0).Lev}; }
   static void Set(State s) {
-    manager().m_GqId = s.stage;
+    game::IdleManagerTestAccess::GqId(manager()) = s.stage;
     manager().GetArrowByIdx(0).Lev = s.level;
   }
 
@@ -187,7 +188,7 @@ TEST_F(AccountPanelWithServer, ASaveTooLargeForOneDatagramTravelsBothWays) {
   runes.resize(3000, runes.front());  // 48 KB of runes: far past one datagram's call
   Set({44, 30});
   ASSERT_TRUE(manager().SaveByBin());
-  ASSERT_FALSE(FitsOneDatagram("SaveData", {Value(*game::SaveFile::ReadAll(manager().path))}));
+  ASSERT_FALSE(FitsOneDatagram("SaveData", {Value(*game::SaveFile::ReadAll(manager().GetPath()))}));
   Upload();
 
   runes.resize(1);
@@ -229,12 +230,12 @@ TEST_F(AccountPanelWithServer, AnAccountWithoutASaveDownloadsNothingAndNothingCh
   Register("fresh", "Fresh-1024");
   Set({22, 9});
   ASSERT_TRUE(manager().SaveByBin());
-  const auto file = game::SaveFile::ReadAll(manager().path);
+  const auto file = game::SaveFile::ReadAll(manager().GetPath());
   Download(LogicView::kNoSaveData);
   EXPECT_EQ(ToastIndex(LogicView::kDownloadArrived), 0);
   EXPECT_EQ(ToastIndex(LogicView::kNoSaveData), 1);
   EXPECT_EQ(Now(), (State{22, 9}));
-  EXPECT_EQ(game::SaveFile::ReadAll(manager().path), file);
+  EXPECT_EQ(game::SaveFile::ReadAll(manager().GetPath()), file);
 }
 
 TEST_F(AccountPanelWithServer, APathLikeAccountNameStoresNothingOutsideTheDataDirectory) {
@@ -253,7 +254,7 @@ TEST_F(AccountPanelWithServer, APathLikeAccountNameStoresNothingOutsideTheDataDi
   if (view().m_isLogic) Upload();
   Frames(10);
   std::set<fs::path> after = filesOutsideData();
-  after.erase(fs::path(manager().path));  // the game's own save (written by the upload)
+  after.erase(fs::path(manager().GetPath()));  // the game's own save (written by the upload)
   for (const fs::path& p : before) after.erase(p);
   EXPECT_TRUE(after.empty()) << after.begin()->string();
   EXPECT_FALSE(fs::exists(server_->dataDir() / ".." / ".." / "x"));

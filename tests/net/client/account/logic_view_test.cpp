@@ -6,6 +6,7 @@
 #include "engine/ui/input_field.h"
 #include "game/core/idle_res_manager.h"
 #include "game/session/save_file.h"
+#include "tests/game/core/manager_access.h"
 #include "net/client/account/logic_rpcs.h"
 #include "net/client/account/save_upload.h"
 #include "net/share/netconvert.h"
@@ -150,7 +151,7 @@ TEST_F(LogicViewTest, RepliesRunOnlyInTheManagersPump) {
 
 TEST_F(LogicViewTest, EmptyDownloadIsReportedAndChangesNothing) {
   OpenConnected();
-  game::IdleManager::GetInstance().m_GqId = 12;
+  game::IdleManagerTestAccess::GqId(manager()) = 12;
   const auto before = game::SaveFile::Serialize(manager());
   ClearToasts();
   ASSERT_EQ(Press(LogicView::kDownloadPath), engine::ui::UiResult::Inactive);  // logged-out view
@@ -163,21 +164,21 @@ TEST_F(LogicViewTest, EmptyDownloadIsReportedAndChangesNothing) {
   Reply("LoadDataCallBack", {Value(Bytes{})});
   ASSERT_TRUE(AwaitToast(LogicView::kNoSaveData));
   EXPECT_EQ(ToastIndex(LogicView::kDownloadArrived), ToastIndex(LogicView::kNoSaveData) - 1);
-  EXPECT_EQ(game::IdleManager::GetInstance().m_GqId, 12);
+  EXPECT_EQ(manager().GetGqId(), 12);
   EXPECT_FALSE(Toasted(LogicView::kSaveDataArrived));
 }
 
 TEST_F(LogicViewTest, UnreadableDownloadStopsBeforeTheSuccessToastAndTheLocalSave) {
   OpenConnected();
-  game::IdleManager::GetInstance().m_GqId = 12;
+  game::IdleManagerTestAccess::GqId(manager()) = 12;
   ASSERT_TRUE(manager().SaveByBin());
-  const auto file = game::SaveFile::ReadAll(manager().path);
+  const auto file = game::SaveFile::ReadAll(manager().GetPath());
   Reply("LoadDataCallBack", {Value(Bytes{1, 2, 3})});
   ASSERT_TRUE(AwaitToast(LogicView::kSaveDataArrived));
   Frames(2);
   EXPECT_FALSE(Toasted(LogicView::kSaveLoaded));
-  EXPECT_EQ(game::IdleManager::GetInstance().m_GqId, 12);
-  EXPECT_EQ(game::SaveFile::ReadAll(manager().path), file);
+  EXPECT_EQ(manager().GetGqId(), 12);
+  EXPECT_EQ(game::SaveFile::ReadAll(manager().GetPath()), file);
 }
 
 TEST_F(LogicViewTest, UploadSendsTheSaveFileAsOneFrameOrByReliableTransferWhenTooLarge) {
@@ -189,7 +190,7 @@ TEST_F(LogicViewTest, UploadSendsTheSaveFileAsOneFrameOrByReliableTransferWhenTo
   const auto save = Calls("SaveData").front();
   EXPECT_EQ(save.first, NetCmd::EntityRpc);
   ASSERT_EQ(save.second.pars.size(), 1u);
-  EXPECT_EQ(save.second.pars[0].AsBytes(), game::SaveFile::ReadAll(manager().path).value());
+  EXPECT_EQ(save.second.pars[0].AsBytes(), game::SaveFile::ReadAll(manager().GetPath()).value());
 
   // A save too large for one datagram goes by reliable transfer instead of being dropped.
   Bytes large(70000, 7);
