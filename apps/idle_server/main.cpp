@@ -31,6 +31,14 @@ void LogToStandardError() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // SIGINT and SIGTERM are taken by sigwait below: blocked before any thread starts, so every
+  // thread inherits the mask and none is ended by them.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
   CLI::App cli{"idle_server: the Idle Archer game server (accounts, cloud save, clock)"};
   std::optional<int> port, tcpPort, clockPort, startPort;
   std::optional<std::string> dataDir, settingsFile, store, db, assets, bind;
@@ -77,13 +85,6 @@ int main(int argc, char** argv) {
 
   LogToStandardError();
   for (const std::string& p : problems) net::NDebug::LogWarning("settings: " + p);
-
-  // SIGINT and SIGTERM are taken by sigwait below, never by a handler on a worker thread.
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGINT);
-  sigaddset(&stopSignals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   idle_server::ServerApp app(settings);
   std::string error;

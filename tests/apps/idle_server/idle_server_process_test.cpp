@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <asio.hpp>
-#include <httplib.h>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include "account_client.h"
 #include "apps/idle_server/account_texts.h"
 #include "child_process.h"
-#include "net/server/net_port.h"
 #include "test_database.h"
 
 namespace idle_server {
@@ -29,26 +28,36 @@ protected:
   }
   ~IdleServerProcess() override { fs::remove_all(dir_); }
 
-  // The server's arguments; its TCP port is the UDP one unless given.
+  // The server's arguments (0: any free port).
   std::vector<std::string> Args(int udpPort, int clockPort, int tcpPort = 0) const {
     return {IDLE_SERVER_BIN, "--data-dir", (dir_ / "data").string(), "--port", std::to_string(udpPort),
-            "--tcp-port", std::to_string(tcpPort ? tcpPort : udpPort), "--clock-port", std::to_string(clockPort),
+            "--tcp-port", std::to_string(tcpPort), "--clock-port", std::to_string(clockPort),
             "--bind", "127.0.0.1", "--assets", IDLE_TEST_ASSETS_DIR,
             "--settings", (dir_ / "settings.json").string()};
   }
   void WriteMinimumCostSettings() const {
     std::ofstream(dir_ / "settings.json") << R"({"password_ops_limit": 1, "password_mem_limit": 8192})";
   }
-  static int FreePort(int from) { return net::server::NetPort::GetFirstAvailablePort(from, 60000); }
-  // True once the server answers on its clock port (it binds that last), within 10 s.
-  static bool Serving(int clockPort) {
-    httplib::Client client("127.0.0.1", clockPort);
-    client.set_connection_timeout(0, 200000);
-    for (int i = 0; i < 200; ++i) {
-      if (client.Get("/")) return true;
-      std::this_thread::sleep_for(50ms);
+  // The ports a server started with `--ready-file path` serves on, once it wrote them (10 s at
+  // most); empty when it did not.
+  static std::map<std::string, int> ReadyPorts(const fs::path& path) {
+    for (int i = 0; i < 400; ++i) {
+      std::ifstream in(path);
+      std::map<std::string, int> ports;
+      std::string line;
+      while (std::getline(in, line))
+        if (const auto eq = line.find('='); eq != std::string::npos)
+          ports[line.substr(0, eq)] = std::stoi(line.substr(eq + 1));
+      if (ports.size() == 3) return ports;
+      std::this_thread::sleep_for(25ms);
     }
-    return false;
+    return {};
+  }
+  // Arguments for a server on free ports that writes them to `ready`.
+  std::vector<std::string> OnFreePorts(const fs::path& ready) const {
+    std::vector<std::string> args = Args(0, 0);
+    args.insert(args.end(), {"--ready-file", ready.string()});
+    return args;
   }
 
   fs::path dir_;
@@ -66,9 +75,9 @@ TEST_F(IdleServerProcess, APortInUseEndsItWithOneLineNamingPortAndOption) {
     std::vector<std::string> args;
     std::string port, option;
   } cases[] = {
-      {Args(port, FreePort(41000)), std::to_string(port), "--port"},
-      {Args(FreePort(42000), FreePort(41000), tcpPort), std::to_string(tcpPort), "--tcp-port"},
-      {Args(FreePort(42000), tcpPort), std::to_string(tcpPort), "--clock-port"},
+      {Args(port, 0, 0), std::to_string(port), "--port"},
+      {Args(0, 0, tcpPort), std::to_string(tcpPort), "--tcp-port"},
+      {Args(0, tcpPort, 0), std::to_string(tcpPort), "--clock-port"},
   };
   for (const auto& c : cases) {
     ChildProcess server(c.args, (dir_ / "stderr.txt").string());
@@ -84,13 +93,12 @@ TEST_F(IdleServerProcess, APortInUseEndsItWithOneLineNamingPortAndOption) {
 
 TEST_F(IdleServerProcess, SigtermStopsItCleanlyWithTheAccountsKept) {
   WriteMinimumCostSettings();
-  const int port = FreePort(43000);
-  const int clockPort = FreePort(44000);
   {
-    ChildProcess server(Args(port, clockPort), (dir_ / "stderr.txt").string());
-    ASSERT_TRUE(Serving(clockPort)) << server.Stderr();
+    ChildProcess server(OnFreePorts(dir_ / "ready1"), (dir_ / "stderr.txt").string());
+    const auto ports = ReadyPorts(dir_ / "ready1");
+    ASSERT_FALSE(ports.empty()) << server.Stderr();
     test::AccountClient client;
-    ASSERT_TRUE(client.Connect(port));
+    ASSERT_TRUE(client.Connect(ports.at("udp")));
     ASSERT_EQ(client.Register("n", "keeper", "Secret-8812"), texts::kRegistered);
     server.Signal(SIGTERM);
     EXPECT_EQ(server.Wait(10s), 0);
@@ -99,10 +107,11 @@ TEST_F(IdleServerProcess, SigtermStopsItCleanlyWithTheAccountsKept) {
     EXPECT_NE(log.find("服务器已关闭"), std::string::npos) << log;
     EXPECT_EQ(log.find("Secret-8812"), std::string::npos);
   }
-  ChildProcess again(Args(port, clockPort), (dir_ / "stderr2.txt").string());
-  ASSERT_TRUE(Serving(clockPort)) << again.Stderr();
-  test::AccountClient client;
-  ASSERT_TRUE(client.Connect(port));
+  ChildProcess again(OnFreePorts(dir_ / "ready2"), (dir_ / "stderr2.txt").string());
+  const auto ports = ReadyPorts(dir_ / "ready2");
+  ASSERT_FALSE(ports.empty()) << again.Stderr();
+  test::AccountClient client(test::AccountClient::Transport::Tcp);
+  ASSERT_TRUE(client.Connect(ports.at("tcp")));
   EXPECT_EQ(client.Login("keeper", "Secret-8812"), std::string("true:") + texts::kLoggedIn);
   again.Signal(SIGINT);
   EXPECT_EQ(again.Wait(10s), 0);
@@ -111,8 +120,8 @@ TEST_F(IdleServerProcess, SigtermStopsItCleanlyWithTheAccountsKept) {
 // Two servers on different ports sharing one database: what one stores the other serves.
 class IdleServerOnPostgres : public IdleServerProcess {
 protected:
-  std::vector<std::string> ArgsOn(const std::string& url, int port, int clockPort, const char* name) const {
-    std::vector<std::string> args = Args(port, clockPort);
+  std::vector<std::string> OnDatabase(const std::string& url, const char* name) const {
+    std::vector<std::string> args = OnFreePorts(dir_ / (std::string(name) + ".ready"));
     args.insert(args.end(), {"--store", "postgres", "--db", url});
     args[2] = (dir_ / name).string();  // each its own data folder: nothing is shared through files
     return args;
@@ -123,12 +132,13 @@ TEST_F(IdleServerOnPostgres, WhatOneServerStoresTheOtherServes) {
   IDLE_REQUIRE_DATABASE();
   WriteMinimumCostSettings();
   test::TestDatabase db;
-  const int portA = FreePort(45000), clockA = FreePort(46000);
-  ChildProcess a(ArgsOn(db.Url(), portA, clockA, "a"), (dir_ / "a.txt").string());
-  ASSERT_TRUE(Serving(clockA)) << a.Stderr();
-  const int portB = FreePort(portA + 1), clockB = FreePort(clockA + 1);
-  ChildProcess b(ArgsOn(db.Url(), portB, clockB, "b"), (dir_ / "b.txt").string());
-  ASSERT_TRUE(Serving(clockB)) << b.Stderr();
+  ChildProcess a(OnDatabase(db.Url(), "a"), (dir_ / "a.txt").string());
+  ChildProcess b(OnDatabase(db.Url(), "b"), (dir_ / "b.txt").string());
+  const auto portsA = ReadyPorts(dir_ / "a.ready");
+  const auto portsB = ReadyPorts(dir_ / "b.ready");
+  ASSERT_FALSE(portsA.empty()) << a.Stderr();
+  ASSERT_FALSE(portsB.empty()) << b.Stderr();
+  const int portA = portsA.at("udp"), portB = portsB.at("udp");
 
   test::AccountClient onA, onB, racerA, racerB;
   ASSERT_TRUE(onA.Connect(portA) && onB.Connect(portB) && racerA.Connect(portA) && racerB.Connect(portB));
