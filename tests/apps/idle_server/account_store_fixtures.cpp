@@ -7,6 +7,7 @@
 
 #include "apps/idle_server/file_account_store.h"
 #include "apps/idle_server/postgres_account_store.h"
+#include "tests/fresh_test_dir.h"
 #include "test_database.h"
 
 namespace idle_server::test {
@@ -16,10 +17,7 @@ namespace fs = std::filesystem;
 class FileStoreUnderTest final : public StoreUnderTest {
 public:
   FileStoreUnderTest() {
-    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    root_ = fs::path(testing::TempDir()) / ("file_store_" + name);
-    fs::remove_all(root_);
+    root_ = idle_test::FreshTestDir("file_store");
     fs::create_directories(root_ / "data");
     store_ = Open();
   }

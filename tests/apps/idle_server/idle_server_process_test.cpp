@@ -10,6 +10,7 @@
 #include "account_client.h"
 #include "apps/idle_server/account_texts.h"
 #include "child_process.h"
+#include "tests/fresh_test_dir.h"
 #include "test_database.h"
 
 namespace idle_server {
@@ -21,10 +22,7 @@ using test::ChildProcess;
 class IdleServerProcess : public testing::Test {
 protected:
   IdleServerProcess() {
-    dir_ = fs::path(testing::TempDir()) /
-           ("idle_server_process_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = idle_test::FreshTestDir("idle_server_process");
   }
   ~IdleServerProcess() override { fs::remove_all(dir_); }
 

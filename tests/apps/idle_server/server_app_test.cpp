@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "account_client.h"
+#include "tests/fresh_test_dir.h"
 #include "apps/idle_server/account_texts.h"
 #include "apps/idle_server/file_account_store.h"
 #include "apps/idle_server/password_hasher.h"
@@ -35,9 +36,8 @@ std::string AllBytesUnder(const fs::path& dir) {
 class ServerAppTest : public testing::Test {
 protected:
   ServerAppTest() {
-    dir_ = fs::path(testing::TempDir()) /
-           ("server_app_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
+    root_ = idle_test::FreshTestDir("server_app");
+    dir_ = root_ / "data";  // the server makes it
     settings_.port = 0;
     settings_.tcpPort = 0;
     settings_.clockPort = 0;
@@ -49,7 +49,7 @@ protected:
   }
   ~ServerAppTest() override {
     app_.reset();
-    fs::remove_all(dir_);
+    fs::remove_all(root_);
   }
   void StartServer() {
     app_ = std::make_unique<ServerApp>(settings_);
@@ -61,7 +61,7 @@ protected:
     return save;
   }
 
-  fs::path dir_;
+  fs::path root_, dir_;
   ServerSettings settings_;
   std::unique_ptr<ServerApp> app_;
 };
@@ -149,8 +149,7 @@ TEST_F(ServerAppTest, ADownloadTooLargeForOneDatagramComesByReliableTransfer) {
 
 TEST_F(ServerAppTest, HostileAccountNamesStoreNothingOutsideTheDataDirectory) {
   fs::create_directories(dir_);
-  const fs::path outside = dir_.parent_path() / "x";
-  fs::remove_all(outside);
+  const fs::path outside = root_ / "x";  // where "../../x" would lead from Data/
   StartServer();
   AccountClient a;
   ASSERT_TRUE(a.Connect(app_->UdpPort()));

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <thread>
 
+#include "tests/fresh_test_dir.h"
+
 namespace net::server {
 namespace {
 namespace fs = std::filesystem;
@@ -34,11 +36,7 @@ protected:
 
   void SetUp() override {
     RegisterStoredRecord();
-    base_ = fs::path(testing::TempDir()) /
-            ("server_data_base_" +
-             std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(base_);
-    fs::create_directories(base_);
+    base_ = idle_test::FreshTestDir("server_data_base");
   }
   void TearDown() override { fs::remove_all(base_); }
 

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "tests/fresh_test_dir.h"
+
 namespace net::server::store_files {
 namespace {
 namespace fs = std::filesystem;
@@ -36,10 +38,7 @@ TEST(StoreFiles, DecodeNameRefusesNamesEncodeNameNeverMakes) {
 class StoreFilesDir : public testing::Test {
 protected:
   void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) /
-           ("store_files_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = idle_test::FreshTestDir("store_files");
   }
   void TearDown() override { fs::remove_all(dir_); }
   fs::path dir_;
