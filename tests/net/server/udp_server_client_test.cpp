@@ -29,6 +29,7 @@ public:
     NET_RPC(t, ClientHandlers, InScene);
     NET_RPC(t, ClientHandlers, ToAll);
     NET_RPC(t, ClientHandlers, Big);
+    NET_RPC(t, ClientHandlers, Attached);
   }
   void EchoBack(std::string text) {
     std::lock_guard lock(mutex);
@@ -37,10 +38,12 @@ public:
   void InScene() { ++inScene; }
   void ToAll() { ++toAll; }
   void Big(Bytes data) { big.Set(std::move(data)); }
+  void Attached(std::string name, Bytes block) { attached.Set({std::move(name), std::move(block)}); }
 
   std::mutex mutex;
   std::vector<std::string> echoes;
   Latest<Bytes> big;
+  Latest<std::pair<std::string, Bytes>> attached;
   std::atomic<int> inScene{0};
   std::atomic<int> toAll{0};
 };
@@ -245,6 +248,15 @@ TEST_F(UdpServerWithClient, MebibyteReliableSendReachesTheClientWhole) {
                 {Value(data)});
   EXPECT_EQ(c.handlers->big.Wait(), data);
   EXPECT_TRUE(Eventually([&] { return complete.load(); }));
+}
+
+TEST_F(UdpServerWithClient, CallWithBlockFromTheServerReachesTheClient) {
+  Client c;
+  const auto player = Join(c);
+  ASSERT_TRUE(player);
+  const Bytes block(70000, 0x5A);  // two chunks
+  server.SendERT(player, RTCmd::PublicRT, SendRTProgress(), block, "Attached", {Value("save")});
+  EXPECT_EQ(c.handlers->attached.Wait(), (std::pair<std::string, Bytes>("save", block)));
 }
 
 TEST_F(UdpServerWithClient, ClientUploadReachesTheServerWhole) {

@@ -88,5 +88,29 @@ TEST_F(UdpServerDispatch, ChunkedTransferFromAPlayerIsReassembledAndAcknowledged
 
 
 
+TEST_F(UdpServerDispatch, ProgressCallOfEachChunkRunsBeforeTheCallWithBlock) {
+  RawPeer peer(server.port());
+  ASSERT_TRUE(Admit(peer));
+  const Bytes call = NetConvert::Serialize("Store", {Value("big")});
+  const Bytes block = {4, 5, 6};
+  Bytes data(8 + call.size() + block.size());
+  WriteInt32Le(data.data(), static_cast<std::int32_t>(call.size()));
+  std::copy(call.begin(), call.end(), data.begin() + 4);
+  WriteInt32Le(data.data() + 4 + call.size(), 3);
+  std::copy(block.begin(), block.end(), data.begin() + 8 + static_cast<std::ptrdiff_t>(call.size()));
+  // The progress call carries no arguments; the server appends the percent held so far (0).
+  const Bytes progress = NetConvert::Serialize("Count", {});
+  peer.SendRaw(BuildClientFrame(NetCmd::ReliableTransport,
+                                BuildRTChunkPayload(3, 0, static_cast<std::int32_t>(data.size()), progress, data)));
+  ASSERT_TRUE(Eventually([&] {
+    std::lock_guard lock(server.mutex);
+    return !server.stored.empty();
+  }));
+  EXPECT_EQ(server.countCalls.load(), 1);
+  EXPECT_EQ(server.countTotal.load(), 0);
+  std::lock_guard lock(server.mutex);
+  EXPECT_EQ(server.stored[0], (std::pair<std::string, Bytes>("big", block)));
+}
+
 }  // namespace
 }  // namespace net::server::test
