@@ -16,8 +16,9 @@ using Main = MainServer<TestPlayer, TestScene, TestServer>;
 class MainServerTest : public ::testing::Test {
 protected:
   explicit MainServerTest(std::int32_t limit = 2) {
-    // Test processes run side by side: each starts its search somewhere else.
-    main.StartPort = NetPort::GetFirstAvailablePort(42000 + static_cast<std::int32_t>(::getpid() % 1000) * 16, 60000);
+    // Above the system's range for port-0 sockets (32768-60999 here), where other tests pick
+    // their ports; test processes run side by side, so each starts its search somewhere else.
+    main.StartPort = NetPort::GetFirstAvailablePort(61000 + static_cast<std::int32_t>(::getpid() % 250) * 16, 65535);
     main.SubServerLimit = limit;
     main.OnCreateServer.Subscribe([this](TestServer*) { ++created; });
     main.Start(0);
