@@ -29,17 +29,19 @@ class LocalServer {
     fs::create_directories(dataDir());
     std::ofstream(dir_ / "settings.json") << R"({"password_ops_limit": 1, "password_mem_limit": 8192})";
   }
-  // Starts it on `port` (0: a free one) and waits (at most 10 s) until it serves.
-  bool Start(int port = 0) {
+  // Starts it on free ports (a restart gets new ones: a port reused at once could be taken by
+  // another test's server meanwhile) and waits, at most 10 s, until it serves.
+  bool Start() {
     const fs::path ready = dir_ / "ready";
     fs::remove(ready);
     logs_.push_back(dir_ / ("server" + std::to_string(logs_.size()) + ".log"));
     process_ = std::make_unique<idle_server::test::ChildProcess>(
         std::vector<std::string>{IDLE_SERVER_BIN, "--data-dir", dataDir().string(), "--bind", "127.0.0.1",
-                                 "--port", std::to_string(port), "--tcp-port", "0", "--clock-port", "0",
+                                 "--port", "0", "--tcp-port", "0", "--clock-port", "0",
                                  "--ready-file", ready.string(), "--assets", IDLE_TEST_ASSETS_DIR,
                                  "--settings", (dir_ / "settings.json").string()},
         logs_.back().string());
+    port_ = 0;
     for (int i = 0; i < 2000; ++i) {
       std::ifstream in(ready);
       std::string line;
@@ -166,9 +168,8 @@ TEST_F(AccountPanelWithServer, ARestartedServerKeepsTheAccountAndItsSave) {
   Register("keeper", "Keep-9931");
   Set({61, 12});
   Upload();
-  const int port = server_->Port();
   ASSERT_EQ(server_->Stop(), 0);
-  ASSERT_TRUE(server_->Start(port)) << server_->Log();
+  ASSERT_TRUE(server_->Start()) << server_->Log();
 
   Play();
   Set({3, 1});
