@@ -27,6 +27,9 @@ public:
   virtual bool Receive(std::shared_ptr<std::vector<std::uint8_t>> buffer, ReceiveDone done) = 0;
   // Closes the socket; an outstanding receive completes with an error. Idempotent.
   virtual void Close() = 0;
+  // Wakes a send blocked on a full stream (TCP) so that it fails; the socket is then useless
+  // but still open. Does nothing for UDP. Safe while another thread sends.
+  virtual void Interrupt() {}
   [[nodiscard]] virtual bool IsOpen() const = 0;
 };
 

@@ -20,6 +20,7 @@ void NetClientBase::CloseCommon(bool stopAllWorkers, bool writeLog) {
   SetState(ConnectState::ConnectClosed);
   SetConnected(false);
   std::this_thread::sleep_for(std::chrono::milliseconds(CloseWaitTime()));
+  if (const auto socket = Socket()) socket->Interrupt();  // a send blocked on a full stream
   AbortedThread("HeartHandle");
   AbortedThread("UpdateHandle");
   if (stopAllWorkers) AbortedThread();
@@ -41,6 +42,7 @@ void NetClientBase::Disconnect(bool reuseSocket) {
 void NetClientBase::Shutdown() {
   openClient_.store(false);
   SetConnected(false);
+  if (const auto socket = Socket()) socket->Interrupt();
   if (io_) io_->Close();
   threads_.Close();
   DropSocket();

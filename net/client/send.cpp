@@ -21,6 +21,7 @@ void NetClientBase::SendLoop(std::stop_token stop) {
     try {
       SendHandle(stream);
     } catch (const std::system_error& e) {
+      if (!Connected()) break;  // the socket went with Close or a loss noticed elsewhere
       OnSocketLost();
       LogHandle(std::string("发送异常:") + e.what());
     } catch (const std::exception& e) {

@@ -4,6 +4,8 @@
 
 #include <asio.hpp>
 
+#include <sys/socket.h>
+
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -54,7 +56,16 @@ public:
     asio::error_code ignored;
     if constexpr (std::is_same_v<Protocol, asio::ip::tcp>)
       socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    native_.store(-1);
     socket_.close(ignored);
+  }
+
+  void Interrupt() override {
+    if constexpr (std::is_same_v<Protocol, asio::ip::tcp>) {
+      // The descriptor, not the socket object: the sender holds the lock while it blocks.
+      const int fd = native_.load();
+      if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
+    }
   }
 
   [[nodiscard]] bool IsOpen() const override {
@@ -66,6 +77,10 @@ public:
   template <class Use>
   auto WithSocket(Use&& use) {
     std::lock_guard lock(mutex_);
+    struct Remember {
+      AsioSocket& self;
+      ~Remember() { self.native_.store(self.socket_.is_open() ? self.socket_.native_handle() : -1); }
+    } remember{*this};
     return use(socket_);
   }
 
@@ -73,6 +88,7 @@ private:
   mutable std::mutex mutex_;
   Socket socket_;
   std::atomic<bool> receiving_{false};
+  std::atomic<int> native_{-1};  // the descriptor while open, for Interrupt
 };
 
 using UdpSocket = AsioSocket<asio::ip::udp>;

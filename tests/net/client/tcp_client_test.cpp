@@ -99,6 +99,19 @@ TEST_F(TcpClientTest, CloseSendsNothingAndWritesNoLogLine) {
   EXPECT_TRUE(client->AliveWorkers().empty());
 }
 
+TEST_F(TcpClientTest, CloseReturnsWhileASendIsBlockedOnAFullStream) {
+  peer.paused = true;
+  ASSERT_TRUE(Connect());
+  ASSERT_TRUE(WaitUntil([&] { return peer.Accepted(); }));
+  for (int i = 0; i < 64; ++i) client->Send(NetCmd::OtherCmd, Bytes(1 << 20, 1));  // far above the socket buffers
+  ASSERT_TRUE(WaitUntil([&] { return client->QueuedSendCount() < 64; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the send worker blocks in a write
+  client->Close();
+  EXPECT_TRUE(client->AliveWorkers().empty());
+  EXPECT_EQ(client->GetConnectState(), ConnectState::ConnectClosed);
+  peer.paused = false;
+}
+
 TEST_F(TcpClientTest, PeerThatGoesAwayIsReportedLost) {
   auto peer2 = std::make_unique<TcpPeer>();
   auto task = client->Connect("127.0.0.1", peer2->Port(), {});

@@ -39,6 +39,8 @@ public:
     return socket_ != nullptr;
   }
   [[nodiscard]] bool Closed() const { return closed_.load(); }
+  // While set the peer reads nothing, so the client's stream fills up.
+  std::atomic<bool> paused{false};
 
   void Write(const Bytes& bytes) {
     std::lock_guard lock(mutex_);
@@ -69,6 +71,10 @@ private:
     Bytes stream;
     Bytes buffer(65536);
     while (!stop.stop_requested()) {
+      if (paused.load()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        continue;
+      }
       const std::size_t n = socket->read_some(asio::buffer(buffer), ec);
       if (ec) break;
       std::lock_guard lock(mutex_);
