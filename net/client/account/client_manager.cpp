@@ -60,10 +60,11 @@ void ClientManager::RequestLogic() {
     client->LogError.Subscribe([](const std::string& line) { engine::Debug::LogError(line); });
     client->AddRpcHandle(m_rpcOwner);
   }
-  std::weak_ptr<NetClientBase> weak = client;
-  client->Connect([weak](bool connected) {
-    if (!connected) return;
-    if (const auto c = weak.lock()) c->Send(Bytes{});
+  // The outcome arrives on the client's event loop, which OnDestroy's Close stops (joining it)
+  // before the client is released, so the client outlives the callback.
+  NetClientBase* connecting = client.get();
+  client->Connect([connecting](bool connected) {
+    if (connected) connecting->Send(Bytes{});
   });
 }
 
