@@ -26,6 +26,11 @@ struct ServerApp::Parts {
   std::unique_ptr<IdleUdpServer> udp;    // without --main
   std::unique_ptr<IdleMainServer> main;  // with --main
   std::unique_ptr<IdleTcpServer> tcp;
+
+  // Answers in progress go out before the servers they answer through close.
+  ~Parts() {
+    if (procedures) procedures->Stop();
+  }
 };
 
 ServerApp::ServerApp(ServerSettings settings) : settings_(std::move(settings)) {}
@@ -146,6 +151,7 @@ bool ServerApp::Start(std::string& error) {
 void ServerApp::Stop() {
   if (!parts_) return;
   parts_->clock.Stop();
+  parts_->procedures->Stop();  // logins in progress are answered while the servers still run
   if (parts_->main) parts_->main->Close();
   if (parts_->udp) parts_->udp->Close();
   if (parts_->tcp) parts_->tcp->Close();

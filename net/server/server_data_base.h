@@ -26,7 +26,7 @@
 #include "net/share/netconvert.h"
 #include "net/share/type_registry.h"
 #include "net/server/store_files.h"
-#include "net/server/store_worker.h"
+#include "net/server/task_queue.h"
 
 namespace net::server {
 
@@ -186,7 +186,7 @@ private:
   std::map<std::string, Player> PlayerInfos;
   const std::filesystem::path dataDirectory_;
   const FailureReport report_;
-  StoreWorker worker_;  // last: its thread stops before the members it uses go
+  TaskQueue worker_;  // last: its thread stops before the members it uses go
 };
 
 }  // namespace net::server

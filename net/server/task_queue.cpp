@@ -1,30 +1,34 @@
-#include "net/server/store_worker.h"
+#include "net/server/task_queue.h"
 
 namespace net::server {
 
-StoreWorker::StoreWorker() : thread_([this] { Run(); }) {}
-
-StoreWorker::~StoreWorker() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_one();
-  thread_.join();
+TaskQueue::TaskQueue(std::size_t threads) {
+  for (std::size_t i = 0; i < (threads == 0 ? 1 : threads); ++i) threads_.emplace_back([this] { Run(); });
 }
 
-std::shared_future<void> StoreWorker::Post(std::function<void()> work) {
+void TaskQueue::Stop() {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& t : threads_) t.join();
+}
+
+std::shared_future<void> TaskQueue::Post(std::function<void()> work) {
   std::packaged_task<void()> task(std::move(work));
   std::shared_future<void> done = task.get_future().share();
   {
     std::lock_guard lock(mutex_);
+    if (stopping_) return done;  // the task is dropped: its future reports a broken promise
     queue_.push_back(std::move(task));
   }
   wake_.notify_one();
   return done;
 }
 
-void StoreWorker::Run() {
+void TaskQueue::Run() {
   for (;;) {
     std::packaged_task<void()> task;
     {
