@@ -4,6 +4,9 @@
 #include <exception>
 #include <utility>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "game/data/save_storage.h"
 
 namespace game {
@@ -41,11 +44,19 @@ void BackgroundSaveWriter::Flush() {
 }
 
 std::vector<BackgroundSaveWriter::Result> BackgroundSaveWriter::TakeResults() {
-  std::lock_guard lock(mutex_);
-  return std::exchange(results_, {});
+  std::vector<std::vector<std::uint8_t>> spent;
+  std::vector<Result> results;
+  {
+    std::lock_guard lock(mutex_);
+    spent.swap(spent_);
+    results.swap(results_);
+  }
+  return results;  // the written bytes are freed here, by the thread that made them
 }
 
 void BackgroundSaveWriter::Run() {
+  // Below the main thread, so that waking the writer never takes the CPU from a frame.
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kNiceness);
   std::unique_lock lock(mutex_);
   while (true) {
     work_.wait(lock, [this] { return stop_ || !waiting_.empty(); });
@@ -54,15 +65,16 @@ void BackgroundSaveWriter::Run() {
     waiting_.pop_front();
     writing_ = true;
     lock.unlock();
-    Result result{job.path, false, {}};
+    Result result{std::move(job.path), false, {}};
     try {
-      result.written = write_(job.path, job.bytes, result.error);
+      result.written = write_(result.path, job.bytes, result.error);
     } catch (const std::exception& e) {
       result.error = e.what();
     }
     lock.lock();
     writing_ = false;
     results_.push_back(std::move(result));
+    spent_.push_back(std::move(job.bytes));
     if (waiting_.empty()) idle_.notify_all();
   }
 }

@@ -41,10 +41,12 @@ class BackgroundSaveWriter {
   void Submit(std::string path, std::vector<std::uint8_t> bytes);
   // Waits until every write handed over so far has run.
   void Flush();
-  // Outcomes of the writes that ran since the last call, in the order they ran.
+  // Outcomes of the writes that ran since the last call, in the order they ran (also frees the
+  // written bytes).
   [[nodiscard]] std::vector<Result> TakeResults();
 
  private:
+  static constexpr int kNiceness = 10;  // the writer thread's priority below the others
   struct Job {
     std::string path;
     std::vector<std::uint8_t> bytes;
@@ -59,6 +61,10 @@ class BackgroundSaveWriter {
   bool writing_ = false;
   bool stop_ = false;
   std::vector<Result> results_;
+  // Bytes already written, handed back so that the thread that allocated them frees them (a
+  // free from the writer would take the main thread's allocator lock, and a writer preempted
+  // while holding it would stall a frame).
+  std::vector<std::vector<std::uint8_t>> spent_;
   std::thread thread_;  // started last, once the rest is ready
 };
 

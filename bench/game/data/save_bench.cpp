@@ -50,20 +50,25 @@ void LateGame() {
 }
 
 // The frame's part of a save: all of it in the calling thread, or (argument 1) the encoding only,
-// the bytes handed to the writer thread. max_frame_us: the longest single save seen.
+// the bytes handed to the writer thread. max_frame_us: the longest single save seen; over_1ms:
+// how many saves took longer than 1 ms (a loaded machine also preempts the thread now and then).
 void BM_SaveLateGame(benchmark::State& state) {
   engine::World world;
   LateGame();
   game::IdleManager& m = game::IdleManager::GetInstance();
   game::SaveWrites::UseBackground(state.range(0) != 0);
   double longest = 0.0;
+  std::int64_t over = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     if (!m.SaveByBin()) state.SkipWithError("save failed");
-    longest = std::max(longest, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    longest = std::max(longest, us);
+    if (us > 1000.0) ++over;
   }
   game::SaveWrites::UseBackground(false);
   state.counters["max_frame_us"] = longest;
+  state.counters["over_1ms"] = static_cast<double>(over);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(m.GetPath())));
 }
 BENCHMARK(BM_SaveLateGame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -82,11 +87,22 @@ void BM_LoadLateGame(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLateGame)->Unit(benchmark::kMicrosecond);
 
+// The encoding alone: the control for max_frame_us and over_1ms above.
 void BM_SerializeLateGame(benchmark::State& state) {
   engine::World world;
   LateGame();
   game::IdleManager& m = game::IdleManager::GetInstance();
-  for (auto _ : state) benchmark::DoNotOptimize(game::SaveFile::Serialize(m));
+  double longest = 0.0;
+  std::int64_t over = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(game::SaveFile::Serialize(m));
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    longest = std::max(longest, us);
+    if (us > 1000.0) ++over;
+  }
+  state.counters["max_frame_us"] = longest;
+  state.counters["over_1ms"] = static_cast<double>(over);
 }
 BENCHMARK(BM_SerializeLateGame)->Unit(benchmark::kMicrosecond);
 
