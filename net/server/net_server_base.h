@@ -119,6 +119,8 @@ public:
   std::atomic<std::int32_t> HeartTime{5000};      // ms between heartbeat ticks
   std::atomic<std::int64_t> UnClientTimeoutMs{5 * 60 * 1000};  // how long an unknown client may wait
   std::atomic<std::int32_t> RTReceiveLimit{16 * 1024 * 1024};  // largest reliable transfer taken from a player
+  std::atomic<std::int32_t> RTResendMs{100};      // an unacknowledged chunk goes again after this
+  static constexpr std::int32_t kRTSendLimit = 600;  // sends without acknowledgement before giving up
   std::atomic<std::int32_t> MulticastThreads{4};  // size of the multicast pool
   std::atomic<std::int32_t> exceededNumber{0};
   std::atomic<std::int32_t> blockConnection{0};

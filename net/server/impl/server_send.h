@@ -130,8 +130,9 @@ void NetServerBase<P, S>::SendRTPass() {
       cmd = rt.cmd;
       payload = BuildRTChunkPayload(rt.kernel, rt.index, rt.count, rt.progressData, rt.buffer[static_cast<std::size_t>(rt.index)]);
       rt.pasIndex = rt.index + 1;
-      rt.time = now + milliseconds(100);
-      if (++rt.sendNum > 600) list.clear();
+      rt.time = now + milliseconds(RTResendMs.load());
+      // A peer that acknowledges nothing for this long takes every queued transfer with it.
+      if (++rt.sendNum > kRTSendLimit) list.clear();
     }
     const Bytes packed = Packing(cmd, payload);
     Send(player, packed, 0, static_cast<std::int32_t>(packed.size()));

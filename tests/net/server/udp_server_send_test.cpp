@@ -63,6 +63,36 @@ TEST_F(UdpServerSend, UnacknowledgedChunkIsSentAgain) {
   EXPECT_EQ(seen, 2);
 }
 
+TEST_F(UdpServerSend, UnansweredTransferIsGivenUpWithTheOnesQueuedBehindIt) {
+  server.RTResendMs = 1;
+  RawPeer peer(server.port());
+  const auto player = Admit(peer);
+  ASSERT_TRUE(player);
+  server.SendRT(player, RTCmd::PublicRT, SendRTProgress(), Bytes(10, 1));
+  server.SendRT(player, RTCmd::PublicRT, SendRTProgress(), Bytes(20, 2));
+  int first = 0, second = 0;
+  auto count = [&](std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+      const auto d = peer.Receive();
+      if (!d || (*d)[0] != RTCmd::PublicRT) continue;
+      const auto chunk = ParseRTChunkPayload(std::span<const std::uint8_t>(*d).subspan(7));
+      if (chunk && chunk->header.rtLength == 10) ++first;
+      if (chunk && chunk->header.rtLength == 20) ++second;
+    }
+  };
+  ASSERT_TRUE(Eventually([&] {
+    count(std::chrono::milliseconds(20));
+    std::lock_guard lock(player->rtLock);
+    return player->sendRTList.empty();
+  }, std::chrono::seconds(20)));
+  count(std::chrono::milliseconds(100));
+  // 601 sends; a datagram lost on a busy machine may make it fewer here, never more.
+  EXPECT_LE(first, TestServer::kRTSendLimit + 1);
+  EXPECT_GT(first, TestServer::kRTSendLimit / 2);
+  EXPECT_EQ(second, 0);
+}
+
 class OperationSync : public ::testing::Test {
 protected:
   OperationSync() {
