@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 
 #include "tests/net/server/raw_peer.h"
@@ -181,6 +182,32 @@ TEST(UdpServer, InstanceIsTheFirstStartedAndLeavesWithIt) {
   EXPECT_EQ(Base::Instance(), nullptr);
 }
 
+
+TEST(UdpServer, TrafficReportCountsTheSecondsFrames) {
+  TestServer server;
+  std::mutex mutex;
+  std::vector<std::array<std::int32_t, 5>> reports;
+  server.OnNetworkDataTraffic.Subscribe(
+      [&](std::int32_t sendNumber, std::int32_t sendBytes, std::int32_t receiveNumber, std::int32_t receiveBytes,
+          std::int32_t resolveNumber) {
+        std::lock_guard lock(mutex);
+        reports.push_back({sendNumber, sendBytes, receiveNumber, receiveBytes, resolveNumber});
+      });
+  server.StartOnFreePort();
+  RawPeer peer(server.port());
+  for (int i = 0; i < 3; ++i) peer.SendCall("Count", {Value(std::int32_t{1})});
+  ASSERT_TRUE(Eventually([&] { return server.countCalls.load() == 3; }));
+  std::int32_t received = 0, resolved = 0, sent = 0;
+  ASSERT_TRUE(Eventually([&] {
+    std::lock_guard lock(mutex);
+    received = resolved = sent = 0;
+    for (const auto& r : reports) sent += r[0], received += r[2], resolved += r[4];
+    return received >= 3;
+  }, 3000ms));
+  EXPECT_EQ(received, 3);  // three datagrams, each a frame the dispatcher handled
+  EXPECT_EQ(resolved, 3);
+  EXPECT_GE(sent, 1);      // the Identify transfer at least
+}
 
 TEST(UdpServer, LogCallbackReceivesFrameworkLinesWhileRunning) {
   TestServer server;
