@@ -17,9 +17,9 @@ cfg_ArrowSpend (levels 1..999), arrow kind k = 1..7 (arrow positions 0..6):
                gold (0) for kinds 1, 2, 3, 5; kill points (2) for kinds 4 and 7; diamonds (1) for 6.
   num{k}(L)  gold:        round(KIND_PRICE[k] * KILLS_PER_S * T(L) * N(L)^1.35)
                           the gold of T(L) seconds of kills at the matching stage (a kill pays
-                          N^1.35 gold), with T(L) = 6 + 1794 * ((L - 1) / 998)^2.2 seconds
-                          (6 s at level 1, 23 s at level 100, 7 minutes at level 500, 30 minutes
-                          at level 999: the late levels pace the weeks of play);
+                          N^1.35 gold), with T(L) = 6 + 4194 * ((L - 1) / 998)^2.2 seconds
+                          (6 s at level 1, 32 s at level 100, 15 minutes at level 500, 70
+                          minutes at level 999: the late levels pace the weeks of play);
              kill points: round(KIND_PRICE[k] * KILLS_PER_S * T(L)) (one point per kill);
              diamonds:    round(10 + L / 4) (10 at level 1, 260 at level 999).
                A price never falls from one level to the next. 22 * num1 for pet levels 1..499
@@ -92,7 +92,7 @@ def base_atk(level):
 
 
 def seconds_per_level(level):
-    return 6.0 + 1794.0 * ((level - 1) / (LEVELS - 1)) ** 2.2
+    return 6.0 + 4194.0 * ((level - 1) / (LEVELS - 1)) ** 2.2
 
 
 def never_falling(values):
