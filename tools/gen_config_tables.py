@@ -8,8 +8,8 @@ Model. A player whose arrows are at level L is expected at stage N(L) = 1 + (L -
 so level 999 matches stage 4000; its inverse is L(N) = 1 + (N - 1) * 998 / 3999.
 
 cfg_ArrowSpend (levels 1..999), arrow kind k = 1..7 (arrow positions 0..6):
-  atk{k}(L)  = round(KIND_ATK[k] * 100 * L * exp(ATK_GROWTH * (L - 1))), ATK_GROWTH = ln(10) / 998,
-               so kind 1 goes from 100 at level 1 to about 1,000,000 at level 999 (the pet-forest
+  atk{k}(L)  = round(KIND_ATK[k] * 100 * L * exp(ATK_GROWTH * (L - 1))), ATK_GROWTH = ln(5) / 998,
+               so kind 1 goes from 100 at level 1 to about 500,000 at level 999 (the pet-forest
                bosses' fixed hit points are then within reach of the stages that open them, and
                the stage table has room below the int32 limit for the bonus growth M(N) below);
                forced to rise by at least 1 per level.
@@ -34,10 +34,10 @@ cfg_Level (stages 1..4000):
               at level 1 and is phased in: it is taken at level 1 + (L(N) - 1) * min(1, (N - m) / m),
               reaching the first arrow's level at stage 2m, so the table has no wall at a
               milestone.
-  M(N)      = 1 + BONUS_GROWTH * ((N - 1) / 3999)^0.9: what the model leaves out and a real player
-              has on top of arrow levels (the fan narrowed to one line, the damage boost, weapons,
-              runes, the battle pet, offline rewards), growing from 1 at stage 1 to
-              1 + BONUS_GROWTH at stage 4000; it paces the later stages over weeks of sessions.
+  M(N)      = 1 + BONUS_GROWTH * ((N - 1) / 3999)^1.2, BONUS_GROWTH = 22: what the model leaves
+              out and a real player has on top of arrow levels (the fan narrowed to one line, the
+              damage boost, weapons, runes, the battle pet, offline rewards), growing from 1 at
+              stage 1 to 23 at stage 4000; it paces the later stages over weeks of sessions.
   hp(N)     = max(hp(N - 1) + 1, round(M(N) * D(N) / KILLS_PER_S)): the expected player kills
               about KILLS_PER_S idle monsters a second, so one who keeps upgrading keeps killing.
   bosshp(N) = BOSS_MULTIPLE * hp(N): a wave of ten must die in 30 s, which needs about
@@ -65,8 +65,8 @@ STAGES = 4000
 FLOORS = 100
 
 ATK_BASE = 100.0
-ATK_GROWTH = math.log(10.0) / 998.0
-BONUS_GROWTH = 10.5
+ATK_GROWTH = math.log(5.0) / 998.0
+BONUS_GROWTH = 22.0
 VOLLEYS_PER_S = 5.0  # the bow's 1 s clip (assets/scenes/game.json) at its base speed 5
 KILLS_PER_S = 3.0
 BOSS_MULTIPLE = 8
@@ -150,7 +150,7 @@ def expected_dps(stage):
 
 
 def bonus_growth(stage):
-    return 1.0 + BONUS_GROWTH * ((stage - 1) / (STAGES - 1)) ** 0.9
+    return 1.0 + BONUS_GROWTH * ((stage - 1) / (STAGES - 1)) ** 1.2
 
 
 def levels():

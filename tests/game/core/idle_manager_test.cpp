@@ -151,12 +151,12 @@ TEST_F(IdleManagerTest, ShownAttackUsesPower22AndHitsUseTheSquare) {
   a.m_bjL = 0;
   a.m_buff = testing::Slots(insType::Atk, 10);  // slots 0 and 1 open
   const std::int32_t atk = manager().GetSpendData(1, 20).m_atk;
-  ASSERT_EQ(atk, 3134) << "cfg_ArrowSpend level 20, second kind";
-  // 626.8 from the two slots + (3134 + 3^2.2 = 11.2 truncated to 11) + 626.8 damage-arrow bonus.
-  EXPECT_EQ(a.GetRealAtk(1), 4398);
+  ASSERT_EQ(atk, 3093) << "cfg_ArrowSpend level 20, second kind";
+  // 618.6 from the two slots + (3093 + 3^2.2 = 11.2 truncated to 11) + 618.6 damage-arrow bonus.
+  EXPECT_EQ(a.GetRealAtk(1), 4341);
   Script({99});
-  // The hit uses 3^2 = 9: 626.8 + 3143 + 626.8.
-  EXPECT_EQ(manager().GetMainDamage(1), 4396);
+  // The hit uses 3^2 = 9: 618.6 + 3102 + 618.6.
+  EXPECT_EQ(manager().GetMainDamage(1), 4339);
 }
 
 TEST_F(IdleManagerTest, SpendDataOutsideTheSevenKindsIsZero) {
