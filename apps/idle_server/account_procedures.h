@@ -22,7 +22,7 @@ public:
   static constexpr const char* kSecretArgumentRpcs[] = {"Register", "Login"};
 
   explicit AccountProcedures(AccountService& accounts, std::size_t threads = 2)
-      : accounts_(accounts), workers_(threads) {}
+      : accounts_(accounts), workers_(threads, "AccountCalls") {}
   // Answers what was asked so far; later calls get no answer. Call before the servers close.
   void Stop() { workers_.Stop(); }
 

@@ -3,20 +3,16 @@
 // with the server; ForEach splits the work between the pool and the calling thread and returns
 // when every part is done. Any thread may call ForEach.
 
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <functional>
-#include <mutex>
-#include <thread>
-#include <vector>
+
+#include "net/server/task_queue.h"
 
 namespace net::server {
 
 class SendPool {
 public:
   explicit SendPool(std::size_t threads);
-  ~SendPool();
   SendPool(const SendPool&) = delete;
   SendPool& operator=(const SendPool&) = delete;
 
@@ -28,13 +24,8 @@ public:
   static constexpr std::size_t kInlineBelow = 16;
 
 private:
-  void Run();
-
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::function<void()>> tasks_;
-  bool stopping_ = false;
-  std::vector<std::thread> threads_;
+  std::size_t threads_;
+  TaskQueue queue_;
 };
 
 }  // namespace net::server

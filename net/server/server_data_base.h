@@ -186,7 +186,7 @@ private:
   std::map<std::string, Player> PlayerInfos;
   const std::filesystem::path dataDirectory_;
   const FailureReport report_;
-  TaskQueue worker_;  // last: its thread stops before the members it uses go
+  TaskQueue worker_{1, "PlayerStore"};  // last: its thread stops before the members it uses go
 };
 
 }  // namespace net::server

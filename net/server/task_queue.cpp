@@ -1,9 +1,15 @@
 #include "net/server/task_queue.h"
 
+#include <pthread.h>
+
 namespace net::server {
 
-TaskQueue::TaskQueue(std::size_t threads) {
-  for (std::size_t i = 0; i < (threads == 0 ? 1 : threads); ++i) threads_.emplace_back([this] { Run(); });
+TaskQueue::TaskQueue(std::size_t threads, const char* name) {
+  for (std::size_t i = 0; i < (threads == 0 ? 1 : threads); ++i)
+    threads_.emplace_back([this, name] {
+      pthread_setname_np(pthread_self(), name);
+      Run();
+    });
 }
 
 void TaskQueue::Stop() {

@@ -17,7 +17,8 @@ namespace net::server {
 
 class TaskQueue {
 public:
-  explicit TaskQueue(std::size_t threads = 1);
+  // `name` names the threads for debuggers (at most 15 characters).
+  explicit TaskQueue(std::size_t threads = 1, const char* name = "TaskQueue");
   ~TaskQueue() { Stop(); }
   TaskQueue(const TaskQueue&) = delete;
   TaskQueue& operator=(const TaskQueue&) = delete;

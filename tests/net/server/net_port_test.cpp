@@ -40,14 +40,24 @@ TEST(NetPort, ListsBothEndsOfAnEstablishedConnection) {
 
 TEST(NetPort, FirstAvailablePortNeverTriesTheUpperBound) {
   asio::io_context io;
-  auto udp = std::make_unique<asio::ip::udp::socket>(
-      io, asio::ip::udp::endpoint{asio::ip::make_address("127.0.0.1"), 0});
-  const auto port = static_cast<std::int32_t>(udp->local_endpoint().port());
-
+  asio::ip::udp::socket udp(io, {asio::ip::make_address("127.0.0.1"), 0});
+  const auto port = static_cast<std::int32_t>(udp.local_endpoint().port());
   EXPECT_EQ(NetPort::GetFirstAvailablePort(port, port + 1), -1);
   EXPECT_EQ(NetPort::GetFirstAvailablePort(port, port), -1);
-  udp.reset();
-  EXPECT_EQ(NetPort::GetFirstAvailablePort(port, port + 1), port);
+}
+
+TEST(NetPort, FirstAvailablePortTakesAPortOnceItIsReleased) {
+  // Another process on this machine may take a released port at once: a few tries.
+  bool found = false;
+  for (int attempt = 0; attempt < 5 && !found; ++attempt) {
+    asio::io_context io;
+    auto udp = std::make_unique<asio::ip::udp::socket>(
+        io, asio::ip::udp::endpoint{asio::ip::make_address("127.0.0.1"), 0});
+    const auto port = static_cast<std::int32_t>(udp->local_endpoint().port());
+    udp.reset();
+    found = NetPort::GetFirstAvailablePort(port, port + 1) == port;
+  }
+  EXPECT_TRUE(found);
 }
 
 }  // namespace
