@@ -17,6 +17,7 @@ void NetClientBase::Close() {
 
 void NetClientBase::CloseCommon(bool stopAllWorkers, bool writeLog) {
   openClient_.store(false);
+  ++connectAttempt_;
   SetState(ConnectState::ConnectClosed);
   SetConnected(false);
   std::this_thread::sleep_for(std::chrono::milliseconds(CloseWaitTime()));

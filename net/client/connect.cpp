@@ -56,8 +56,10 @@ ConnectTask NetClientBase::Connect(const std::string& host, std::int32_t port,
   }
   SetHost(host);
   SetPort(port);
-  return ConnectResult(host, port, [this, result = std::move(result)](bool outcome) {
-    OnConnected(outcome);
+  const std::uint64_t attempt = ++connectAttempt_;
+  return ConnectResult(host, port, [this, attempt, result = std::move(result)](bool outcome) {
+    // An attempt that Close (or a newer Connect) overtook changes no state.
+    if (attempt == connectAttempt_.load()) OnConnected(outcome);
     if (result) result(outcome);
   });
 }
@@ -65,6 +67,8 @@ ConnectTask NetClientBase::Connect(const std::string& host, std::int32_t port,
 void NetClientBase::OnConnected(bool result) {
   if (!openClient_.load()) return;  // closed while the attempt ran: the closed state stands
   if (result) {
+    heart_.store(0);  // a fresh link owes no heartbeats (a count left by a lost one would reconnect it)
+    currFrequency_.store(0);
     SetState(ConnectState::Connected);
     LogHandle("成功连接服务器...");
     return;

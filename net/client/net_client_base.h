@@ -322,6 +322,7 @@ private:
   std::atomic<std::int32_t> connectTimeout_{5000};
   std::atomic<std::int32_t> closeWaitTime_{1000};
   std::atomic<std::int32_t> syncFrequency_{50};
+  std::atomic<std::uint64_t> connectAttempt_{0};  // the Connect whose outcome sets the state
 
  public:
   // Traffic counters of the current second.

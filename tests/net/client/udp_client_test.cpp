@@ -76,6 +76,19 @@ TEST_F(UdpClientTest, ConnectOnStaleSocketReportsFalseAndCleansUp) {
   EXPECT_TRUE(ConnectToPeer()) << "the next connect starts afresh";
 }
 
+TEST_F(UdpClientTest, ConnectAfterALossStartsWithNoMissedHeartbeats) {
+  client->SetHeartTime(kFastHeartTime);
+  client->SetConnectTimeout(5000);  // no reconnection attempt ends during the test
+  ASSERT_TRUE(ConnectToPeer());
+  peer.answering = false;
+  ASSERT_TRUE(WaitUntil([&] { return client->heart() == 6; }));
+  client->Close();
+  peer.answering = true;
+  ASSERT_TRUE(ConnectToPeer());
+  EXPECT_EQ(client->heart(), 0);
+  EXPECT_EQ(client->currFrequency(), 0);
+}
+
 TEST_F(UdpClientTest, CloseSendsExactlyOneQuitFrame) {
   ASSERT_TRUE(ConnectToPeer());
   client->Close();
