@@ -83,6 +83,7 @@ TEST_F(UdpClientTest, ConnectAfterALossStartsWithNoMissedHeartbeats) {
   peer.answering = false;
   ASSERT_TRUE(WaitUntil([&] { return client->heart() == 6; }));
   client->Close();
+  client->SetHeartTime(kQuietHeartTime);  // no tick of the new link during the check
   peer.answering = true;
   ASSERT_TRUE(ConnectToPeer());
   EXPECT_EQ(client->heart(), 0);
