@@ -1,7 +1,6 @@
 #include "apps/idle_server/save_validator.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/debug.h"
@@ -13,16 +12,12 @@
 
 namespace idle_server {
 
-SaveValidator::SaveValidator(std::string assetsDirectory)
-    : assetsDirectory_(std::move(assetsDirectory)) {}
+SaveValidator::SaveValidator(std::string assetsDirectory, std::string scratchDirectory)
+    : assetsDirectory_(std::move(assetsDirectory)), scratchDirectory_(std::move(scratchDirectory)) {}
 
 SaveValidator::~SaveValidator() {
   std::lock_guard lock(Lock());
   world_.reset();
-  if (!scratchDirectory_.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove_all(scratchDirectory_, ignored);
-  }
 }
 
 std::mutex& SaveValidator::Lock() {
@@ -35,10 +30,8 @@ void SaveValidator::Prepare() {
   // The game's reader logs through the engine; its verdict is what the server reports.
   engine::Debug::SetSink([](const engine::LogLine&) {});
   engine::Resources::SetAssetsRoot(assetsDirectory_);
-  // The managers get a persistent directory of their own that holds no save.
-  std::string pattern = (std::filesystem::temp_directory_path() / "idle_server_saves.XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a scratch directory");
-  scratchDirectory_ = pattern;
+  // The managers get a storage folder of their own, so they never see a player's save.
+  std::filesystem::create_directories(scratchDirectory_);
   engine::Resources::SetPersistentDataPath(scratchDirectory_ + "/");
   world_ = std::make_unique<engine::World>();
   game::TimerCheckManager& clock = game::TimerCheckManager::GetInstance();

@@ -18,8 +18,9 @@ namespace idle_server {
 
 class SaveValidator {
 public:
-  // `assetsDirectory` holds the game's tables and catalogues.
-  explicit SaveValidator(std::string assetsDirectory);
+  // `assetsDirectory` holds the game's tables and catalogues; the game's managers get
+  // `scratchDirectory` (made when missing) as their storage, where no save is ever kept.
+  SaveValidator(std::string assetsDirectory, std::string scratchDirectory);
   ~SaveValidator();
   SaveValidator(const SaveValidator&) = delete;
   SaveValidator& operator=(const SaveValidator&) = delete;

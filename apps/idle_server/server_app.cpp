@@ -92,7 +92,8 @@ bool ServerApp::Start(std::string& error) {
     }
   }
   parts->validator = std::make_unique<SaveValidator>(
-      settings_.assets.empty() ? std::string(IDLE_SERVER_ASSETS_DIR) : settings_.assets);
+      settings_.assets.empty() ? std::string(IDLE_SERVER_ASSETS_DIR) : settings_.assets,
+      dataDir + "save_check");
   parts->accounts = std::make_unique<AccountService>(AccountService::Collaborators{
       .store = *parts->store,
       .hasher = *parts->hasher,

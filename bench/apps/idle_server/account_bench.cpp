@@ -2,6 +2,8 @@
 // smallest cost) and what checking one uploaded save costs.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
 #include "apps/idle_server/password_hasher.h"
 #include "apps/idle_server/save_validator.h"
 
@@ -24,7 +26,8 @@ BENCHMARK_CAPTURE(BM_VerifyPassword, interactive, PasswordCost::Interactive())->
 BENCHMARK_CAPTURE(BM_HashPassword, minimum, PasswordCost::Minimum())->Unit(benchmark::kMicrosecond);
 
 void BM_CheckUploadedSave(benchmark::State& state) {
-  idle_server::SaveValidator validator(IDLE_TEST_ASSETS_DIR);
+  const auto scratch = std::filesystem::temp_directory_path() / "idle_server_bench_scratch";
+  idle_server::SaveValidator validator(IDLE_TEST_ASSETS_DIR, scratch.string());
   const auto save = validator.NewGameSave();
   for (auto _ : state) benchmark::DoNotOptimize(validator.IsValid(save));
   state.counters["bytes"] = static_cast<double>(save.size());

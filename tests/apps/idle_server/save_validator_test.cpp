@@ -4,11 +4,21 @@
 
 #include <thread>
 
+#include "tests/fresh_test_dir.h"
+
 namespace idle_server {
 namespace {
 
-TEST(SaveValidator, AcceptsAGameSaveAndRefusesEverythingElse) {
-  SaveValidator validator(IDLE_TEST_ASSETS_DIR);
+// The validator's scratch folder, removed with the test's directory.
+class SaveValidatorTest : public testing::Test {
+protected:
+  ~SaveValidatorTest() override { std::filesystem::remove_all(dir_); }
+  std::string Scratch() const { return (dir_ / "scratch").string(); }
+  std::filesystem::path dir_ = idle_test::FreshTestDir("save_validator");
+};
+
+TEST_F(SaveValidatorTest, AcceptsAGameSaveAndRefusesEverythingElse) {
+  SaveValidator validator(IDLE_TEST_ASSETS_DIR, Scratch());
   const std::vector<std::uint8_t> save = validator.NewGameSave();
   ASSERT_FALSE(save.empty());
   EXPECT_TRUE(validator.IsValid(save));
@@ -21,8 +31,8 @@ TEST(SaveValidator, AcceptsAGameSaveAndRefusesEverythingElse) {
   for (const auto& bytes : refused) EXPECT_FALSE(validator.IsValid(bytes)) << bytes.size();
 }
 
-TEST(SaveValidator, ChecksFromSeveralThreadsAtOnce) {
-  SaveValidator validator(IDLE_TEST_ASSETS_DIR);
+TEST_F(SaveValidatorTest, ChecksFromSeveralThreadsAtOnce) {
+  SaveValidator validator(IDLE_TEST_ASSETS_DIR, Scratch());
   const std::vector<std::uint8_t> save = validator.NewGameSave();
   std::atomic<int> accepted{0};
   std::vector<std::thread> threads;

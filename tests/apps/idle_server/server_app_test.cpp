@@ -56,12 +56,15 @@ protected:
     std::string error;
     ASSERT_TRUE(app_->Start(error)) << error;
   }
-  static const net::Bytes& GoodSave() {
-    static const net::Bytes save = SaveValidator(IDLE_TEST_ASSETS_DIR).NewGameSave();
-    return save;
+  // A new game's save, as the game writes it (made once per test: it holds its time stamp).
+  const net::Bytes& GoodSave() {
+    if (goodSave_.empty())
+      goodSave_ = SaveValidator(IDLE_TEST_ASSETS_DIR, (root_ / "scratch").string()).NewGameSave();
+    return goodSave_;
   }
 
   fs::path root_, dir_;
+  net::Bytes goodSave_;
   ServerSettings settings_;
   std::unique_ptr<ServerApp> app_;
 };
