@@ -114,6 +114,8 @@ void PostgresAccountStore::ConnectLocked() {
     const std::string why = connection_ ? FirstLine(PQerrorMessage(connection_)) : "out of memory";
     if (connection_) PQfinish(connection_);
     connection_ = nullptr;
+    lastFailure_ = why;
+    retryAfter_ = std::chrono::steady_clock::now() + kRetryPause;
     throw StoreUnavailable("database unreachable: " + why);
   }
   PQsetNoticeProcessor(connection_, [](void*, const char*) {}, nullptr);
@@ -161,7 +163,12 @@ PostgresAccountStore::Result PostgresAccountStore::RunOnce(const Statement& s) {
 
 PostgresAccountStore::Result PostgresAccountStore::Run(const Statement& s) {
   std::lock_guard lock(mutex_);
-  if (!connection_ || PQstatus(connection_) != CONNECTION_OK) ConnectLocked();
+  if (!connection_ || PQstatus(connection_) != CONNECTION_OK) {
+    // Right after a failed connect the answer is the same without waiting for it again.
+    if (std::chrono::steady_clock::now() < retryAfter_)
+      throw StoreUnavailable("database unreachable: " + lastFailure_);
+    ConnectLocked();
+  }
   Result first = RunOnce(s);
   if (first.Ok()) return first;
   if (PQstatus(connection_) == CONNECTION_OK) throw StoreUnavailable("database refused: " + first.Error());

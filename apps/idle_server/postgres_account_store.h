@@ -2,9 +2,10 @@
 // PostgresAccountStore: accounts in one PostgreSQL table, so several game servers share them.
 // Through libpq, every statement parameterised; the schema is made by versioned migrations on
 // first connect. A lost connection makes calls throw StoreUnavailable (the players get a
-// "try later" text) and is opened again by the next call. One connection, one statement at a
-// time; any thread.
+// "try later" text) and is opened again by a later call (at most one attempt a second). One
+// connection, one statement at a time; any thread.
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -40,9 +41,15 @@ private:
   void ConnectLocked();
   void MigrateLocked();
 
+  // How long calls fail at once after a failed connect before one tries again (a connect to a
+  // host that does not answer takes up to its 3 s time-out, and calls wait on one another).
+  static constexpr std::chrono::milliseconds kRetryPause{1000};
+
   std::string url_;
   std::mutex mutex_;
   pg_conn* connection_ = nullptr;
+  std::chrono::steady_clock::time_point retryAfter_{};
+  std::string lastFailure_;
 };
 
 }  // namespace idle_server

@@ -69,7 +69,14 @@ TEST(PostgresAccountStore, ARestartedDatabaseIsBusyWhileDownThenReconnectsByItse
   EXPECT_THROW((void)store.Load("kept"), StoreUnavailable);
   EXPECT_THROW((void)store.Create(Record("other", "n")), StoreUnavailable);
   ASSERT_TRUE(TestDatabase::StartServer());
-  const auto record = store.Load("kept");
+  std::optional<AccountRecord> record;
+  for (int i = 0; i < 100 && !record; ++i) {  // one connect attempt a second at most
+    try {
+      record = store.Load("kept");
+    } catch (const StoreUnavailable&) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
   ASSERT_TRUE(record);
   EXPECT_EQ(record->nickName, "n");
 }

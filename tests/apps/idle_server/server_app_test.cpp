@@ -179,8 +179,15 @@ TEST_F(ServerAppTest, OnPostgresADatabaseRestartUnderAConnectedClientIsBusyThenS
   EXPECT_EQ(a.Download(), net::Bytes{});
   ASSERT_TRUE(test::TestDatabase::StartServer());
 
-  // The same connection, without anything done on the server: it found the database again.
-  EXPECT_EQ(a.Login("acc", "pw"), std::string("true:") + texts::kLoggedIn);
+  // The same connection, without anything done on the server: it finds the database again
+  // (trying once a second).
+  std::optional<std::string> login;
+  for (int i = 0; i < 50; ++i) {
+    login = a.Login("acc", "pw");
+    if (login != std::string("false:") + texts::kBusy) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(login, std::string("true:") + texts::kLoggedIn);
   EXPECT_EQ(a.Upload(GoodSave()), texts::kUploaded);
   EXPECT_EQ(a.Download(), GoodSave());
 }
