@@ -4,6 +4,7 @@
 // the diamond-paid rerolls. Main thread.
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,10 @@ class IdleArrowData {
   [[nodiscard]] double GetDamage(std::int32_t atk) const;
 
   [[nodiscard]] bool IsMaxLv() const { return Lev > kMaxLev - 1; }
-  void UpQhLv() { ++m_qhLv; }
+  // One strengthening level more; a level loaded at the int32 limit stays there.
+  void UpQhLv() {
+    if (m_qhLv < std::numeric_limits<std::int32_t>::max()) ++m_qhLv;
+  }
 
   [[nodiscard]] std::int32_t GetResetOneMoney() const;
   [[nodiscard]] std::int32_t GetResetAllMoney() const { return kResetAllPrice; }

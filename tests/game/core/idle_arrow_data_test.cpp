@@ -99,6 +99,14 @@ TEST_F(IdleArrowDataTest, NormalHitAddsSlotsStrengtheningAndFinalDamage) {
   EXPECT_DOUBLE_EQ(a.GetDamage(100), 119.90000016242266);  // 109 + 109 x 0.1f
 }
 
+TEST_F(IdleArrowDataTest, StrengtheningStopsAtTheInt32Limit) {
+  IdleArrowData a;
+  a.m_qhLv = std::numeric_limits<std::int32_t>::max() - 1;  // as a save may hold it
+  a.UpQhLv();
+  a.UpQhLv();
+  EXPECT_EQ(a.m_qhLv, std::numeric_limits<std::int32_t>::max());
+}
+
 TEST_F(IdleArrowDataTest, CriticalHitIsNegativeAndScaledByCritDamage) {
   IdleArrowData a = Arrow(ArrowType::普通箭矢, 1, insType::BjVal, 50);  // +50 % crit damage
   a.m_bjL = 20;
