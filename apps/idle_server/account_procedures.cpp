@@ -13,8 +13,8 @@ void AccountProcedures::NetRpcs(net::RpcTable<AccountProcedures>& t) {
 void AccountProcedures::Register(std::shared_ptr<IdlePlayer> caller, std::string nickname,
                                  std::string account, std::string password) {
   if (!caller) return;
-  (void)workers_.Post([this, caller, nickname = std::move(nickname), account = std::move(account),
-                       password = std::move(password)] {
+  caller->RunInOrder([this, caller, nickname = std::move(nickname), account = std::move(account),
+                      password = std::move(password)] {
     caller->Reply("RegisterCallback",
                   {net::Value(accounts_.Register(caller->session, nickname, account, password))});
   });
@@ -23,7 +23,7 @@ void AccountProcedures::Register(std::shared_ptr<IdlePlayer> caller, std::string
 void AccountProcedures::Login(std::shared_ptr<IdlePlayer> caller, std::string account,
                               std::string password) {
   if (!caller) return;
-  (void)workers_.Post([this, caller, account = std::move(account), password = std::move(password)] {
+  caller->RunInOrder([this, caller, account = std::move(account), password = std::move(password)] {
     const auto [ok, info] = accounts_.Login(caller->session, account, password);
     caller->Reply("LoginCallback", {net::Value(ok), net::Value(info)});
   });

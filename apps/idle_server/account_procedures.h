@@ -2,8 +2,8 @@
 // AccountProcedures: the game server's server-wide procedures "Register" and "Login" (sent with
 // CallRpc). Both are marked SafeCall, so the server hands them the calling player first; the
 // answer goes back to that player only. A password hash takes tens of milliseconds, so the
-// work runs on the procedures' own threads, never holding up a server's receive thread. The
-// handlers may be called from any receive thread.
+// work runs on the procedures' own threads (in each connection's order), never holding up a
+// server's receive thread. The handlers may be called from any receive thread.
 
 #include <cstddef>
 #include <memory>
@@ -25,6 +25,8 @@ public:
       : accounts_(accounts), workers_(threads, "AccountCalls") {}
   // Answers what was asked so far; later calls get no answer. Call before the servers close.
   void Stop() { workers_.Stop(); }
+  // The threads every connection's account calls run on.
+  [[nodiscard]] net::server::TaskQueue& Calls() { return workers_; }
 
   static void NetRpcs(net::RpcTable<AccountProcedures>& t);
 

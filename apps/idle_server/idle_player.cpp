@@ -12,13 +12,15 @@ void IdlePlayer::NetRpcs(net::RpcTable<IdlePlayer>& t) {
 }
 
 void IdlePlayer::SaveData(net::Bytes bytes) {
-  if (!accounts_) return;
-  Reply("SaveCallback", {net::Value(accounts_->SaveData(session, bytes))});
+  RunInOrder([this, self = shared_from_this(), bytes = std::move(bytes)] {
+    Reply("SaveCallback", {net::Value(accounts_->SaveData(session, bytes))});
+  });
 }
 
 void IdlePlayer::LoadData() {
-  if (!accounts_) return;
-  Reply("LoadDataCallBack", {net::Value(accounts_->LoadData(session))});
+  RunInOrder([this, self = shared_from_this()] {
+    Reply("LoadDataCallBack", {net::Value(accounts_->LoadData(session))});
+  });
 }
 
 void IdlePlayer::Reply(const std::string& func, const net::RpcPars& pars) {

@@ -43,7 +43,8 @@ protected:
     if (context_.procedures) this->AddRpcHandle(context_.procedures, true);
   }
   void OnHasConnect(const std::shared_ptr<IdlePlayer>& player) override {
-    if (context_.accounts) player->Attach(*context_.accounts, *this);
+    if (context_.accounts && context_.procedures)
+      player->Attach(*context_.accounts, *this, context_.procedures->Calls());
   }
 
 private:

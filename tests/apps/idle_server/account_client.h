@@ -112,6 +112,10 @@ public:
     return replies_->NextDownload();
   }
 
+  // For calls sent without waiting for each reply.
+  net::NetClientBase& client() { return *client_; }
+  AccountReplies& replies() { return *replies_; }
+
 private:
   std::shared_ptr<net::NetClientBase> client_;
   std::shared_ptr<AccountReplies> replies_ = std::make_shared<AccountReplies>();

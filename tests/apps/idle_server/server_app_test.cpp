@@ -99,6 +99,19 @@ TEST_F(ServerAppTest, RegisterUploadThenLogInAndDownloadElsewhereAndAfterARestar
   EXPECT_EQ(AllBytesUnder(dir_).find("Pass-9931"), std::string::npos);
 }
 
+TEST_F(ServerAppTest, OneConnectionsCallsAreAnsweredInTheOrderSent) {
+  StartServer();
+  AccountClient a;
+  ASSERT_TRUE(a.Connect(app_->UdpPort()));
+  // No waiting between the calls: the upload still comes after the registration.
+  a.client().Send("Register", {net::Value("n"), net::Value("quick"), net::Value("pw")});
+  a.client().Send(net::NetCmd::EntityRpc, "SaveData", {net::Value(GoodSave())});
+  a.client().Send(net::NetCmd::EntityRpc, "LoadData", {});
+  EXPECT_EQ(a.replies().NextText(), texts::kRegistered);
+  EXPECT_EQ(a.replies().NextText(), texts::kUploaded);
+  EXPECT_EQ(a.replies().NextDownload(), GoodSave());
+}
+
 TEST_F(ServerAppTest, TheSameCallsWorkOverTcp) {
   StartServer();
   AccountClient a(AccountClient::Transport::Tcp);
