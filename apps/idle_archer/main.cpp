@@ -41,13 +41,30 @@
 
 namespace {
 
-// The headless backend's loop: as fast as possible for a number of frames, or paced to real
-// time until a signal stops it.
+// The headless backend's loop: paced to real time until a signal stops it, or a number of
+// frames. Those run as fast as possible once the network time is there; before, the start waits
+// on the real world (the ad, the clock's answer), so its frames keep real time.
 int RunHeadless(engine::HeadlessLoop& loop, int frames) {
-  loop.SetPaced(frames <= 0);
-  loop.RunUntil([] { return idle_archer::StopRequested().load(); }, frames > 0 ? frames : std::numeric_limits<int>::max());
+  const auto stop = [] { return idle_archer::StopRequested().load(); };
+  loop.SetPaced(true);
+  if (frames <= 0) {
+    loop.RunUntil(stop, std::numeric_limits<int>::max());
+    return 0;
+  }
+  const auto started = [] {
+    const game::TimerCheckManager* clock = game::TimerCheckManager::Existing();
+    return clock != nullptr && clock->IsGetServerTime();
+  };
+  const int starting = loop.RunUntil([&] { return stop() || started(); }, frames);
+  loop.SetPaced(false);
+  loop.RunUntil(stop, frames - starting);
   return 0;
 }
+
+// A clock fetch still in flight is cancelled and its thread joined now, while the TLS library is
+// alive: left to the exit's static destructors, it met a library already cleaned up (a hang, or
+// a crash at exit).
+void EndClockFetches() { game::TimerCheckManager::SetDateSource(nullptr); }
 
 }  // namespace
 
@@ -168,6 +185,7 @@ int main(int argc, char** argv) {
     game::SaveFile::SaveOnExit();  // a normal close (the frames ran out, Ctrl+C, SIGTERM, SIGHUP)
     if (const std::string waiting = game::StartScene::StillWaitingReport(); !waiting.empty())
       engine::Debug::LogWarning(waiting);
+    EndClockFetches();
     return status;
   }
 
@@ -194,6 +212,7 @@ int main(int argc, char** argv) {
   game::SaveFile::SaveOnExit();  // the window closed, or Ctrl+C / SIGTERM / SIGHUP
   if (const std::string waiting = game::StartScene::StillWaitingReport(); !waiting.empty())
     engine::Debug::LogWarning(waiting);
+  EndClockFetches();
   if (!screenshot.empty()) {
     if (!result.screenshotWritten) {
       std::fprintf(stderr, "idle_archer: %s\n", result.error.empty() ? "no frame was drawn" : result.error.c_str());
