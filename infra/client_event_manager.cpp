@@ -9,8 +9,8 @@ void ClienEventManager::LogListenerType(EventID eventID, HandleType handle, cons
   const auto& names = ClientEventSystemDefine::dicHandleType;
   const auto it = names.find(static_cast<std::int32_t>(handle));
   const std::string handleName = it == names.end() ? std::string() : it->second;
-  engine::Debug::LogError("EventID " + EventIdName(eventID) + ",[" + handleName + "]Worning Listener Type  " +
-                          offered + ",needed Type  " + needed + ".");
+  engine::Debug::LogError("EventID " + EventIdName(eventID) + ",[" + handleName + "]Worning Listener Type  " + offered +
+                          ",needed Type  " + needed + ".");
 }
 
 void ClienEventManager::LogTriggerType(EventID eventID, const std::vector<std::string>& given,

@@ -37,8 +37,7 @@ class ClienEventManager {
     if (it == dicEvents.end()) return;
     auto& chain = it->second;
     if (!chain.empty() && chain.front().type != std::type_index(typeid(EventCallback<Args...>))) {
-      LogListenerType(eventID, HandleType::Remove, EventTypeNames::CallbackName<Args...>(),
-                      chain.front().typeName);
+      LogListenerType(eventID, HandleType::Remove, EventTypeNames::CallbackName<Args...>(), chain.front().typeName);
       return;
     }
     for (std::size_t i = chain.size(); i-- > 0;) {

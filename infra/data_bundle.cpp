@@ -36,13 +36,10 @@ void DataBundle::recovery() {
 
 void DataBundle::LogDuplicateKey(const std::string& /*key*/) { engine::Debug::LogError("重复的key值"); }
 
-void DataBundle::LogMissingKey(const std::string& key) {
-  engine::Debug::Log("没有key值为：" + key + "的相关内容");
-}
+void DataBundle::LogMissingKey(const std::string& key) { engine::Debug::Log("没有key值为：" + key + "的相关内容"); }
 
 void DataBundle::LogWrongType(const std::string& key, const char* stored, const char* asked) {
-  engine::Debug::LogError("DataBundle key " + key + " holds a value of type " + stored +
-                          ", asked as " + asked);
+  engine::Debug::LogError("DataBundle key " + key + " holds a value of type " + stored + ", asked as " + asked);
 }
 
 }  // namespace infra

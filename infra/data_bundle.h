@@ -32,11 +32,9 @@ class DataBundle : public std::enable_shared_from_this<DataBundle> {
       return *this;
     }
     using V = std::decay_t<T>;
-    if constexpr (std::is_same_v<V, const char*> || std::is_same_v<V, char*> ||
-                  std::is_same_v<V, std::string_view>)
+    if constexpr (std::is_same_v<V, const char*> || std::is_same_v<V, char*> || std::is_same_v<V, std::string_view>)
       m_dicParams.emplace(key, std::string(value));
-    else
-      m_dicParams.emplace(key, std::forward<T>(value));
+    else m_dicParams.emplace(key, std::forward<T>(value));
     return *this;
   }
 

@@ -11,14 +11,14 @@ namespace {
 
 std::map<std::type_index, std::string>& Names() {
   static std::map<std::type_index, std::string> names = {
-      {typeid(bool), "System.Boolean"},          {typeid(char), "System.Char"},
-      {typeid(std::int8_t), "System.SByte"},     {typeid(std::uint8_t), "System.Byte"},
-      {typeid(std::int16_t), "System.Int16"},    {typeid(std::uint16_t), "System.UInt16"},
-      {typeid(std::int32_t), "System.Int32"},    {typeid(std::uint32_t), "System.UInt32"},
-      {typeid(std::int64_t), "System.Int64"},    {typeid(std::uint64_t), "System.UInt64"},
-      {typeid(float), "System.Single"},          {typeid(double), "System.Double"},
-      {typeid(std::string), "System.String"},    {typeid(const char*), "System.String"},
-      {typeid(long long), "System.Int64"},       {typeid(unsigned long long), "System.UInt64"},
+      {typeid(bool), "System.Boolean"},       {typeid(char), "System.Char"},
+      {typeid(std::int8_t), "System.SByte"},  {typeid(std::uint8_t), "System.Byte"},
+      {typeid(std::int16_t), "System.Int16"}, {typeid(std::uint16_t), "System.UInt16"},
+      {typeid(std::int32_t), "System.Int32"}, {typeid(std::uint32_t), "System.UInt32"},
+      {typeid(std::int64_t), "System.Int64"}, {typeid(std::uint64_t), "System.UInt64"},
+      {typeid(float), "System.Single"},       {typeid(double), "System.Double"},
+      {typeid(std::string), "System.String"}, {typeid(const char*), "System.String"},
+      {typeid(long long), "System.Int64"},    {typeid(unsigned long long), "System.UInt64"},
   };
   return names;
 }

@@ -13,7 +13,8 @@ void LookCamaer::Awake() {
 }
 
 void LookCamaer::Update() {
-  if (engine::GameObject* target = engine::GameObject::Find(kForwardName)) transform().LookAt(target->transform().position());
+  if (engine::GameObject* target = engine::GameObject::Find(kForwardName))
+    transform().LookAt(target->transform().position());
 }
 
 }  // namespace infra

@@ -7,10 +7,12 @@ namespace infra {
 
 void Main::Awake() {
   const engine::Ref<Main> self(this);
-  if (engine::ui::Button* b = btnLoadAdScene.get()) b->onClick.AddListener([self] {
+  if (engine::ui::Button* b = btnLoadAdScene.get())
+    b->onClick.AddListener([self] {
       if (Main* m = self.get()) m->LoadAdScene();
     });
-  if (engine::ui::Button* b = btnLoadCustomScene.get()) b->onClick.AddListener([self] {
+  if (engine::ui::Button* b = btnLoadCustomScene.get())
+    b->onClick.AddListener([self] {
       if (Main* m = self.get()) m->LoadCustomScene();
     });
 }

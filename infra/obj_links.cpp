@@ -20,7 +20,9 @@ bool PathFrom(const engine::Transform& root, const engine::Transform& target, st
 // Only attached components are copied (by Instantiate). A copy of a copy that has not mapped
 // its links yet maps from the same original.
 ObjLinks::ObjLinks(const ObjLinks& other)
-    : Behaviour(other), links(other.links), m_copiedFrom(other.m_copiedFrom ? other.m_copiedFrom : &other.gameObject()) {}
+    : Behaviour(other),
+      links(other.links),
+      m_copiedFrom(other.m_copiedFrom ? other.m_copiedFrom : &other.gameObject()) {}
 
 void ObjLinks::RemapCopiedLinks() {
   engine::GameObject* original = m_copiedFrom.get();

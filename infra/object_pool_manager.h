@@ -26,8 +26,7 @@ class ObjectPoolManager : public engine::Behaviour<ObjectPoolManager, SingleClas
   T* CreatObjectPool(const std::string& poolName) {
     if (const auto it = m_poolDic.find(poolName); it != m_poolDic.end()) {
       T* existing = dynamic_cast<T*>(it->second.get());
-      if (!existing)
-        engine::Debug::LogError("object pool " + poolName + " is not a " + FullTypeName(typeid(T)));
+      if (!existing) engine::Debug::LogError("object pool " + poolName + " is not a " + FullTypeName(typeid(T)));
       return existing;
     }
     engine::GameObject& child = engine::GameObject::Create(poolName, &Root().transform());

@@ -39,10 +39,8 @@ void Rotate::DoMove() {
   engine::Transform& t = transform();
   const engine::Vector3 here = t.localPosition();
   if ((here - movePath[static_cast<std::size_t>(to_)]).sqrMagnitude() < 9.9999994e-11f) {
-    if (isClockwise)
-      GetToIndex_Clockwise();
-    else
-      GetToIndex_CounterClockwise();
+    if (isClockwise) GetToIndex_Clockwise();
+    else GetToIndex_CounterClockwise();
   }
   const float dt = ingoreTimeScale ? engine::Time::unscaledDeltaTime() : engine::Time::deltaTime();
   const float step = speed_ * dt;

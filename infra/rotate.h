@@ -19,7 +19,7 @@ class Rotate : public engine::Behaviour<Rotate> {
   std::int32_t m_quan = 0;        // not consulted
   engine::Vector3 centerPoint{};  // in the parent's space
   float radius = 0.0f;
-  float time = 1.0f;              // seconds for one full turn
+  float time = 1.0f;  // seconds for one full turn
   std::vector<engine::Vector3> movePath;
   bool isClockwise = false;
 

@@ -14,8 +14,7 @@ namespace idle_test {
 
 inline std::filesystem::path FreshTestDir(const std::string& prefix) {
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = prefix + "_" + info->test_suite_name() + "_" + info->name() + "_" +
-                     std::to_string(::getpid());
+  std::string name = prefix + "_" + info->test_suite_name() + "_" + info->name() + "_" + std::to_string(::getpid());
   std::replace(name.begin(), name.end(), '/', '_');
   const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / name;
   std::filesystem::remove_all(dir);

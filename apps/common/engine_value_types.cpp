@@ -36,21 +36,40 @@ void RegisterEngineValueTypes() {
     using engine::ui::Vec2;
     EngineRecord<Vec2>(names::kVector2).Field("x", &Vec2::x).Field("y", &Vec2::y).Register();
     EngineRecord<Vector3>(names::kVector3)
-        .Field("x", &Vector3::x).Field("y", &Vector3::y).Field("z", &Vector3::z).Register();
+        .Field("x", &Vector3::x)
+        .Field("y", &Vector3::y)
+        .Field("z", &Vector3::z)
+        .Register();
     EngineRecord<Vector4Value>(names::kVector4)
-        .Field("x", &Vector4Value::x).Field("y", &Vector4Value::y).Field("z", &Vector4Value::z)
-        .Field("w", &Vector4Value::w).Register();
+        .Field("x", &Vector4Value::x)
+        .Field("y", &Vector4Value::y)
+        .Field("z", &Vector4Value::z)
+        .Field("w", &Vector4Value::w)
+        .Register();
     EngineRecord<Quaternion>(names::kQuaternion)
-        .Field("x", &Quaternion::x).Field("y", &Quaternion::y).Field("z", &Quaternion::z)
-        .Field("w", &Quaternion::w).Register();
+        .Field("x", &Quaternion::x)
+        .Field("y", &Quaternion::y)
+        .Field("z", &Quaternion::z)
+        .Field("w", &Quaternion::w)
+        .Register();
     EngineRecord<Rect>(names::kRect)
-        .Field("x", &Rect::x).Field("y", &Rect::y).Field("width", &Rect::w).Field("height", &Rect::h)
+        .Field("x", &Rect::x)
+        .Field("y", &Rect::y)
+        .Field("width", &Rect::w)
+        .Field("height", &Rect::h)
         .Register();
     EngineRecord<Color>(names::kColor)
-        .Field("r", &Color::r).Field("g", &Color::g).Field("b", &Color::b).Field("a", &Color::a).Register();
+        .Field("r", &Color::r)
+        .Field("g", &Color::g)
+        .Field("b", &Color::b)
+        .Field("a", &Color::a)
+        .Register();
     EngineRecord<Color32Value>(names::kColor32)
-        .Field("r", &Color32Value::r).Field("g", &Color32Value::g).Field("b", &Color32Value::b)
-        .Field("a", &Color32Value::a).Register();
+        .Field("r", &Color32Value::r)
+        .Field("g", &Color32Value::g)
+        .Field("b", &Color32Value::b)
+        .Field("a", &Color32Value::a)
+        .Register();
     return true;
   }();
   (void)done;

@@ -28,7 +28,8 @@ AdOverlay& AdOverlay::Create(std::shared_ptr<platform::StandInAdProvider> sdk) {
   title.AddComponent<ui::RectTransform>(ui::Vec2{0, 0.5f}, ui::Vec2{1, 0.5f}, ui::Vec2{0.5f, 0.5f}, ui::Vec2{0, 120});
   title.AddComponent<ui::Text>("广告（测试）", 48);
   engine::GameObject& countdown = engine::GameObject::Create("倒计时", &layer.transform());
-  countdown.AddComponent<ui::RectTransform>(ui::Vec2{0, 0.4f}, ui::Vec2{1, 0.4f}, ui::Vec2{0.5f, 0.5f}, ui::Vec2{0, 80});
+  countdown.AddComponent<ui::RectTransform>(ui::Vec2{0, 0.4f}, ui::Vec2{1, 0.4f}, ui::Vec2{0.5f, 0.5f},
+                                            ui::Vec2{0, 80});
   countdown.AddComponent<ui::Text>("", 32);
   engine::GameObject& close = engine::GameObject::Create("关闭", &layer.transform());
   close.AddComponent<ui::RectTransform>(ui::Vec2{1, 1}, ui::Vec2{1, 1}, ui::Vec2{1, 1}, ui::Vec2{140, 70})

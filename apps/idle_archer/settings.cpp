@@ -48,9 +48,9 @@ bool ApplySettingsJson(std::string_view text, Settings& s, std::vector<std::stri
     problems.emplace_back("settings are not a JSON object");
     return false;
   }
-  static const char* const kKeys[] = {"server_host", "server_port", "clock_url", "store_url", "ad_unit",
-                                      "ad_load_seconds", "ad_show_seconds", "data_dir",    "font",        "sound",     "window_width",
-                                      "window_height", "vsync",     "fps"};
+  static const char* const kKeys[] = {"server_host",     "server_port",     "clock_url", "store_url", "ad_unit",
+                                      "ad_load_seconds", "ad_show_seconds", "data_dir",  "font",      "sound",
+                                      "window_width",    "window_height",   "vsync",     "fps"};
   for (auto it = obj.begin(); it != obj.end(); ++it) {
     bool known = false;
     for (const char* k : kKeys) known = known || it.key() == k;

@@ -17,7 +17,7 @@
 namespace idle_server {
 
 class AccountProcedures {
-public:
+ public:
   // Procedures whose arguments hold a password: never shown in the failure log.
   static constexpr const char* kSecretArgumentRpcs[] = {"Register", "Login"};
 
@@ -31,12 +31,11 @@ public:
   static void NetRpcs(net::RpcTable<AccountProcedures>& t);
 
   // "RegisterCallback"(info).
-  void Register(std::shared_ptr<IdlePlayer> caller, std::string nickname, std::string account,
-                std::string password);
+  void Register(std::shared_ptr<IdlePlayer> caller, std::string nickname, std::string account, std::string password);
   // "LoginCallback"(result, info).
   void Login(std::shared_ptr<IdlePlayer> caller, std::string account, std::string password);
 
-private:
+ private:
   AccountService& accounts_;
   net::server::TaskQueue workers_;
 };

@@ -11,11 +11,11 @@
 namespace idle_server {
 
 struct AccountRecord {
-  std::string playerID;      // the account name
+  std::string playerID;  // the account name
   std::string nickName;
-  std::string passwordHash;  // crypto_pwhash_str text (Argon2id, salt and cost inside)
-  net::Bytes saveData;       // the last accepted upload; empty when none
-  std::int64_t saveTime = 0; // when it was stored, seconds since 1970-01-01 UTC; 0 when none
+  std::string passwordHash;   // crypto_pwhash_str text (Argon2id, salt and cost inside)
+  net::Bytes saveData;        // the last accepted upload; empty when none
+  std::int64_t saveTime = 0;  // when it was stored, seconds since 1970-01-01 UTC; 0 when none
 
   bool operator==(const AccountRecord&) const = default;
 };

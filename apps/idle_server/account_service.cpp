@@ -4,17 +4,14 @@
 
 namespace idle_server {
 
-AccountService::AccountService(Collaborators c, LoginLimits limits)
-    : c_(std::move(c)), throttle_(limits) {}
+AccountService::AccountService(Collaborators c, LoginLimits limits) : c_(std::move(c)), throttle_(limits) {}
 
 std::int64_t AccountService::DefaultUnixNow() {
-  return std::chrono::duration_cast<std::chrono::seconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-std::string AccountService::Register(Session& session, const std::string& nickname,
-                                     const std::string& account, const std::string& password) {
+std::string AccountService::Register(Session& session, const std::string& nickname, const std::string& account,
+                                     const std::string& password) {
   if (account.empty() || password.empty()) return texts::kEmptyCredentials;
   try {
     if (c_.store.Load(account)) {

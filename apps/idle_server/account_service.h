@@ -21,7 +21,7 @@ namespace idle_server {
 
 // One connection's login: the account it is logged in as, if any.
 class Session {
-public:
+ public:
   [[nodiscard]] std::optional<std::string> Account() const {
     std::lock_guard lock(mutex_);
     return account_;
@@ -31,13 +31,13 @@ public:
     account_ = std::move(account);
   }
 
-private:
+ private:
   mutable std::mutex mutex_;
   std::optional<std::string> account_;
 };
 
 class AccountService {
-public:
+ public:
   struct Collaborators {
     AccountStore& store;
     const PasswordHasher& hasher;
@@ -50,8 +50,8 @@ public:
   AccountService(Collaborators c, LoginLimits limits = {});
 
   // "RegisterCallback"'s text: registered (and `session` logged in), exists, empty, or busy.
-  [[nodiscard]] std::string Register(Session& session, const std::string& nickname,
-                                     const std::string& account, const std::string& password);
+  [[nodiscard]] std::string Register(Session& session, const std::string& nickname, const std::string& account,
+                                     const std::string& password);
   // "LoginCallback"'s pair.
   [[nodiscard]] std::pair<bool, std::string> Login(Session& session, const std::string& account,
                                                    const std::string& password);
@@ -62,7 +62,7 @@ public:
 
   static std::int64_t DefaultUnixNow();
 
-private:
+ private:
   Collaborators c_;
   LoginThrottle throttle_;
 };

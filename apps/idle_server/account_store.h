@@ -14,12 +14,12 @@ namespace idle_server {
 // The store could not do what was asked (database down, disk full); the caller answers the
 // player with a "try later" text. The message says what failed, without secrets.
 class StoreUnavailable : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
 class AccountStore {
-public:
+ public:
   virtual ~AccountStore() = default;
 
   // The record of `account`; nullopt when there is none. Throws StoreUnavailable.

@@ -13,7 +13,7 @@
 namespace idle_server {
 
 class CallStrand : public std::enable_shared_from_this<CallStrand> {
-public:
+ public:
   void Post(net::server::TaskQueue& queue, std::function<void()> call) {
     {
       std::lock_guard lock(mutex_);
@@ -24,7 +24,7 @@ public:
     (void)queue.Post([self = shared_from_this()] { self->Drain(); });
   }
 
-private:
+ private:
   void Drain() {
     for (;;) {
       std::function<void()> call;

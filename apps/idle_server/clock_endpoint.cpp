@@ -18,22 +18,20 @@ ClockEndpoint::ClockEndpoint() : server_(std::make_unique<httplib::Server>()) {
   });
   // httplib sends no Date header of its own.
   server_->set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::system_clock::now().time_since_epoch());
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
     res.set_header("Date", game::FormatHttpDate(now.count()));
     res.set_header("Cache-Control", "no-store");
   });
-  server_->Get(".*", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content("ok\n", "text/plain");
-  });
+  server_->Get(".*", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok\n", "text/plain"); });
 }
 
 ClockEndpoint::~ClockEndpoint() { Stop(); }
 
 bool ClockEndpoint::Start(const std::string& host, int port, std::string& error) {
   errno = 0;
-  const int bound = port == 0 ? server_->bind_to_any_port(host.c_str())
-                              : (server_->bind_to_port(host.c_str(), port) ? port : -1);
+  const int bound =
+      port == 0 ? server_->bind_to_any_port(host.c_str()) : (server_->bind_to_port(host.c_str(), port) ? port : -1);
   if (bound <= 0) {
     error = errno != 0 ? std::strerror(errno) : "the address cannot be used";
     return false;

@@ -15,7 +15,7 @@ class Server;
 namespace idle_server {
 
 class ClockEndpoint {
-public:
+ public:
   ClockEndpoint();
   ~ClockEndpoint();
   ClockEndpoint(const ClockEndpoint&) = delete;
@@ -28,7 +28,7 @@ public:
   [[nodiscard]] int Port() const { return port_; }
   void Stop();
 
-private:
+ private:
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
   std::shared_ptr<std::atomic<bool>> listening_;  // set when the serving loop has ended

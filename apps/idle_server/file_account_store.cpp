@@ -20,9 +20,7 @@ FileAccountStore::FileAccountStore(const std::filesystem::path& dataDirectory,
   Await(store_.Load(), "loading the accounts");
 }
 
-std::optional<AccountRecord> FileAccountStore::Load(const std::string& account) {
-  return store_.Find(account);
-}
+std::optional<AccountRecord> FileAccountStore::Load(const std::string& account) { return store_.Find(account); }
 
 bool FileAccountStore::Create(const AccountRecord& record) {
   if (record.playerID.empty()) throw StoreUnavailable("an account needs a name");

@@ -14,11 +14,10 @@
 namespace idle_server {
 
 class FileAccountStore final : public AccountStore {
-public:
+ public:
   // Loads every record under `dataDirectory`; files that fail to load are reported to
   // `report` (one text each) and skipped.
-  FileAccountStore(const std::filesystem::path& dataDirectory,
-                   std::function<void(const std::string&)> report);
+  FileAccountStore(const std::filesystem::path& dataDirectory, std::function<void(const std::string&)> report);
 
   [[nodiscard]] std::optional<AccountRecord> Load(const std::string& account) override;
   [[nodiscard]] bool Create(const AccountRecord& record) override;
@@ -27,7 +26,7 @@ public:
 
   [[nodiscard]] std::size_t Count() const { return store_.Players().size(); }
 
-private:
+ private:
   net::server::ServerDataBase<AccountRecord> store_;
   std::mutex writeLock_;  // one write (and its map update) at a time
 };

@@ -18,9 +18,8 @@ void IdlePlayer::SaveData(net::Bytes bytes) {
 }
 
 void IdlePlayer::LoadData() {
-  RunInOrder([this, self = shared_from_this()] {
-    Reply("LoadDataCallBack", {net::Value(accounts_->LoadData(session))});
-  });
+  RunInOrder(
+      [this, self = shared_from_this()] { Reply("LoadDataCallBack", {net::Value(accounts_->LoadData(session))}); });
 }
 
 void IdlePlayer::Reply(const std::string& func, const net::RpcPars& pars) {
@@ -29,8 +28,7 @@ void IdlePlayer::Reply(const std::string& func, const net::RpcPars& pars) {
   const net::Bytes payload = net::NetConvert::Serialize(func, pars);
   if (payload.size() + net::kFrameHeaderSize < static_cast<std::size_t>(net::kUdpFrameLimit))
     server_->Send(self, net::NetCmd::CallRpc, payload);
-  else
-    server_->SendRT(self, func, pars);  // a big download would be refused as one datagram
+  else server_->SendRT(self, func, pars);  // a big download would be refused as one datagram
 }
 
 }  // namespace idle_server

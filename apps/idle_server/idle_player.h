@@ -17,7 +17,7 @@
 namespace idle_server {
 
 class IdlePlayer : public net::server::NetPlayer {
-public:
+ public:
   using SendHandle = net::server::IServerSendHandle<IdlePlayer>;
 
   static void NetRpcs(net::RpcTable<IdlePlayer>& t);
@@ -45,7 +45,7 @@ public:
 
   Session session;
 
-private:
+ private:
   AccountService* accounts_ = nullptr;
   SendHandle* server_ = nullptr;
   net::server::TaskQueue* calls_ = nullptr;

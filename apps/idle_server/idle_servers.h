@@ -16,7 +16,7 @@
 namespace idle_server {
 
 class IdleScene : public net::server::NetScene<IdlePlayer> {
-public:
+ public:
   using NetScene::NetScene;
 };
 
@@ -31,14 +31,14 @@ void SetServerContext(ServerContext context);
 // Base is a framework server over IdlePlayer and IdleScene.
 template <class Base>
 class IdleServerOf : public Base {
-public:
+ public:
   IdleServerOf() : context_(CurrentServerContext()) {
     this->SecretArgumentRpcs.assign(std::begin(AccountProcedures::kSecretArgumentRpcs),
                                     std::end(AccountProcedures::kSecretArgumentRpcs));
   }
   ~IdleServerOf() override { this->Close(); }
 
-protected:
+ protected:
   void AddOwnRpcs() override {
     if (context_.procedures) this->AddRpcHandle(context_.procedures, true);
   }
@@ -47,7 +47,7 @@ protected:
       player->Attach(*context_.accounts, *this, context_.procedures->Calls());
   }
 
-private:
+ private:
   const ServerContext context_;
 };
 

@@ -19,7 +19,7 @@ struct LoginLimits {
 };
 
 class LoginThrottle {
-public:
+ public:
   using Clock = std::chrono::steady_clock;
   using Limits = LoginLimits;
 
@@ -35,7 +35,7 @@ public:
   // Accounts with failures or a lockout still counted (bounded by pruning of expired ones).
   [[nodiscard]] std::size_t Tracked();
 
-private:
+ private:
   struct Entry {
     std::deque<Clock::time_point> failures;  // within the window, oldest first
     Clock::time_point lockedUntil{};

@@ -44,17 +44,22 @@ int main(int argc, char** argv) {
   std::optional<std::string> dataDir, settingsFile, store, db, assets, bind;
   std::optional<std::string> readyFile;
   bool mainServer = false;
-  cli.add_option("--port", port, "UDP port of the game protocol (default 666; 0: any free port)")->check(CLI::Range(0, 65535));
-  cli.add_option("--tcp-port", tcpPort, "TCP port of the game protocol (default 666; 0: any free port)")->check(CLI::Range(0, 65535));
-  cli.add_option("--clock-port", clockPort, "HTTP port of the clock endpoint (default 8666; 0: any free port)")->check(CLI::Range(0, 65535));
+  cli.add_option("--port", port, "UDP port of the game protocol (default 666; 0: any free port)")
+      ->check(CLI::Range(0, 65535));
+  cli.add_option("--tcp-port", tcpPort, "TCP port of the game protocol (default 666; 0: any free port)")
+      ->check(CLI::Range(0, 65535));
+  cli.add_option("--clock-port", clockPort, "HTTP port of the clock endpoint (default 8666; 0: any free port)")
+      ->check(CLI::Range(0, 65535));
   cli.add_option("--data-dir", dataDir, "Folder of the accounts (default ~/.local/share/idle_server)");
   cli.add_option("--settings", settingsFile, "Settings file (default: idle_server.json in the data folder)");
-  cli.add_option("--store", store, "Account store: file (default) or postgres")->check(CLI::IsMember({"file", "postgres"}));
+  cli.add_option("--store", store, "Account store: file (default) or postgres")
+      ->check(CLI::IsMember({"file", "postgres"}));
   cli.add_option("--db", db, "PostgreSQL connection URL for --store postgres");
   cli.add_option("--assets", assets, "The game's content folder (for checking uploaded saves)");
   cli.add_option("--bind", bind, "Address to listen on (default 0.0.0.0)");
   cli.add_flag("--main", mainServer, "Spread clients over sub-servers started on free ports");
-  cli.add_option("--sub-server-port", startPort, "First port tried for sub-servers (default 667)")->check(CLI::Range(1, 65535));
+  cli.add_option("--sub-server-port", startPort, "First port tried for sub-servers (default 667)")
+      ->check(CLI::Range(1, 65535));
   cli.add_option("--ready-file", readyFile, "Write the bound ports here (udp=, tcp=, clock= lines) once serving");
   CLI11_PARSE(cli, argc, argv);
 
@@ -68,7 +73,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   } else {
-    const std::string dir = idle_server::ResolveServerDataDir(settings, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    const std::string dir =
+        idle_server::ResolveServerDataDir(settings, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     if (std::filesystem::exists(dir + "idle_server.json"))
       idle_server::ApplyServerSettingsFile(dir + "idle_server.json", settings, problems);
   }

@@ -18,7 +18,7 @@ struct PasswordCost {
 };
 
 class PasswordHasher {
-public:
+ public:
   // Throws std::runtime_error when libsodium cannot start, or std::invalid_argument when
   // `cost` is outside what libsodium accepts.
   explicit PasswordHasher(PasswordCost cost);
@@ -29,7 +29,7 @@ public:
   // Whether `password` matches `hash`; false for a malformed hash.
   [[nodiscard]] bool Verify(const std::string& hash, const std::string& password) const;
 
-private:
+ private:
   PasswordCost cost_;
 };
 

@@ -68,7 +68,7 @@ PostgresAccountStore::Statement WithRecord(const char* sql, const AccountRecord&
 }  // namespace
 
 class PostgresAccountStore::Result {
-public:
+ public:
   explicit Result(PGresult* r) : r_(r) {}
   Result(Result&& other) noexcept : r_(std::exchange(other.r_, nullptr)) {}
   Result& operator=(Result&&) = delete;
@@ -90,7 +90,7 @@ public:
     return ReadBigEndian64(PQgetvalue(r_, row, col));
   }
 
-private:
+ private:
   PGresult* r_;
 };
 
@@ -106,8 +106,8 @@ PostgresAccountStore::~PostgresAccountStore() {
 void PostgresAccountStore::ConnectLocked() {
   if (connection_) PQfinish(connection_);
   // The URL first; what follows overrides it: calls must fail soon, never hang.
-  const char* keys[] = {"dbname", "connect_timeout", "keepalives", "keepalives_idle",
-                        "keepalives_interval", "keepalives_count", "application_name", nullptr};
+  const char* keys[] = {"dbname",           "connect_timeout",  "keepalives", "keepalives_idle", "keepalives_interval",
+                        "keepalives_count", "application_name", nullptr};
   const char* values[] = {url_.c_str(), "3", "1", "10", "5", "3", "idle_server", nullptr};
   connection_ = PQconnectdbParams(keys, values, 1);
   if (!connection_ || PQstatus(connection_) != CONNECTION_OK) {
@@ -118,7 +118,8 @@ void PostgresAccountStore::ConnectLocked() {
     retryAfter_ = std::chrono::steady_clock::now() + kRetryPause;
     throw StoreUnavailable("database unreachable: " + why);
   }
-  PQsetNoticeProcessor(connection_, [](void*, const char*) {}, nullptr);
+  PQsetNoticeProcessor(
+      connection_, [](void*, const char*) {}, nullptr);
   MigrateLocked();
 }
 
@@ -139,8 +140,8 @@ void PostgresAccountStore::MigrateLocked() {
   const int version = std::stoi(current.Bytes(0, 0));
   if (version > kSchemaVersion) {
     exec("ROLLBACK");
-    throw StoreUnavailable("database schema version " + std::to_string(version) +
-                           " is newer than this server's " + std::to_string(kSchemaVersion));
+    throw StoreUnavailable("database schema version " + std::to_string(version) + " is newer than this server's " +
+                           std::to_string(kSchemaVersion));
   }
   for (int v = version; v < kSchemaVersion; ++v) {
     exec(kMigrations[static_cast<std::size_t>(v)]);
@@ -157,16 +158,15 @@ PostgresAccountStore::Result PostgresAccountStore::RunOnce(const Statement& s) {
     values.push_back(v.data());
     lengths.push_back(static_cast<int>(v.size()));
   }
-  return Result(PQexecParams(connection_, s.sql, static_cast<int>(values.size()), nullptr,
-                             values.data(), lengths.data(), s.formats.data(), 1));
+  return Result(PQexecParams(connection_, s.sql, static_cast<int>(values.size()), nullptr, values.data(),
+                             lengths.data(), s.formats.data(), 1));
 }
 
 PostgresAccountStore::Result PostgresAccountStore::Run(const Statement& s) {
   std::lock_guard lock(mutex_);
   if (!connection_ || PQstatus(connection_) != CONNECTION_OK) {
     // Right after a failed connect the answer is the same without waiting for it again.
-    if (std::chrono::steady_clock::now() < retryAfter_)
-      throw StoreUnavailable("database unreachable: " + lastFailure_);
+    if (std::chrono::steady_clock::now() < retryAfter_) throw StoreUnavailable("database unreachable: " + lastFailure_);
     ConnectLocked();
   }
   Result first = RunOnce(s);
@@ -180,9 +180,9 @@ PostgresAccountStore::Result PostgresAccountStore::Run(const Statement& s) {
 }
 
 std::optional<AccountRecord> PostgresAccountStore::Load(const std::string& account) {
-  const Result r = Run(Statement{
-      "SELECT nickname, password_hash, save_data, save_time FROM idle_accounts WHERE account = $1"}
-                           .Text(account));
+  const Result r =
+      Run(Statement{"SELECT nickname, password_hash, save_data, save_time FROM idle_accounts WHERE account = $1"}.Text(
+          account));
   if (r.Rows() == 0) return std::nullopt;
   AccountRecord record;
   record.playerID = account;
@@ -195,18 +195,18 @@ std::optional<AccountRecord> PostgresAccountStore::Load(const std::string& accou
 }
 
 bool PostgresAccountStore::Create(const AccountRecord& record) {
-  const Result r = Run(WithRecord(
-      "INSERT INTO idle_accounts (account, nickname, password_hash, save_data, save_time) "
-      "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (account) DO NOTHING",
-      record));
+  const Result r =
+      Run(WithRecord("INSERT INTO idle_accounts (account, nickname, password_hash, save_data, save_time) "
+                     "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (account) DO NOTHING",
+                     record));
   return r.Affected() == 1;
 }
 
 void PostgresAccountStore::Save(const AccountRecord& record) {
-  const Result r = Run(WithRecord(
-      "UPDATE idle_accounts SET nickname = $2, password_hash = $3, save_data = $4, save_time = $5 "
-      "WHERE account = $1",
-      record));
+  const Result r =
+      Run(WithRecord("UPDATE idle_accounts SET nickname = $2, password_hash = $3, save_data = $4, save_time = $5 "
+                     "WHERE account = $1",
+                     record));
   if (r.Affected() != 1) throw StoreUnavailable("the account is gone");
 }
 

@@ -17,7 +17,7 @@ struct pg_conn;
 namespace idle_server {
 
 class PostgresAccountStore final : public AccountStore {
-public:
+ public:
   // Connects to `url` (a libpq connection URL or key=value string) and brings the schema up to
   // date. Throws StoreUnavailable when the database cannot be reached or migrated.
   explicit PostgresAccountStore(std::string url);
@@ -33,7 +33,7 @@ public:
 
   struct Statement;  // one parameterised statement (defined with the queries)
 
-private:
+ private:
   class Result;
   // Runs `statement` (one retry on a fresh connection when the first attempt lost it).
   Result Run(const Statement& statement);

@@ -36,8 +36,7 @@ void SaveValidator::Prepare() {
   world_ = std::make_unique<engine::World>();
   game::TimerCheckManager& clock = game::TimerCheckManager::GetInstance();
   clock.m_isGetServer = true;
-  clock.m_ServerTime = std::chrono::duration<double>(
-                           std::chrono::system_clock::now().time_since_epoch()).count();
+  clock.m_ServerTime = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
   (void)game::IdleManager::GetInstance();
 }
 

@@ -17,7 +17,7 @@ class World;
 namespace idle_server {
 
 class SaveValidator {
-public:
+ public:
   // `assetsDirectory` holds the game's tables and catalogues; the game's managers get
   // `scratchDirectory` (made when missing) as their storage, where no save is ever kept.
   SaveValidator(std::string assetsDirectory, std::string scratchDirectory);
@@ -29,7 +29,7 @@ public:
   // The save of a new game, as the game writes it (for checks and tests).
   [[nodiscard]] std::vector<std::uint8_t> NewGameSave();
 
-private:
+ private:
   void Prepare();  // under Lock()
   static std::mutex& Lock();
 

@@ -47,8 +47,7 @@ PasswordCost CostOf(const ServerSettings& s) {
 }
 
 // "cannot start <what> on <where>: <reason> (...); choose another port with <option>"
-std::string BindFailure(const std::string& what, const std::string& whereAndReason, int port,
-                        const char* option) {
+std::string BindFailure(const std::string& what, const std::string& whereAndReason, int port, const char* option) {
   std::string line = "cannot start " + what + " on " + whereAndReason;
   const bool refused = whereAndReason.find("ermission") != std::string::npos;  // EACCES
   if (refused && port > 0 && port < 1024) line += " (ports below 1024 need privileges)";
@@ -59,8 +58,7 @@ std::string BindFailure(const std::string& what, const std::string& whereAndReas
 
 bool ServerApp::Start(std::string& error) {
   auto parts = std::make_unique<Parts>();
-  const std::string dataDir = ResolveServerDataDir(settings_, std::getenv("XDG_DATA_HOME"),
-                                                   std::getenv("HOME"));
+  const std::string dataDir = ResolveServerDataDir(settings_, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
   try {
     parts->hasher = std::make_unique<PasswordHasher>(CostOf(settings_));
   } catch (const std::exception& e) {
@@ -82,18 +80,16 @@ bool ServerApp::Start(std::string& error) {
     }
   } else {
     try {
-      parts->store = std::make_unique<FileAccountStore>(dataDir, [](const std::string& text) {
-        net::NDebug::LogWarning("账号文件无法读取: " + text);
-      });
+      parts->store = std::make_unique<FileAccountStore>(
+          dataDir, [](const std::string& text) { net::NDebug::LogWarning("账号文件无法读取: " + text); });
     } catch (const std::exception& e) {
-      error = "cannot open the account store in " + dataDir + ": " + e.what() +
-              "; choose another folder with --data-dir";
+      error =
+          "cannot open the account store in " + dataDir + ": " + e.what() + "; choose another folder with --data-dir";
       return false;
     }
   }
   parts->validator = std::make_unique<SaveValidator>(
-      settings_.assets.empty() ? std::string(IDLE_SERVER_ASSETS_DIR) : settings_.assets,
-      dataDir + "save_check");
+      settings_.assets.empty() ? std::string(IDLE_SERVER_ASSETS_DIR) : settings_.assets, dataDir + "save_check");
   parts->accounts = std::make_unique<AccountService>(AccountService::Collaborators{
       .store = *parts->store,
       .hasher = *parts->hasher,
@@ -115,9 +111,8 @@ bool ServerApp::Start(std::string& error) {
     if (settings_.main) {
       parts->main = std::make_unique<IdleMainServer>();
       parts->main->StartPort = settings_.subServerStartPort;
-      parts->main->OnCreateServer.Subscribe([](IdleUdpServer* sub) {
-        net::NDebug::Log("子服务器: UDP " + std::to_string(sub->Port.load()));
-      });
+      parts->main->OnCreateServer.Subscribe(
+          [](IdleUdpServer* sub) { net::NDebug::Log("子服务器: UDP " + std::to_string(sub->Port.load())); });
       parts->main->Start(settings_.port);
     } else {
       parts->udp = std::make_unique<IdleUdpServer>();
@@ -144,8 +139,8 @@ bool ServerApp::Start(std::string& error) {
   net::NDebug::Log("时钟服务: http://" + settings_.bindAddress + ":" + std::to_string(parts->clock.Port()) + "/");
   parts_ = std::move(parts);
   contextGuard.started = true;
-  net::NDebug::Log("游戏服务: UDP " + std::to_string(UdpPort()) + (settings_.main ? " (主服务器)" : "") +
-                   ", TCP " + std::to_string(TcpPort()));
+  net::NDebug::Log("游戏服务: UDP " + std::to_string(UdpPort()) + (settings_.main ? " (主服务器)" : "") + ", TCP " +
+                   std::to_string(TcpPort()));
   return true;
 }
 
@@ -176,8 +171,8 @@ bool WriteReadyFile(const std::string& path, const ServerApp& app) {
   const std::string text = "udp=" + std::to_string(app.UdpPort()) + "\ntcp=" + std::to_string(app.TcpPort()) +
                            "\nclock=" + std::to_string(app.ClockPort()) + "\n";
   try {
-    net::server::store_files::ReplaceFile(
-        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    net::server::store_files::ReplaceFile(path,
+                                          std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     return true;
   } catch (const std::exception&) {
     return false;

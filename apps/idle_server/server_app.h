@@ -11,7 +11,7 @@
 namespace idle_server {
 
 class ServerApp {
-public:
+ public:
   explicit ServerApp(ServerSettings settings);
   ~ServerApp();
   ServerApp(const ServerApp&) = delete;
@@ -28,7 +28,7 @@ public:
   [[nodiscard]] int UdpPort() const;
   [[nodiscard]] int TcpPort() const;
 
-private:
+ private:
   struct Parts;
   ServerSettings settings_;
   std::unique_ptr<Parts> parts_;

@@ -47,13 +47,15 @@ const std::map<std::string, Reader>& Readers() {
       {"bind_address", Text(&ServerSettings::bindAddress)},
       {"data_dir", Text(&ServerSettings::dataDir)},
       {"assets", Text(&ServerSettings::assets)},
-      {"store", [](const json& v, ServerSettings& s) {
+      {"store",
+       [](const json& v, ServerSettings& s) {
          if (!v.is_string() || (v != "file" && v != "postgres")) return false;
          s.store = v.get<std::string>();
          return true;
        }},
       {"db", Text(&ServerSettings::db)},
-      {"main", [](const json& v, ServerSettings& s) {
+      {"main",
+       [](const json& v, ServerSettings& s) {
          if (!v.is_boolean()) return false;
          s.main = v.get<bool>();
          return true;
@@ -66,8 +68,7 @@ const std::map<std::string, Reader>& Readers() {
 
 }  // namespace
 
-bool ApplyServerSettingsJson(std::string_view text, ServerSettings& settings,
-                             std::vector<std::string>& problems) {
+bool ApplyServerSettingsJson(std::string_view text, ServerSettings& settings, std::vector<std::string>& problems) {
   const json obj = json::parse(text, nullptr, false);
   if (obj.is_discarded() || !obj.is_object()) {
     problems.emplace_back("settings are not a JSON object");
@@ -75,16 +76,14 @@ bool ApplyServerSettingsJson(std::string_view text, ServerSettings& settings,
   }
   for (auto it = obj.begin(); it != obj.end(); ++it) {
     const auto reader = Readers().find(it.key());
-    if (reader == Readers().end())
-      problems.push_back("unknown setting \"" + it.key() + "\" ignored");
+    if (reader == Readers().end()) problems.push_back("unknown setting \"" + it.key() + "\" ignored");
     else if (!reader->second(it.value(), settings))
       problems.push_back("setting \"" + it.key() + "\" ignored: " + it.value().dump());
   }
   return true;
 }
 
-bool ApplyServerSettingsFile(const std::string& path, ServerSettings& settings,
-                             std::vector<std::string>& problems) {
+bool ApplyServerSettingsFile(const std::string& path, ServerSettings& settings, std::vector<std::string>& problems) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     problems.push_back(path + ": cannot be read");
@@ -98,8 +97,7 @@ bool ApplyServerSettingsFile(const std::string& path, ServerSettings& settings,
   return ok;
 }
 
-std::string ResolveServerDataDir(const ServerSettings& settings, const char* xdgDataHome,
-                                 const char* home) {
+std::string ResolveServerDataDir(const ServerSettings& settings, const char* xdgDataHome, const char* home) {
   std::string dir;
   if (!settings.dataDir.empty()) dir = settings.dataDir;
   else if (xdgDataHome && *xdgDataHome) dir = std::string(xdgDataHome) + "/idle_server";

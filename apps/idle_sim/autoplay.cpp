@@ -50,7 +50,8 @@ void Autoplay::WatchAds() {
     wallet.WatchDiamonds();
   auto boost = [this](int kind, bool runOut, void (game::IdleResManager::*watch)()) {
     if (!runOut) return;
-    if (m_habits.boostAdsPerSession >= 0 && m_boostAds[static_cast<std::size_t>(kind)] >= m_habits.boostAdsPerSession) return;
+    if (m_habits.boostAdsPerSession >= 0 && m_boostAds[static_cast<std::size_t>(kind)] >= m_habits.boostAdsPerSession)
+      return;
     ++m_boostAds[static_cast<std::size_t>(kind)];
     (game::IdleResManager::GetInstance().*watch)();
   };
@@ -73,8 +74,7 @@ void Autoplay::LevelArrows() {
       // Diamonds are kept for rerolls and the shop; levels are bought with gold and kill points.
       if (type == IdleResType::Diamon || !wallet.HasEncough(type, price.m_num)) continue;
       // Kill points saved for weapons stay put.
-      if (type == IdleResType::KillNum &&
-          wallet.GetCostNum(type) - price.m_num < m_weaponRunes.KillPointReserve()) {
+      if (type == IdleResType::KillNum && wallet.GetCostNum(type) - price.m_num < m_weaponRunes.KillPointReserve()) {
         continue;
       }
       if (best < 0 || price.m_num < bestPrice) {
@@ -120,7 +120,8 @@ void Autoplay::MaybeChallenge(double now, game::IdleGqManager& field) {
   while (!m_samples.empty() && now - m_samples.front().time > kWindowSeconds) m_samples.pop_front();
   m_lastKills = stats.kills;
   if (now < m_retryAt) return;
-  const double wave = static_cast<double>(game::GqRules::kWaveSize) * row.bosshp * game::GqRules::ChallengeHpFactor(stage);
+  const double wave =
+      static_cast<double>(game::GqRules::kWaveSize) * row.bosshp * game::GqRules::ChallengeHpFactor(stage);
   if (IdleDamageRate(now) * game::GqRules::kChallengeSeconds >= kWaveMargin * wave) {
     field.OnClickChallenge();
     ++m_challenges;

@@ -98,16 +98,20 @@ json Report(const idle_sim::SimOptions& opt, const idle_sim::SimEnd& end, const 
   out["strengthen_levels"] = extra.strengthenLevels;
   const auto& pets = end.pets;
   const auto& pq = pets.petsByQuality;
-  out["pets"] = {{"owned", pets.pets},
-                 {"owned_by_quality", {{"Normal", pq[0]}, {"JingLiang", pq[1]}, {"YouXiu", pq[2]},
-                                       {"ShenHua", pq[3]}, {"ChuanShuo", pq[4]}}},
-                 {"created", pets.petsCreated},
-                 {"battle", {{"quality", pets.battleQuality}, {"type", pets.battleType},
-                             {"level", pets.battleLevel}, {"skills", pets.battleSkills}}},
-                 {"level_ups", pets.petLevelUps},
-                 {"skills_learned", pets.skillsLearned},
-                 {"refines", pets.refines},
-                 {"forest_runs", player.sideChallenges().forestsStarted()}};
+  out["pets"] = {
+      {"owned", pets.pets},
+      {"owned_by_quality",
+       {{"Normal", pq[0]}, {"JingLiang", pq[1]}, {"YouXiu", pq[2]}, {"ShenHua", pq[3]}, {"ChuanShuo", pq[4]}}},
+      {"created", pets.petsCreated},
+      {"battle",
+       {{"quality", pets.battleQuality},
+        {"type", pets.battleType},
+        {"level", pets.battleLevel},
+        {"skills", pets.battleSkills}}},
+      {"level_ups", pets.petLevelUps},
+      {"skills_learned", pets.skillsLearned},
+      {"refines", pets.refines},
+      {"forest_runs", player.sideChallenges().forestsStarted()}};
   out["tower_runs"] = player.sideChallenges().towersStarted();
   out["achievement_tiers_claimed"] = pets.achievementTiersClaimed;
   out["daily_claims"] = pets.dailyClaims;
@@ -138,18 +142,21 @@ int main(int argc, char** argv) {
   app.add_option("--session-hours", opt.sessionHours, "Hours of play each day (with --days)")
       ->check(CLI::Range(0.05, 24.0));
   app.add_option("--start-date", startDate, "The network clock's first day, YYYY-MM-DD (UTC midnight)");
-  app.add_option("--player", player, "diligent (taps, every ad), casual (fewer taps and boost ads), idle (no taps, no boost ads)")
+  app.add_option("--player", player,
+                 "diligent (taps, every ad), casual (fewer taps and boost ads), idle (no taps, no boost ads)")
       ->check(CLI::IsMember({"diligent", "casual", "idle"}));
   app.add_option("--fan-angle", fanAngle, "Angle between arrows the player sets (default: 0 for a diligent player)")
       ->check(CLI::Range(0.0f, 90.0f));
   app.add_flag("--keep-fan-angle", keepFanAngle, "Leave the game's angle between arrows as it is");
   app.add_option("--seed", opt.seed, "Seed of every random draw");
-  app.add_option("--data-dir", dataDir, "Persistent storage (the save file); default: a fresh folder in memory (/dev/shm) removed at the end");
+  app.add_option("--data-dir", dataDir,
+                 "Persistent storage (the save file); default: a fresh folder in memory (/dev/shm) removed at the end");
   app.add_option("--assets", opt.assetsDir, "Content folder")->check(CLI::ExistingDirectory);
   app.add_flag("--json", jsonOut, "Print one JSON object with the results on standard output");
   app.add_option("--trace", tracePath, "CSV file with a row per minute of play (resources, levels, events)");
   app.add_flag("--verbose", verbose, "Keep the game's log lines on standard error");
-  app.footer("The JSON report's keys and the trace's columns are described in the README (section \"Balance simulator\").");
+  app.footer(
+      "The JSON report's keys and the trace's columns are described in the README (section \"Balance simulator\").");
   CLI11_PARSE(app, argc, argv);
 
   const std::optional<double> start = ParseDate(startDate);
@@ -217,9 +224,11 @@ int main(int argc, char** argv) {
   if (jsonOut) {
     std::cout << Report(opt, end, autoplay, tracker, wallSeconds).dump() << '\n';
   } else {
-    std::printf("simulated %.0f s of play in %.1f s (%lld frames, %d sessions): stage %d, kills %lld, waves won %lld, lost %lld\n",
-                end.playSeconds, wallSeconds, static_cast<long long>(end.frames), end.sessions, end.stage,
-                static_cast<long long>(end.kills), static_cast<long long>(end.won), static_cast<long long>(end.lost));
+    std::printf(
+        "simulated %.0f s of play in %.1f s (%lld frames, %d sessions): stage %d, kills %lld, waves won %lld, lost "
+        "%lld\n",
+        end.playSeconds, wallSeconds, static_cast<long long>(end.frames), end.sessions, end.stage,
+        static_cast<long long>(end.kills), static_cast<long long>(end.won), static_cast<long long>(end.lost));
   }
   return 0;
 }

@@ -21,7 +21,8 @@ using game::IdleResType;
 
 // Expected damage per second of a pet, up to a common factor.
 double Power(IdlePetData pet) {
-  const double crit = std::min(100.0, static_cast<double>(pet.GetBj()) + (pet.m_type == game::PetType::FeiLong ? 30 : 0));
+  const double crit =
+      std::min(100.0, static_cast<double>(pet.GetBj()) + (pet.m_type == game::PetType::FeiLong ? 30 : 0));
   double hit = pet.GetAtk() * (1.0 + crit / 100.0 * (pet.GetBjVal() / 100.0 - 1.0));
   if (pet.m_type == game::PetType::ChouLong) hit *= 1.4;
   const double shots = pet.m_type == game::PetType::ShuangHua ? 2.0 : 1.0;
@@ -113,7 +114,8 @@ void PetCjPlay::LearnSkills() {
   for (std::size_t i = 0; i < roster.GetAllPetSkill().size(); ++i) {
     const game::IdlePetSkillData& book = roster.GetAllPetSkill()[i];
     if (book.m_num <= 0) continue;
-    if (best < 0 || book.m_qua > roster.GetAllPetSkill()[static_cast<std::size_t>(best)].m_qua) best = static_cast<std::int32_t>(i);
+    if (best < 0 || book.m_qua > roster.GetAllPetSkill()[static_cast<std::size_t>(best)].m_qua)
+      best = static_cast<std::int32_t>(i);
   }
   if (best < 0) return;
   const std::int32_t price = roster.GetAllPetSkill()[static_cast<std::size_t>(best)].GetNeedDiamonds();

@@ -2,8 +2,8 @@
 // The simulator player's use of pets, achievements and the daily gift, through the same rules
 // the screens call: it claims every achievement tier it has reached and the daily gift (doubled
 // through an ad), deploys its strongest pet, levels it with spare gold, teaches it skills with
-// spare diamonds, runs the pet forest with its keys, refines a weak growth with spare essence and breaks down the weakest
-// qualities automatically. Main thread only.
+// spare diamonds, runs the pet forest with its keys, refines a weak growth with spare essence and breaks down the
+// weakest qualities automatically. Main thread only.
 
 #include <array>
 #include <cstdint>
@@ -28,19 +28,19 @@ class PetCjPlay {
   [[nodiscard]] std::int64_t skillsLearned() const { return m_learned; }
 
   struct Report {
-    std::int64_t pets = 0;                  // roster size
+    std::int64_t pets = 0;                        // roster size
     std::array<std::int64_t, 5> petsByQuality{};  // Normal .. ChuanShuo
     std::int32_t battleQuality = 0;
     std::int32_t battleType = 0;
     std::int32_t battleLevel = 0;
-    std::int32_t battleSkills = 0;          // learned slots of the battle pet
-    std::int64_t petsCreated = 0;           // m_PetNum
+    std::int32_t battleSkills = 0;  // learned slots of the battle pet
+    std::int64_t petsCreated = 0;   // m_PetNum
     std::int64_t petLevelUps = 0;
     std::int64_t skillsLearned = 0;
     std::int64_t refines = 0;
     std::int64_t achievementTiersClaimed = 0;  // claimed tiers over every achievement
     std::int64_t dailyClaims = 0;
-    std::int64_t towerRewards = 0;          // daily tower rewards claimed
+    std::int64_t towerRewards = 0;  // daily tower rewards claimed
   };
   // What the player reached; taken while the game scene still exists.
   [[nodiscard]] Report TakeReport() const;

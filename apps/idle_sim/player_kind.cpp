@@ -5,8 +5,7 @@ namespace idle_sim {
 PlayerHabits HabitsOf(PlayerKind kind) {
   PlayerHabits h;
   switch (kind) {
-    case PlayerKind::Diligent:
-      break;
+    case PlayerKind::Diligent: break;
     case PlayerKind::Casual:
       h.tapEveryNthChance = 4;
       h.boostAdsPerSession = 2;

@@ -12,11 +12,11 @@ namespace idle_sim {
 enum class PlayerKind : std::int32_t { Diligent = 0, Casual = 1, Idle = 2 };
 
 struct PlayerHabits {
-  int tapEveryNthChance = 1;    // 0: never taps
+  int tapEveryNthChance = 1;  // 0: never taps
   bool watchesDiamondAds = true;
-  int boostAdsPerSession = -1;  // of each boost kind; -1: whenever one runs out
-  bool watchesOfflineAd = true; // the offline reward's ten-times claim
-  bool setsFanAngle = true;     // narrows the fan between arrows to 0 degrees
+  int boostAdsPerSession = -1;   // of each boost kind; -1: whenever one runs out
+  bool watchesOfflineAd = true;  // the offline reward's ten-times claim
+  bool setsFanAngle = true;      // narrows the fan between arrows to 0 degrees
 };
 
 [[nodiscard]] PlayerHabits HabitsOf(PlayerKind kind);

@@ -55,9 +55,9 @@ std::int64_t WeaponLevelSum() {
 }  // namespace
 
 const std::vector<std::string>& ProgressTracker::Systems() {
-  static const std::vector<std::string> systems = {
-      "arrow_2", "arrow_3", "arrow_4", "arrow_5", "arrow_6", "arrow_7", "weapons",
-      "runes",   "strengthening", "pet_levels", "skills", "forest", "tower"};
+  static const std::vector<std::string> systems = {"arrow_2", "arrow_3", "arrow_4", "arrow_5",       "arrow_6",
+                                                   "arrow_7", "weapons", "runes",   "strengthening", "pet_levels",
+                                                   "skills",  "forest",  "tower"};
   return systems;
 }
 
@@ -155,13 +155,14 @@ void ProgressTracker::WriteRow(double playSeconds) {
   m_events.clear();
   *m_trace << m_day << ',' << static_cast<std::int64_t>(playSeconds / 60.0) << ','
            << game::IdleManager::GetInstance().GetGqId() << ',' << Whole(wallet.GetCostNum(IdleResType::Money)) << ','
-           << Whole(wallet.GetCostNum(IdleResType::Diamon)) << ',' << Whole(wallet.GetCostNum(IdleResType::KillNum)) << ','
-           << Whole(wallet.GetCostNum(IdleResType::KH)) << ',' << Whole(wallet.GetCostNum(IdleResType::JingHua)) << ','
-           << Whole(wallet.GetCostNum(IdleResType::Key1)) << ',' << Whole(wallet.GetCostNum(IdleResType::Key2)) << ','
-           << Whole(wallet.GetCostNum(IdleResType::Key3)) << ',' << ArrowLevels() << ',' << WeaponLevels() << ','
+           << Whole(wallet.GetCostNum(IdleResType::Diamon)) << ',' << Whole(wallet.GetCostNum(IdleResType::KillNum))
+           << ',' << Whole(wallet.GetCostNum(IdleResType::KH)) << ',' << Whole(wallet.GetCostNum(IdleResType::JingHua))
+           << ',' << Whole(wallet.GetCostNum(IdleResType::Key1)) << ',' << Whole(wallet.GetCostNum(IdleResType::Key2))
+           << ',' << Whole(wallet.GetCostNum(IdleResType::Key3)) << ',' << ArrowLevels() << ',' << WeaponLevels() << ','
            << game::IdlePetManager::GetInstance().GetAllPets().size() << ','
            << game::IdleFwManager::GetInstance().GetAllFwData().size() << ','
-           << (game::IdleGqManager::Find() ? game::IdleGqManager::Find()->GetMaxTalv() : 0) << ",\"" << events << "\"\n";
+           << (game::IdleGqManager::Find() ? game::IdleGqManager::Find()->GetMaxTalv() : 0) << ",\"" << events
+           << "\"\n";
 }
 
 }  // namespace idle_sim

@@ -70,7 +70,8 @@ SimEnd SessionRunner::Run() {
 
 void SessionRunner::PlaySession(std::int32_t day, double timelineSeconds, double seconds, SimEnd& end) {
   const double startUtc = m_options.startUtcSeconds + timelineSeconds;
-  const double localStart = startUtc + static_cast<double>(game::LocalOffsetSeconds(static_cast<std::int64_t>(startUtc)));
+  const double localStart =
+      startUtc + static_cast<double>(game::LocalOffsetSeconds(static_cast<std::int64_t>(startUtc)));
   SessionHooks hooks(startUtc, localStart);
   engine::HeadlessLoop loop;
   engine::Random::InitState(m_options.seed + static_cast<std::uint32_t>(end.sessions) * 7919u);

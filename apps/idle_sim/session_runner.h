@@ -15,12 +15,12 @@
 namespace idle_sim {
 
 struct SimOptions {
-  double seconds = 3600.0;       // one continuous session (without days)
-  std::int32_t days = 0;         // 0: one session of `seconds`
-  double sessionHours = 2.0;     // with days: play per day; the rest of the day is away
+  double seconds = 3600.0;                // one continuous session (without days)
+  std::int32_t days = 0;                  // 0: one session of `seconds`
+  double sessionHours = 2.0;              // with days: play per day; the rest of the day is away
   double startUtcSeconds = 1767225600.0;  // 2026-01-01 00:00:00 UTC
   std::uint32_t seed = 1;
-  std::string dataDir;           // the save's folder, ending in '/'
+  std::string dataDir;  // the save's folder, ending in '/'
   std::string assetsDir;
   PlayerKind player = PlayerKind::Diligent;
 };
@@ -31,7 +31,7 @@ struct SimEnd {
   double gold = 0.0;
   std::int32_t diamonds = 0;
   std::int32_t killPoints = 0;
-  std::int64_t kills = 0;        // over every session
+  std::int64_t kills = 0;  // over every session
   std::int64_t volleys = 0;
   std::int64_t projectiles = 0;
   std::int64_t won = 0;

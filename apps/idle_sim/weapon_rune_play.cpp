@@ -38,7 +38,8 @@ std::vector<std::int32_t> RuneArrows() {
 }  // namespace
 
 void WeaponRunePlay::Step(std::int64_t kills) {
-  if (m_lastKills >= 0 && kills > m_lastKills) m_weaponFund += kKillPointShare * static_cast<double>(kills - m_lastKills);
+  if (m_lastKills >= 0 && kills > m_lastKills)
+    m_weaponFund += kKillPointShare * static_cast<double>(kills - m_lastKills);
   m_lastKills = kills;
   LevelWeapons();
   Shop();
@@ -50,13 +51,11 @@ bool WeaponRunePlay::NextLevelCounts(const game::WeaponConfigData& weapon) {
   game::WeaponConfigData next = weapon;
   ++next.m_curLev;
   switch (weapon.m_typ) {
-    case game::WeaponType::CD神器:
-      return false;  // arrow cool-downs do not change how the bow fires
+    case game::WeaponType::CD神器: return false;  // arrow cool-downs do not change how the bow fires
     case game::WeaponType::攻击神器:
     case game::WeaponType::额外金币神器:
       return next.GetValue() / 100 != weapon.GetValue() / 100;  // whole hundreds of percent count
-    default:
-      return next.GetValue() != weapon.GetValue();
+    default: return next.GetValue() != weapon.GetValue();
   }
 }
 
@@ -97,7 +96,8 @@ void WeaponRunePlay::Shop() {
     if (!game::ShopRules::CanPress(i)) continue;
     const auto type = static_cast<std::int32_t>(item.m_type);
     bool want = false;
-    if (type >= static_cast<std::int32_t>(game::ShopType::箭矢2) && type <= static_cast<std::int32_t>(game::ShopType::箭矢7)) {
+    if (type >= static_cast<std::int32_t>(game::ShopType::箭矢2) &&
+        type <= static_cast<std::int32_t>(game::ShopType::箭矢7)) {
       const std::int32_t arrow = type - static_cast<std::int32_t>(game::ShopType::箭矢2) + 1;
       // An arrow that a stage milestone just ahead unlocks for free is not worth its diamonds.
       want = !manager.GetArrowByIdx(arrow).IsUnlock && !UnlocksSoon(arrow, manager.GetGqId());
@@ -151,9 +151,8 @@ void WeaponRunePlay::SocketBest(std::int32_t arrow) {
     if (bestFree < 0 || all[static_cast<std::size_t>(bestFree)].GetQuality() < game::FwQuality::B) return;
     const std::vector<game::IdleFwData> held = runes.GetFwByArrowId(arrow);
     if (held.size() >= static_cast<std::size_t>(game::IdleFwManager::kSocketCount)) {
-      const auto worst = std::min_element(held.begin(), held.end(), [](const auto& a, const auto& b) {
-        return Score(a) < Score(b);
-      });
+      const auto worst =
+          std::min_element(held.begin(), held.end(), [](const auto& a, const auto& b) { return Score(a) < Score(b); });
       if (Score(*worst) >= Score(all[static_cast<std::size_t>(bestFree)])) return;
       m_tab.ClickEquipFw(worst->m_arrowIdx);
       m_tab.UnEquipFw();

@@ -36,7 +36,7 @@ class WeaponRunePlay {
 
   // What the player reached; taken while the game scene still exists.
   struct Report {
-    std::vector<std::int32_t> weaponLevels;    // in catalogue order
+    std::vector<std::int32_t> weaponLevels;        // in catalogue order
     std::array<std::int64_t, 5> runesByQuality{};  // owned runes, D to S
     std::int64_t runesSocketed = 0;
     std::int64_t runeDraws = 0;

@@ -5,8 +5,8 @@
 namespace netcall {
 
 CLI::App* AddCallCommand(CLI::App& app, CallOptions& options) {
-  auto* call = app.add_subcommand(
-      "call", "connect to a server, send one remote call and print the calls that come back");
+  auto* call =
+      app.add_subcommand("call", "connect to a server, send one remote call and print the calls that come back");
   call->add_flag("--tcp", options.tcp, "connect over TCP instead of UDP");
   call->add_option("--timeout", options.timeoutSeconds, "seconds to wait in all (default 10)")
       ->check(CLI::PositiveNumber);

@@ -17,7 +17,7 @@ namespace {
 
 // The calls that arrive, printed in order; `done` once the awaited one is among them.
 class CallPrinter {
-public:
+ public:
   CallPrinter(std::ostream& out, std::optional<std::string> wait) : out_(out), wait_(std::move(wait)) {}
 
   void OnFrame(std::uint8_t cmd, std::span<const std::uint8_t> payload) {
@@ -42,7 +42,7 @@ public:
     return cv_.wait_until(lock, deadline, [this] { return done_; });
   }
 
-private:
+ private:
   std::ostream& out_;
   std::optional<std::string> wait_;
   std::mutex mutex_;
@@ -59,8 +59,7 @@ std::shared_ptr<net::NetClientBase> MakeClient(bool tcp) {
 
 HostPort ParseHostPort(const std::string& address) {
   const auto colon = address.rfind(':');
-  if (colon == std::string::npos || colon == 0)
-    throw NetcallError("'" + address + "' is not HOST:PORT");
+  if (colon == std::string::npos || colon == 0) throw NetcallError("'" + address + "' is not HOST:PORT");
   HostPort hp{address.substr(0, colon), 0};
   const std::string port = address.substr(colon + 1);
   const auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), hp.port);

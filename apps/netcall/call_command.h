@@ -17,7 +17,7 @@ struct CallOptions {
   std::optional<std::string> wait;  // the call that ends the run; empty: the first call
   std::string address;              // HOST:PORT
   std::string name;
-  std::vector<std::string> args;    // TYPE=VALUE or null
+  std::vector<std::string> args;  // TYPE=VALUE or null
 };
 
 // Runs the command. Returns 0 when the awaited call arrived; 1 after a time-out, a refused or

@@ -15,9 +15,7 @@ namespace {
 
 using net::Json;
 
-std::string Dump(const Json& json) {
-  return json.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 Json ParseJson(std::string_view text, const std::string& what) {
   Json json = Json::parse(text, nullptr, false);
@@ -106,14 +104,12 @@ std::string ToHex(const std::vector<std::uint8_t>& bytes) {
   return out;
 }
 
-std::string Encode(Format format, const std::optional<std::string>& name,
-                   const std::vector<std::string>& args) {
+std::string Encode(Format format, const std::optional<std::string>& name, const std::vector<std::string>& args) {
   std::vector<net::Value> pars;
   for (std::size_t i = 0; i < args.size(); ++i) pars.push_back(ParseArgument(args[i], i));
   if (format == Format::Binary) {
     std::string error;
-    const auto id = net::NetConvertBinary::DeBug().Subscribe(
-        [&error](const std::string& text) { error = text; });
+    const auto id = net::NetConvertBinary::DeBug().Subscribe([&error](const std::string& text) { error = text; });
     const std::vector<std::uint8_t> payload = net::NetConvertBinary::Serialize(name, pars);
     net::NetConvertBinary::DeBug().Unsubscribe(id);
     if (payload.empty()) throw NetcallError("the call cannot be encoded: " + error);
@@ -181,8 +177,7 @@ std::string Frame(std::string_view command, std::string_view payloadHex, std::ui
   if (ec != std::errc() || end != command.data() + command.size() || value > 255)
     throw NetcallError("command '" + std::string(command) + "' is not a number from 0 to 255");
   const std::vector<std::uint8_t> payload = ParseHex(payloadHex);
-  const std::vector<std::uint8_t> frame =
-      net::BuildFrame(static_cast<std::uint8_t>(value), payload, checkIndex);
+  const std::vector<std::uint8_t> frame = net::BuildFrame(static_cast<std::uint8_t>(value), payload, checkIndex);
   if (frame.empty()) throw NetcallError("payload too long for a frame");
   return ToHex(frame);
 }

@@ -12,7 +12,7 @@
 namespace netcall {
 
 class NetcallError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
@@ -30,8 +30,7 @@ enum class Format { NetConvert, Binary, Text };
 // `hex` is the payload as hex; for Text it is the text itself.
 [[nodiscard]] std::string Decode(Format format, std::string_view hex);
 // Lower-case hex of a frame around the payload.
-[[nodiscard]] std::string Frame(std::string_view command, std::string_view payloadHex,
-                                std::uint8_t checkIndex);
+[[nodiscard]] std::string Frame(std::string_view command, std::string_view payloadHex, std::uint8_t checkIndex);
 // {"command":...,"length":...,"payload":"<hex>"} of one UDP frame; throws for a malformed one.
 [[nodiscard]] std::string Resolve(std::string_view hex);
 

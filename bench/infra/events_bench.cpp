@@ -14,7 +14,8 @@ void BM_BroadcastTenListenersWithBundle(benchmark::State& state) {
   int calls = 0;
   for (int i = 0; i < 10; ++i)
     infra::BroadcastCenter::addListener(
-        "RefreshMainUI", infra::BroadcastCallback::Of(&calls, std::to_string(i), [&calls](const std::string&, infra::DataBundle* b) {
+        "RefreshMainUI",
+        infra::BroadcastCallback::Of(&calls, std::to_string(i), [&calls](const std::string&, infra::DataBundle* b) {
           calls += b ? b->getValue<int>("money", 0) : 0;
         }));
   for (auto _ : state) {

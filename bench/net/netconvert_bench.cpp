@@ -26,9 +26,8 @@ Bytes SaveBytes() {
 net::OperationList Operations() {
   net::OperationList list(12345, {});
   for (int i = 0; i < 100; ++i) {
-    net::Operation op(static_cast<std::uint8_t>(i % 7), "entity" + std::to_string(i),
-                      net::Vector3(0, 1, 0), net::Vector3(float(i), 2.5f, -3.0f),
-                      net::Quaternion(0, 0.7071f, 0, 0.7071f));
+    net::Operation op(static_cast<std::uint8_t>(i % 7), "entity" + std::to_string(i), net::Vector3(0, 1, 0),
+                      net::Vector3(float(i), 2.5f, -3.0f), net::Quaternion(0, 0.7071f, 0, 0.7071f));
     op.index = i;
     op.health = 100.0f - float(i);
     list.Add(std::move(op));
@@ -101,8 +100,7 @@ net::OperationList FromGenerated(const benchnet::OperationList& ol) {
     net::Operation op(static_cast<std::uint8_t>(o.cmd()), o.name());
     op.position = net::Vector3(o.position().x(), o.position().y(), o.position().z());
     op.direction = net::Vector3(o.direction().x(), o.direction().y(), o.direction().z());
-    op.rotation =
-        net::Quaternion(o.rotation().x(), o.rotation().y(), o.rotation().z(), o.rotation().w());
+    op.rotation = net::Quaternion(o.rotation().x(), o.rotation().y(), o.rotation().z(), o.rotation().w());
     op.index = o.index();
     op.health = o.health();
     op.buffer = Bytes(o.buffer().begin(), o.buffer().end());
@@ -138,8 +136,7 @@ void BM_Generated_Decode_LoadData(benchmark::State& state) {
 
 void BM_NetConvert_Encode_SaveData10K(benchmark::State& state) {
   const Bytes bytes = SaveBytes();
-  for (auto _ : state)
-    benchmark::DoNotOptimize(NetConvert::Serialize("SaveData", {net::Value(bytes)}));
+  for (auto _ : state) benchmark::DoNotOptimize(NetConvert::Serialize("SaveData", {net::Value(bytes)}));
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
 }
 void BM_Generated_Encode_SaveData10K(benchmark::State& state) {
@@ -172,8 +169,7 @@ void BM_Generated_Decode_SaveData10K(benchmark::State& state) {
 
 void BM_NetConvert_Encode_OperationList100(benchmark::State& state) {
   const net::OperationList list = Operations();
-  for (auto _ : state)
-    benchmark::DoNotOptimize(NetConvert::Serialize(std::vector<net::Value>{net::ToValue(list)}));
+  for (auto _ : state) benchmark::DoNotOptimize(NetConvert::Serialize(std::vector<net::Value>{net::ToValue(list)}));
 }
 void BM_Generated_Encode_OperationList100(benchmark::State& state) {
   const net::OperationList list = Operations();

@@ -6,7 +6,10 @@
 namespace engine::audio {
 
 AudioSource::AudioSource(const AudioSource& other)
-    : Behaviour<AudioSource>(other), clip(other.clip), loop(other.loop), playOnAwake(other.playOnAwake),
+    : Behaviour<AudioSource>(other),
+      clip(other.clip),
+      loop(other.loop),
+      playOnAwake(other.playOnAwake),
       volume_(other.volume_) {}
 
 void AudioSource::SetVolume(float volume) {

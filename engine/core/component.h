@@ -133,8 +133,8 @@ namespace detail {
 // Whether T has its own version of the callback `Member` (one that cannot be named from here
 // counts as its own).
 template <class T, class Member>
-inline constexpr bool kOverrides = !std::is_same_v<Member, void (Component::*)()> &&
-                                   !std::is_same_v<Member, void (Component::*)(Collider&)>;
+inline constexpr bool kOverrides =
+    !std::is_same_v<Member, void (Component::*)()> && !std::is_same_v<Member, void (Component::*)(Collider&)>;
 template <class T>
 inline constexpr std::uint8_t kOverriddenCallbacks = [] {
   std::uint8_t bits = 0;

@@ -67,8 +67,7 @@ class GameObject final : public Object {
 
   // Adds a T built from `args`; Awake and OnEnable run at once when the object is active.
   template <class T, class... Args>
-    requires std::is_base_of_v<Component, T>
-  T& AddComponent(Args&&... args) {
+  requires std::is_base_of_v<Component, T> T& AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
     Attach(std::move(owned));
@@ -158,8 +157,7 @@ T* Component::GetComponentInChildren(bool includeInactive) const {
 }
 
 template <class T>
-  requires std::is_base_of_v<Component, T>
-T& Object::Instantiate(const T& original, Transform* parent) {
+requires std::is_base_of_v<Component, T> T& Object::Instantiate(const T& original, Transform* parent) {
   const GameObject& src = original.gameObject();
   std::size_t index = 0;
   while (src.GetComponentAt(index) != &original) ++index;

@@ -28,8 +28,7 @@ float Vector3::Angle(Vector3 from, Vector3 to) {
 }
 
 bool ApproxEqual(Vector3 a, Vector3 b, float tolerance) {
-  return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance &&
-         std::fabs(a.z - b.z) <= tolerance;
+  return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance && std::fabs(a.z - b.z) <= tolerance;
 }
 
 Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
@@ -41,8 +40,7 @@ Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
 }
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-  return AngleAxis(yDeg, Vector3::up()) * AngleAxis(xDeg, Vector3::right()) *
-         AngleAxis(zDeg, Vector3::forward());
+  return AngleAxis(yDeg, Vector3::up()) * AngleAxis(xDeg, Vector3::right()) * AngleAxis(zDeg, Vector3::forward());
 }
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 upwards) {
@@ -92,15 +90,13 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
     d = -d;
   }
   if (d > 0.9995f) {
-    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-                      a.w + (b.w - a.w) * t}
+    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
         .normalized();
   }
   const float theta = std::acos(d);
   const float sa = std::sin((1 - t) * theta) / std::sin(theta);
   const float sb = std::sin(t * theta) / std::sin(theta);
-  return Quaternion{a.x * sa + b.x * sb, a.y * sa + b.y * sb, a.z * sa + b.z * sb, a.w * sa + b.w * sb}
-      .normalized();
+  return Quaternion{a.x * sa + b.x * sb, a.y * sa + b.y * sb, a.z * sa + b.z * sb, a.w * sa + b.w * sb}.normalized();
 }
 
 namespace {
@@ -152,8 +148,6 @@ Vector3 Quaternion::operator*(Vector3 v) const {
   return v + t * w + Vector3::Cross(qv, t);
 }
 
-bool ApproxEqual(Quaternion a, Quaternion b, float toleranceDeg) {
-  return Quaternion::Angle(a, b) <= toleranceDeg;
-}
+bool ApproxEqual(Quaternion a, Quaternion b, float toleranceDeg) { return Quaternion::Angle(a, b) <= toleranceDeg; }
 
 }  // namespace engine

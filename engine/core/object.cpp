@@ -9,11 +9,9 @@ namespace {
 std::int64_t g_nextId = 1;
 }
 
-Object::Object(std::string name)
-    : name_(std::move(name)), id_(g_nextId++), life_(detail::LifeLink::Fresh()) {}
+Object::Object(std::string name) : name_(std::move(name)), id_(g_nextId++), life_(detail::LifeLink::Fresh()) {}
 
-Object::Object(const Object& other)
-    : name_(other.name_), id_(g_nextId++), life_(detail::LifeLink::Fresh()) {}
+Object::Object(const Object& other) : name_(other.name_), id_(g_nextId++), life_(detail::LifeLink::Fresh()) {}
 
 Object::~Object() { life_->alive = false; }
 

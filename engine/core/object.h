@@ -77,7 +77,7 @@ class Object {
   static GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
   // Copies the component's object and returns the matching component of the copy.
   template <class T>
-    requires std::is_base_of_v<Component, T>
+  requires std::is_base_of_v<Component, T>
   static T& Instantiate(const T& original, Transform* parent = nullptr);
 
   // First component of type T on an object of the loaded scenes (the active scene and the
@@ -108,12 +108,12 @@ template <class T>
 class Ref {
  public:
   Ref() = default;
-  Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
-  Ref(T* obj) { Reset(obj); }  // NOLINT(google-explicit-constructor)
+  Ref(std::nullptr_t) {}        // NOLINT(google-explicit-constructor)
+  Ref(T* obj) { Reset(obj); }   // NOLINT(google-explicit-constructor)
   Ref(T& obj) { Reset(&obj); }  // NOLINT(google-explicit-constructor)
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.get()) {}  // NOLINT(google-explicit-constructor)
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+      : Ref(other.get()) {}  // NOLINT(google-explicit-constructor)
 
   // The object, or null once it has been freed (or when the handle is empty).
   [[nodiscard]] T* get() const { return life_ && life_->alive ? ptr_ : nullptr; }
@@ -127,7 +127,9 @@ class Ref {
   }
   // Same target (two handles of freed objects compare equal only if they named the same one).
   template <class U>
-  bool operator==(const Ref<U>& o) const { return life_.get() == o.life_.get(); }
+  bool operator==(const Ref<U>& o) const {
+    return life_.get() == o.life_.get();
+  }
   bool operator==(const T* o) const { return get() == o; }
 
  private:

@@ -28,11 +28,11 @@ int ScriptedRandom::NextInt(int min, int max) {
   ++intDraws_;
   std::string range("[");
   range.append(std::to_string(min)).append(", ").append(std::to_string(max)).append(")");
-  if (ints_.empty()) Fail("ScriptedRandom: int draw #" + std::to_string(intDraws_) + " in " + range + " but no int is queued");
+  if (ints_.empty())
+    Fail("ScriptedRandom: int draw #" + std::to_string(intDraws_) + " in " + range + " but no int is queued");
   const int v = ints_.front();
   ints_.pop_front();
-  if (v < min || v >= max)
-    Fail("ScriptedRandom: queued int " + std::to_string(v) + " is outside " + range);
+  if (v < min || v >= max) Fail("ScriptedRandom: queued int " + std::to_string(v) + " is outside " + range);
   return v;
 }
 

@@ -48,10 +48,22 @@ class ScriptedRandom final : public RandomSource {
   ScriptedRandom() = default;
   ScriptedRandom(std::initializer_list<int> ints) : ints_(ints) {}
 
-  ScriptedRandom& QueueInt(int value) { ints_.push_back(value); return *this; }
-  ScriptedRandom& QueueInts(std::initializer_list<int> values) { ints_.insert(ints_.end(), values); return *this; }
-  ScriptedRandom& QueueFloat(float value) { floats_.push_back(value); return *this; }
-  ScriptedRandom& QueueFloats(std::initializer_list<float> values) { floats_.insert(floats_.end(), values); return *this; }
+  ScriptedRandom& QueueInt(int value) {
+    ints_.push_back(value);
+    return *this;
+  }
+  ScriptedRandom& QueueInts(std::initializer_list<int> values) {
+    ints_.insert(ints_.end(), values);
+    return *this;
+  }
+  ScriptedRandom& QueueFloat(float value) {
+    floats_.push_back(value);
+    return *this;
+  }
+  ScriptedRandom& QueueFloats(std::initializer_list<float> values) {
+    floats_.insert(floats_.end(), values);
+    return *this;
+  }
 
   [[nodiscard]] std::size_t remainingInts() const { return ints_.size(); }
   [[nodiscard]] std::size_t remainingFloats() const { return floats_.size(); }

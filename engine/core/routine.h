@@ -37,8 +37,8 @@ enum class WaitKind : std::uint8_t { None, Frame, GameTime, RealTime, Predicate 
 
 struct RoutineWait {
   WaitKind kind = WaitKind::None;
-  double until = 0.0;            // game or real time to reach
-  std::int64_t frame = 0;        // frame the wait began in
+  double until = 0.0;      // game or real time to reach
+  std::int64_t frame = 0;  // frame the wait began in
   std::function<bool()> predicate;
 };
 }  // namespace detail

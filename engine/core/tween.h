@@ -24,7 +24,7 @@ enum class Ease : std::uint8_t { Linear, InQuad, OutQuad, InOutQuad, InOutSine }
 namespace detail {
 struct TweenState;
 enum class TweenKind : std::uint8_t;
-}
+}  // namespace detail
 
 // Handle to a running tween; chain settings right after creating it. Calls on a handle whose
 // tween is finished or killed do nothing.

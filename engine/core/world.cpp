@@ -14,10 +14,7 @@ World* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;  // float frame times summed in double
 }  // namespace
 
-World::World()
-    : previousCurrent_(g_current),
-      active_(new Scene("Untitled")),
-      kept_(new Scene("DontDestroyOnLoad")) {
+World::World() : previousCurrent_(g_current), active_(new Scene("Untitled")), kept_(new Scene("DontDestroyOnLoad")) {
   g_current = this;
 }
 
@@ -118,8 +115,8 @@ void World::RegisterComponent(Component& c) {
 
 void World::RefreshComponent(Component& c) {
   const GameObject* go = c.owner_;
-  const bool should = go && !go->isTemplate_ && !go->destroying_ && !c.destroying_ && c.awoken_ &&
-                      c.enabled_ && go->activeInHierarchy();
+  const bool should = go && !go->isTemplate_ && !go->destroying_ && !c.destroying_ && c.awoken_ && c.enabled_ &&
+                      go->activeInHierarchy();
   if (should && !c.callbacksEnabled_) {
     c.callbacksEnabled_ = true;
     c.OnEnable();

@@ -76,8 +76,7 @@ class World {
   void Tick(float unscaledSeconds);
 
   template <class T>
-    requires std::is_base_of_v<WorldSystem, T>
-  T& Service() {
+  requires std::is_base_of_v<WorldSystem, T> T& Service() {
     auto it = services_.find(std::type_index(typeid(T)));
     if (it != services_.end()) return static_cast<T&>(*it->second);
     auto owned = std::make_unique<T>(*this);

@@ -32,9 +32,7 @@ float SphereCollider::worldRadius() const {
   return radius * std::max({s.x, s.y, s.z});
 }
 
-Vector3 BoxCollider::worldHalfExtents() const {
-  return Abs(Vector3::Scale(size, transform().lossyScale())) * 0.5f;
-}
+Vector3 BoxCollider::worldHalfExtents() const { return Abs(Vector3::Scale(size, transform().lossyScale())) * 0.5f; }
 
 Quaternion BoxCollider::worldRotation() const { return transform().rotation(); }
 

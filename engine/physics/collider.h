@@ -24,9 +24,9 @@ class PhysicsWorld;
 struct WorldShape {
   bool isBox = false;
   Vector3 center{};
-  float radius = 0.0f;       // sphere radius, or the box's bounding-sphere radius
-  Vector3 axis[3]{};         // box axes
-  float halfExtents[3]{};    // box half sizes along them
+  float radius = 0.0f;     // sphere radius, or the box's bounding-sphere radius
+  Vector3 axis[3]{};       // box axes
+  float halfExtents[3]{};  // box half sizes along them
 };
 
 class Collider : public Component {

@@ -53,7 +53,7 @@ class PhysicsWorld final : public WorldSystem {
     std::int64_t lo, hi;  // instance ids, smaller first
     Collider* first;      // the collider with id lo
     Collider* second;
-    std::size_t event;    // while building: its event in events_
+    std::size_t event;  // while building: its event in events_
     [[nodiscard]] unsigned __int128 key() const {
       return (static_cast<unsigned __int128>(static_cast<std::uint64_t>(lo)) << 64) | static_cast<std::uint64_t>(hi);
     }
@@ -77,7 +77,7 @@ class PhysicsWorld final : public WorldSystem {
 
   std::vector<Collider*> colliders_;  // registration order
   std::vector<Rigidbody*> bodies_;
-  std::vector<Pair> pairs_;           // overlapping after the last step, sorted by (lo, hi)
+  std::vector<Pair> pairs_;  // overlapping after the last step, sorted by (lo, hi)
   // Scratch kept between steps.
   std::vector<Proxy> sweep_;          // sorted by minX
   std::vector<std::uint64_t> found_;  // registration indices i < j as (i << 32) | j

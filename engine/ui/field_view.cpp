@@ -49,7 +49,8 @@ class LayerKey {
   std::uint64_t hash_ = 14695981039346656037ull;
 };
 
-std::uint64_t StaticLayerKey(const std::vector<Item>& shapes, std::size_t count, const FieldCamera& camera, Vec2 canvas) {
+std::uint64_t StaticLayerKey(const std::vector<Item>& shapes, std::size_t count, const FieldCamera& camera,
+                             Vec2 canvas) {
   LayerKey key;
   key.Add(camera.centre);
   key.Add(camera.unitsPerPixel);
@@ -136,7 +137,9 @@ void DrawField(World& world, IPainter& painter, const FieldCamera& camera, Vec2 
     Vec2 c = camera.ToCanvas(t.position(), canvas);
     std::vector<TextRun> runs = ParseRichText(m->text, {m->color, size, m->bold});
     TextLayout layout = LayoutText(runs, 0, false, painter.Metrics());
-    float left = m->anchor == HAlign::Left ? c.x : m->anchor == HAlign::Right ? c.x - layout.width : c.x - layout.width * 0.5f;
+    float left = m->anchor == HAlign::Left    ? c.x
+                 : m->anchor == HAlign::Right ? c.x - layout.width
+                                              : c.x - layout.width * 0.5f;
     Rect box{left, c.y - layout.height * 0.5f, layout.width, layout.height};
     PaintLayout(painter, layout, box, HAlign::Left, VAlign::Middle, Color::White());
   }

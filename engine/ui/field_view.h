@@ -27,7 +27,7 @@ class ShapeRenderer : public Behaviour<ShapeRenderer> {
   Shape shape = Shape::Circle;
   Color color = Color::White();
   Vec2 size{1.0f, 1.0f};
-  std::string sprite;  // a picture drawn upright over the shape's bounds instead; the shape if missing
+  std::string sprite;    // a picture drawn upright over the shape's bounds instead; the shape if missing
   int sortingOrder = 0;  // higher draws later (on top); equal: lower height first
   // Seldom changes (the ground, the walls): while it and every static shape drawn before it
   // stay the same, a painter may draw them all from one kept picture. Only static shapes

@@ -88,7 +88,8 @@ void InputField::PaintWidget(IPainter& painter, const Rect& rect, float scale, C
   } else {
     if (!shown.empty()) runs.push_back({shown, {color, size, false}});
     // A password's composition (the pinyin being typed) is not shown either.
-    if (!composition_.empty() && contentType != ContentType::Password) runs.push_back({composition_, {Color{0.2f, 0.4f, 0.9f, 1.0f} * tint, size, false}});
+    if (!composition_.empty() && contentType != ContentType::Password)
+      runs.push_back({composition_, {Color{0.2f, 0.4f, 0.9f, 1.0f} * tint, size, false}});
   }
   TextLayout layout = LayoutText(runs, 0, false, painter.Metrics());
   // Show the end of a long text.

@@ -53,7 +53,8 @@ size_t ReadTag(std::string_view text, size_t pos, OpenTag& tag, bool& closing) {
   }
   if (body.starts_with("color=")) {
     std::string_view v = body.substr(6);
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+      v = v.substr(1, v.size() - 2);
     if (!ParseHexColor(v, tag.color)) return 0;
     tag.kind = TagKind::Color;
     return end - pos + 1;

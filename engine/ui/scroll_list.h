@@ -20,7 +20,7 @@ class ScrollList : public Behaviour<ScrollList> {
   float spacing = 8.0f;
   float paddingTop = 8.0f;
   float paddingBottom = 8.0f;
-  float wheelStep = 80.0f;   // canvas units per wheel notch
+  float wheelStep = 80.0f;      // canvas units per wheel notch
   Ref<GameObject> rowTemplate;  // copied by AddRow; may be a hidden child of the list
 
   // 0 shows the first row at the top; the largest value shows the last row at the bottom.

@@ -19,13 +19,12 @@ std::vector<Vec2> ShapePolygon(Shape shape, const Rect& r, int segments) {
       }
       return pts;
     }
-    case Shape::Triangle:
-      return {{r.x, r.y}, {r.Right(), r.y}, {r.x + r.w * 0.5f, r.Top()}};
+    case Shape::Triangle: return {{r.x, r.y}, {r.Right(), r.y}, {r.x + r.w * 0.5f, r.Top()}};
     case Shape::Diamond:
-      return {{r.x + r.w * 0.5f, r.y}, {r.Right(), r.y + r.h * 0.5f}, {r.x + r.w * 0.5f, r.Top()}, {r.x, r.y + r.h * 0.5f}};
+      return {
+          {r.x + r.w * 0.5f, r.y}, {r.Right(), r.y + r.h * 0.5f}, {r.x + r.w * 0.5f, r.Top()}, {r.x, r.y + r.h * 0.5f}};
     case Shape::Rectangle:
-    default:
-      return {{r.x, r.y}, {r.Right(), r.y}, {r.Right(), r.Top()}, {r.x, r.Top()}};
+    default: return {{r.x, r.y}, {r.Right(), r.y}, {r.Right(), r.Top()}, {r.x, r.Top()}};
   }
 }
 

@@ -54,7 +54,8 @@ void PaintLayout(IPainter& painter, const TextLayout& layout, const Rect& rect, 
 float Text::FitScale(const IFontMetrics& metrics, float width, float scale) {
   if (!shrinkToFit || wrap || width <= 0.0f) return scale;
   Fit& f = fit_;
-  if (f.text == text && f.fontSize == fontSize && f.bold == bold && f.width == width && f.scale == scale) return f.fitted;
+  if (f.text == text && f.fontSize == fontSize && f.bold == bold && f.width == width && f.scale == scale)
+    return f.fitted;
   float s = scale;
   // Sizes round to whole pixels, so a step may still be a little wide: a few tries.
   for (int i = 0; i < 8; ++i) {

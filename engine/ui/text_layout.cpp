@@ -87,11 +87,24 @@ struct Line {
 
 bool IsClosingPunctuation(char32_t cp) {
   switch (cp) {
-    case U'，': case U'。': case U'：': case U'；': case U'！': case U'？': case U'、': case U'）':
-    case U'」': case U'』': case U'》': case U',': case U'.': case U'!': case U'?': case U':': case U')':
-      return true;
-    default:
-      return false;
+    case U'，':
+    case U'。':
+    case U'：':
+    case U'；':
+    case U'！':
+    case U'？':
+    case U'、':
+    case U'）':
+    case U'」':
+    case U'』':
+    case U'》':
+    case U',':
+    case U'.':
+    case U'!':
+    case U'?':
+    case U':':
+    case U')': return true;
+    default: return false;
   }
 }
 

@@ -159,11 +159,15 @@ class Builder {
     img.color = Colour(j, "color", img.color);
     img.sprite = Str(j, "sprite", "");
     img.shape = Choice(j, "shape", Shape::Rectangle,
-                       {{"rectangle", Shape::Rectangle}, {"circle", Shape::Circle}, {"triangle", Shape::Triangle},
+                       {{"rectangle", Shape::Rectangle},
+                        {"circle", Shape::Circle},
+                        {"triangle", Shape::Triangle},
                         {"diamond", Shape::Diamond}});
     img.fillMethod = Choice(j, "fill", FillMethod::None,
-                            {{"none", FillMethod::None}, {"horizontal", FillMethod::Horizontal},
-                             {"vertical", FillMethod::Vertical}, {"radial", FillMethod::Radial360}});
+                            {{"none", FillMethod::None},
+                             {"horizontal", FillMethod::Horizontal},
+                             {"vertical", FillMethod::Vertical},
+                             {"radial", FillMethod::Radial360}});
     img.fillAmount = Num(j, "fillAmount", 1.0f);
     img.raycastTarget = Bool(j, "raycast", true);
   }

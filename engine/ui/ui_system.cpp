@@ -75,7 +75,6 @@ void Place(GameObject& go, const Rect& r, float scale) {
   LayoutChildren(go, r, scale);
 }
 
-
 void DrawNode(GameObject& go, IPainter& painter, const Rect& parentRect, float parentScale, Color tint,
               const Rect* clip) {
   if (!go.activeSelf()) return;
@@ -167,7 +166,8 @@ void UiSystem::Layout() {
 void UiSystem::DrawRoots(IPainter& painter, bool worldRoots, bool screenRoots) {
   Layout();
   for (const Root& root : Canvases())
-    if (root.world ? worldRoots : screenRoots) DrawNode(*root.object, painter, root.rect, 1.0f, Color::White(), nullptr);
+    if (root.world ? worldRoots : screenRoots)
+      DrawNode(*root.object, painter, root.rect, 1.0f, Color::White(), nullptr);
 }
 
 void UiSystem::Draw(IPainter& painter) { DrawRoots(painter, true, true); }

@@ -41,14 +41,17 @@ void Toggle::PaintWidget(IPainter& painter, const Rect& rect, float, Color tint)
   painter.FillRect(box, boxColor * tint);
   if (isOn_) {
     float inset = side * 0.22f;
-    painter.FillPolygon(ShapePolygon(Shape::Diamond, {box.x + inset, box.y + inset, side - 2 * inset, side - 2 * inset}),
-                        checkColor * tint);
+    painter.FillPolygon(
+        ShapePolygon(Shape::Diamond, {box.x + inset, box.y + inset, side - 2 * inset, side - 2 * inset}),
+        checkColor * tint);
   }
 }
 
 // --- Slider ---
 
-float Slider::normalizedValue() const { return max_ == min_ ? 0.0f : std::clamp((value_ - min_) / (max_ - min_), 0.0f, 1.0f); }
+float Slider::normalizedValue() const {
+  return max_ == min_ ? 0.0f : std::clamp((value_ - min_) / (max_ - min_), 0.0f, 1.0f);
+}
 
 float Slider::Constrain(float v) const {
   if (std::isnan(v)) v = min_;
@@ -98,7 +101,8 @@ void Slider::PaintWidget(IPainter& painter, const Rect& rect, float, Color tint)
   if (t > 0.0f) painter.FillRect({bar.x, bar.y, bar.w * t, bar.h}, fillColor * tint);
   if (showHandle) {
     float d = rect.h;
-    painter.FillPolygon(ShapePolygon(Shape::Circle, {rect.x + rect.w * t - d * 0.5f, rect.y, d, d}), handleColor * tint);
+    painter.FillPolygon(ShapePolygon(Shape::Circle, {rect.x + rect.w * t - d * 0.5f, rect.y, d, d}),
+                        handleColor * tint);
   }
 }
 

@@ -15,16 +15,16 @@ void Setup() {
   static const bool done = [] {
     using namespace net;
     test::Register();
-    NetConvertBinary::AddNetworkType<test::Inner>();              // 20
-    NetConvertBinary::AddNetworkType<test::Outer>();              // 21
-    NetConvertBinary::AddNetworkType<test::Sparse>();             // 22
-    NetConvertBinary::AddNetworkType<List<std::int32_t>>();       // 23
-    NetConvertBinary::AddNetworkType<std::map<std::string, std::int32_t>>();  // 24
-    NetConvertBinary::AddNetworkType<List<test::Inner>>();        // 25
-    NetConvertBinary::AddNetworkType<test::EPayload>();           // 26
+    NetConvertBinary::AddNetworkType<test::Inner>();                                        // 20
+    NetConvertBinary::AddNetworkType<test::Outer>();                                        // 21
+    NetConvertBinary::AddNetworkType<test::Sparse>();                                       // 22
+    NetConvertBinary::AddNetworkType<List<std::int32_t>>();                                 // 23
+    NetConvertBinary::AddNetworkType<std::map<std::string, std::int32_t>>();                // 24
+    NetConvertBinary::AddNetworkType<List<test::Inner>>();                                  // 25
+    NetConvertBinary::AddNetworkType<test::EPayload>();                                     // 26
     NetConvertBinary::AddNetworkType(TypeRegistry::ListOf(NetConvertBase::GeneralType()));  // 27
-    NetConvertBinary::AddNetworkTypeAssembly(NetConvertBinary::DefineModule(
-        "Fuzz.Enums", {&TypeOf<test::ResKind>(), &TypeOf<test::Tiny>()}));
+    NetConvertBinary::AddNetworkTypeAssembly(
+        NetConvertBinary::DefineModule("Fuzz.Enums", {&TypeOf<test::ResKind>(), &TypeOf<test::Tiny>()}));
     return true;
   }();
   (void)done;

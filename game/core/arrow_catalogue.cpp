@@ -45,7 +45,8 @@ std::optional<std::vector<IdleArrowData>> ArrowCatalogue::Parse(const std::strin
     if (a.m_bjL < 0 || a.m_bjL > 100) return fail(where + "\"crit_rate\" must be 0 to 100");
     if (a.m_bjSh < 0 || a.m_bjSh > kMaxCritDamage) return fail(where + "\"crit_damage\" must be 0 to 100000");
     if (!(a.m_cd > 0) || a.m_cd > kMaxCoolDown) return fail(where + "\"cool_down\" must be above 0 and at most 3600");
-    if (!(a.m_AtkRate > 0) || a.m_AtkRate > kMaxAtkRate) return fail(where + "\"atk_rate\" must be above 0 and at most 1000");
+    if (!(a.m_AtkRate > 0) || a.m_AtkRate > kMaxAtkRate)
+      return fail(where + "\"atk_rate\" must be above 0 and at most 1000");
   }
   return arrows;
 }

@@ -13,8 +13,7 @@ namespace game {
 void BattleTables::Check() {
   static_assert(10 * GqRules::kMaxTowerFloor <= GqRules::kMaxStage, "tower floors read stage rows");
   RequireRows(LevelConfig::ConfigMap().TableName(), LevelConfig::ConfigMap().size(), GqRules::kMaxStage);
-  RequireRows(ArrowSpendConfig::ConfigMap().TableName(), ArrowSpendConfig::ConfigMap().size(),
-              IdleArrowData::kMaxLev);
+  RequireRows(ArrowSpendConfig::ConfigMap().TableName(), ArrowSpendConfig::ConfigMap().size(), IdleArrowData::kMaxLev);
 }
 
 void BattleTables::RequireRows(std::string_view table, std::size_t rows, std::size_t needed) {

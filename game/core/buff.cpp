@@ -13,8 +13,7 @@ struct Quality {
   const char* colour;
 };
 
-constexpr Quality kQualities[4] = {
-    {"C", "#FFFFFF"}, {"B", "#39E21B"}, {"A", "#CB3D9B"}, {"S", "#D20000"}};
+constexpr Quality kQualities[4] = {{"C", "#FFFFFF"}, {"B", "#39E21B"}, {"A", "#CB3D9B"}, {"S", "#D20000"}};
 
 // Values of the letters C, B, A, S per kind 1 to 5, and whether the letter is bold.
 struct QualityRow {
@@ -22,21 +21,21 @@ struct QualityRow {
   bool bold;
 };
 constexpr QualityRow kQualityRows[5] = {
-    {{2, 4, 6, 8}, false},   // Atk
-    {{1, 2, 3, 5}, false},   // Bj
-    {{2, 4, 6, 10}, true},   // BjVal
-    {{2, 4, 6, 8}, true},    // Money
-    {{2, 4, 6, 8}, true},    // FinAtk
+    {{2, 4, 6, 8}, false},  // Atk
+    {{1, 2, 3, 5}, false},  // Bj
+    {{2, 4, 6, 10}, true},  // BjVal
+    {{2, 4, 6, 8}, true},   // Money
+    {{2, 4, 6, 8}, true},   // FinAtk
 };
 
 // Roll table: the value for a draw b of 1..99, per band, per kind.
 constexpr int kBandUpper[7] = {39, 59, 74, 84, 89, 94, 99};
 constexpr std::int32_t kRollValues[5][7] = {
-    {2, 2, 4, 4, 6, 6, 8},     // Atk
-    {1, 2, 2, 3, 3, 5, 5},     // Bj
-    {2, 4, 4, 6, 6, 10, 10},   // BjVal
-    {2, 4, 4, 6, 6, 8, 8},     // Money
-    {2, 4, 4, 6, 6, 8, 8},     // FinAtk
+    {2, 2, 4, 4, 6, 6, 8},    // Atk
+    {1, 2, 2, 3, 3, 5, 5},    // Bj
+    {2, 4, 4, 6, 6, 10, 10},  // BjVal
+    {2, 4, 4, 6, 6, 8, 8},    // Money
+    {2, 4, 4, 6, 6, 8, 8},    // FinAtk
 };
 
 }  // namespace

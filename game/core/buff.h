@@ -22,7 +22,7 @@ class Buff {
   // the largest roll or the new slot's 10); the save loader refuses other slots.
   [[nodiscard]] bool IsPossible() const;
 
-  std::int32_t type = 1;   // an insType value
+  std::int32_t type = 1;  // an insType value
   std::int32_t value = 10;
   bool isUnlock = false;       // saved and loaded; no rule reads it
   bool IsUnLockReset = false;  // true: the slot takes part in rerolls; not saved

@@ -14,16 +14,16 @@ class GameObject;
 namespace game {
 
 struct BulletCreatorData {
-  engine::Vector3 P_Offset{};  // not read by any shot
-  engine::Vector3 R_Offset{};  // rotation offset (Euler degrees) of the periodic shot
-  std::int32_t Count = 1;      // projectiles per field-mode shot
-  float CdTime = 0.1f;         // seconds between periodic shots
-  float Angle = 0.0f;          // fan spacing in degrees (pet and field-mode shots)
-  float Distance = 0.0f;       // not used by any emitted position
-  float CenterDis = 0.0f;      // not used by any emitted position
-  float SelfRotation = 0.0f;   // start of the rotating angle
-  float AddRotation = 0.0f;    // its step per shot
-  bool m_noTarget = false;     // not read
+  engine::Vector3 P_Offset{};              // not read by any shot
+  engine::Vector3 R_Offset{};              // rotation offset (Euler degrees) of the periodic shot
+  std::int32_t Count = 1;                  // projectiles per field-mode shot
+  float CdTime = 0.1f;                     // seconds between periodic shots
+  float Angle = 0.0f;                      // fan spacing in degrees (pet and field-mode shots)
+  float Distance = 0.0f;                   // not used by any emitted position
+  float CenterDis = 0.0f;                  // not used by any emitted position
+  float SelfRotation = 0.0f;               // start of the rotating angle
+  float AddRotation = 0.0f;                // its step per shot
+  bool m_noTarget = false;                 // not read
   engine::Ref<engine::GameObject> bullet;  // the projectile template (a template object)
 
   // Run-time state.

@@ -45,7 +45,8 @@ engine::GameObject* BulletEmitter::MakeProjectile(std::size_t idx, engine::Vecto
   }
   ++m_projectiles;
   infra::ObjectPoolManager* pools = infra::ObjectPoolManager::Instance();
-  auto* pool = pools && idx < Pools.size() ? dynamic_cast<infra::SceneObjectPool*>(pools->FindPool(Pools[idx])) : nullptr;
+  auto* pool =
+      pools && idx < Pools.size() ? dynamic_cast<infra::SceneObjectPool*>(pools->FindPool(Pools[idx])) : nullptr;
   if (pool != nullptr && pool->Template() == tpl) {
     if (engine::GameObject* go = pool->Get(pos, rot, 0.0f)) return go;
   }

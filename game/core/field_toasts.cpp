@@ -9,7 +9,8 @@ namespace game {
 
 void FieldToasts::Update() {
   IdleManager* manager = IdleManager::Existing();
-  if (manager == nullptr && engine::Object::FindObjectOfType<IdleManager>() != nullptr) manager = &IdleManager::GetInstance();
+  if (manager == nullptr && engine::Object::FindObjectOfType<IdleManager>() != nullptr)
+    manager = &IdleManager::GetInstance();
   if (manager == nullptr) return;
   for (const ToastMessage* message : m_shown.TakeNew(manager->RecentMessages())) Show(*message);
 }

@@ -115,8 +115,8 @@ class GameSceneBuilder {
   // The hit effect and the damage number every monster and projectile share.
   void BuildSharedTemplates() {
     m_hitEffect = &GameObject::CreateTemplate("hit");
-    m_hitEffect->AddComponent<ui::ShapeRenderer>(ui::Shape::Circle, m_layout.hitColour, m_layout.hitSize)
-        .sortingOrder = 3;
+    m_hitEffect->AddComponent<ui::ShapeRenderer>(ui::Shape::Circle, m_layout.hitColour, m_layout.hitSize).sortingOrder =
+        3;
     m_damageText = &GameObject::CreateTemplate("damageText");
     auto& mesh = m_damageText->AddComponent<ui::TextMesh>();
     mesh.fontSize = m_layout.damageText.fontSize;

@@ -13,8 +13,8 @@
 namespace game {
 namespace {
 
-using nlohmann::json;
 using engine::Vector3;
+using nlohmann::json;
 namespace ui = engine::ui;
 
 // Checked reads of one layout document; each failure names the file and the field.

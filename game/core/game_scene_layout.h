@@ -106,8 +106,8 @@ struct GameSceneLayout {
   DamageTextLayout damageText;
   PathLayout path;
   HealthBarLayout healthBar;
-  std::vector<MonsterLayout> monsters;     // at least one
-  std::vector<ProjectileLayout> arrows;    // one per arrow kind, in kind order
+  std::vector<MonsterLayout> monsters;   // at least one
+  std::vector<ProjectileLayout> arrows;  // one per arrow kind, in kind order
   ProjectileLayout petProjectile;
   GroundLayout ground;
   WallsLayout walls;

@@ -6,9 +6,7 @@
 
 namespace game {
 
-std::int32_t GqRules::MonsterMoney(std::int32_t n) {
-  return TruncToInt32(std::pow(static_cast<float>(n), 1.35f));
-}
+std::int32_t GqRules::MonsterMoney(std::int32_t n) { return TruncToInt32(std::pow(static_cast<float>(n), 1.35f)); }
 
 float GqRules::ChallengeHpFactor(std::int32_t stage) {
   if (stage <= 10) return 0.6f;
@@ -18,9 +16,7 @@ float GqRules::ChallengeHpFactor(std::int32_t stage) {
   return 1.0f;
 }
 
-std::int32_t GqRules::NextStage(std::int32_t stage) {
-  return stage >= kMaxStage - 1 ? kMaxStage : stage + 1;
-}
+std::int32_t GqRules::NextStage(std::int32_t stage) { return stage >= kMaxStage - 1 ? kMaxStage : stage + 1; }
 
 std::int32_t GqRules::NextTowerFloor(std::int32_t floor) {
   return floor + 1 < kMaxTowerFloor ? floor + 1 : kMaxTowerFloor;

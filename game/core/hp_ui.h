@@ -23,7 +23,7 @@ class HPUI : public engine::Behaviour<HPUI> {
  private:
   float m_value = 1.0f;
   float m_fullWidth = 1.0f;
-  float m_fullX = 0.0f;      // the fill's centre when full
+  float m_fullX = 0.0f;  // the fill's centre when full
   float m_shapeWidth = 1.0f;
 };
 

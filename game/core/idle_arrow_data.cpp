@@ -111,8 +111,7 @@ float IdleArrowData::Rune(const Bonuses& b, insType type, std::int32_t value) co
 std::int32_t IdleArrowData::GetRealAtk(std::int32_t id) const {
   const Bonuses b = CurrentBonuses();
   const std::int32_t a = IdleManager::GetInstance().GetSpendData(id, Lev).m_atk;
-  const std::int32_t strengthening =
-      TruncToInt32(std::pow(static_cast<float>(m_qhLv), 2.2f));
+  const std::int32_t strengthening = TruncToInt32(std::pow(static_cast<float>(m_qhLv), 2.2f));
   const double damageArrow = m_type == ArrowType::伤害箭 ? static_cast<double>(static_cast<float>(a) * 0.2f) : 0.0;
   const double result = GetBuffAtk(a) + (static_cast<double>(a) + strengthening) + damageArrow +
                         Weapon(b, insType::Atk, a) + Rune(b, insType::Atk, a);
@@ -143,8 +142,7 @@ double IdleArrowData::GetDamage(std::int32_t atk) const {
   const Bonuses b = CurrentBonuses();
   const float q = static_cast<float>(m_qhLv);
   const std::int32_t strengthening = TruncToInt32(q * q);
-  const double damageArrow =
-      m_type == ArrowType::伤害箭 ? static_cast<double>(static_cast<float>(atk) * 0.2f) : 0.0;
+  const double damageArrow = m_type == ArrowType::伤害箭 ? static_cast<double>(static_cast<float>(atk) * 0.2f) : 0.0;
   double base = GetBuffAtk(atk) + (static_cast<double>(atk) + strengthening) + damageArrow +
                 Weapon(b, insType::Atk, atk) + Rune(b, insType::Atk, atk);
   const int r = engine::Random::Range(0, 100);

@@ -31,7 +31,8 @@ void IdleBulletCreatorConfig::CreateBulletByIdx(std::int32_t idx, engine::Vector
       if (engine::Random::Range(0, 100) >= kBonusRollFrom)
         IdleResManager::GetInstance().AddCostItem(IdleResType::Money, kAlchemyGold);
     } else if (k == static_cast<std::int32_t>(ArrowType::钻石箭)) {
-      if (engine::Random::Range(0, 100) >= kBonusRollFrom) IdleResManager::GetInstance().AddCostItem(IdleResType::Diamon, 1);
+      if (engine::Random::Range(0, 100) >= kBonusRollFrom)
+        IdleResManager::GetInstance().AddCostItem(IdleResType::Diamon, 1);
     }
     list.erase(list.begin() + c);
   }

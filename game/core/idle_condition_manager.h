@@ -9,7 +9,8 @@
 
 namespace game {
 
-class IdleConditionManager : public engine::Behaviour<IdleConditionManager, infra::SingletonBehavior<IdleConditionManager>> {
+class IdleConditionManager
+    : public engine::Behaviour<IdleConditionManager, infra::SingletonBehavior<IdleConditionManager>> {
  public:
   // Right after the stage number rose: stages 10, 20, 50, 80 and 120 unlock arrow kinds 1, 2,
   // 3, 4 and 6.

@@ -168,10 +168,8 @@ engine::GameObject* IdleGqManager::SpawnMonster(std::int32_t templateIdx, const 
 }
 
 void IdleGqManager::OnClickChallenge() {
-  if (m_state != GqState::Challge)
-    Challenge();
-  else
-    m_chalegeTimer = GqRules::kChallengeSeconds;
+  if (m_state != GqState::Challge) Challenge();
+  else m_chalegeTimer = GqRules::kChallengeSeconds;
 }
 
 void IdleGqManager::Challenge() {

@@ -89,8 +89,7 @@ void IdleMonster::Die(std::int32_t arrowIdx) {
   std::int32_t slotBonus = 0;
   if (arrowIdx >= 0 && static_cast<std::size_t>(arrowIdx) < manager.m_arrowData.size())
     slotBonus = TruncToInt32(manager.GetArrowByIdx(arrowIdx).GetMainMoney(base));
-  else
-    engine::Debug::LogError("IdleMonster: no arrow " + std::to_string(arrowIdx) + " for the kill's gold bonus");
+  else engine::Debug::LogError("IdleMonster: no arrow " + std::to_string(arrowIdx) + " for the kill's gold bonus");
   m_money = SaturatingAdd(SaturatingAdd(base, weaponBonus), slotBonus);
 
   IdleResManager& wallet = IdleResManager::GetInstance();
@@ -129,9 +128,10 @@ void IdleMonster::ShowDamage(double dmg, bool critical) {
     text->bold = critical || (plain && plain->bold);
   }
   engine::Tween::LocalMoveY(number, 2.0f, kNumberSeconds);
-  engine::Tween::Scale(number, engine::Vector3::one(), kNumberSeconds).OnComplete([n = engine::Ref<engine::GameObject>(number)] {
-    if (engine::GameObject* go = n.get()) infra::SceneObjectPool::ReturnOrDestroy(*go);
-  });
+  engine::Tween::Scale(number, engine::Vector3::one(), kNumberSeconds)
+      .OnComplete([n = engine::Ref<engine::GameObject>(number)] {
+        if (engine::GameObject* go = n.get()) infra::SceneObjectPool::ReturnOrDestroy(*go);
+      });
 }
 
 }  // namespace game

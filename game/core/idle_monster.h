@@ -17,7 +17,7 @@ class IdleMonster : public engine::Behaviour<IdleMonster> {
   // Child under which damage numbers appear (looked up at Awake; the object itself otherwise).
   static constexpr const char* kTextNodeName = "textNode";
   static constexpr float kNumberSeconds = 0.35f;
-  static constexpr int kPooledNumbers = 256;  // damage numbers kept for reuse at most
+  static constexpr int kPooledNumbers = 256;          // damage numbers kept for reuse at most
   static constexpr std::int32_t kPetRoll = 5000;      // draws 0..4999
   static constexpr std::int32_t kPetRollFrom = 4984;  // 16 chances in 5000
   static constexpr std::int32_t kMaxPetsForHatch = 40;
@@ -25,8 +25,8 @@ class IdleMonster : public engine::Behaviour<IdleMonster> {
   float m_maxHP = 0.0f;
   float m_curHp = 0.0f;
   std::int32_t m_money = 0;
-  std::int32_t m_exp = 0;                // field mode only
-  ResType m_resType = ResType::Money;    // field mode only
+  std::int32_t m_exp = 0;              // field mode only
+  ResType m_resType = ResType::Money;  // field mode only
   engine::Ref<engine::GameObject> textNode;
   engine::Ref<engine::GameObject> textTemplate;  // a template object holding a TextMesh
 

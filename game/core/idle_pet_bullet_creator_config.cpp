@@ -14,7 +14,8 @@ void IdlePetBulletCreatorConfig::CreateBulletByIdx(std::int32_t idx, engine::Vec
   if (!StepEntry(idx, rotat)) return;
   const float spacing = bulletDatas[static_cast<std::size_t>(idx)].Angle;
   for (std::int32_t slot = 0; slot < n; ++slot)
-    MakeProjectile(static_cast<std::size_t>(idx), pos, rotat * engine::Quaternion::Euler(BulletFan::Angle(n, spacing, slot), 0.0f, 0.0f));
+    MakeProjectile(static_cast<std::size_t>(idx), pos,
+                   rotat * engine::Quaternion::Euler(BulletFan::Angle(n, spacing, slot), 0.0f, 0.0f));
 }
 
 }  // namespace game

@@ -20,8 +20,8 @@ void Refuse(const char* text) { IdleManager::GetInstance().ShowMsg(text, IdleCol
 
 std::int32_t Subtract(std::int32_t have, std::int32_t num) {
   const std::int64_t left = static_cast<std::int64_t>(have) - num;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      left, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(left, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
@@ -106,8 +106,9 @@ double IdleResManager::GetCostNum(IdleResType type) const {
 void IdleResManager::SaveData(SaveWriter& bf) const {
   bf.WriteInt32(IdleCommon::curVersion);
   bf.WriteDouble(m_held.m_money);
-  for (std::int32_t v : {m_held.m_diamod, m_held.m_killNum, m_held.m_keyA, m_held.m_keyB, m_held.m_watchVideoNum, m_held.m_curDiamonds, m_held.m_JingHua,
-                         m_held.m_keyC, m_held.m_doubleDamageNum, m_held.m_doubleMoneyNum, m_held.m_doubleSpeedNum, m_held.m_kaHun}) {
+  for (std::int32_t v : {m_held.m_diamod, m_held.m_killNum, m_held.m_keyA, m_held.m_keyB, m_held.m_watchVideoNum,
+                         m_held.m_curDiamonds, m_held.m_JingHua, m_held.m_keyC, m_held.m_doubleDamageNum,
+                         m_held.m_doubleMoneyNum, m_held.m_doubleSpeedNum, m_held.m_kaHun}) {
     bf.WriteInt32(v);
   }
   bf.WriteDouble(m_held.m_doubleMoneyTimer);
@@ -223,9 +224,7 @@ void IdleResManager::WatchSpeed() { WatchBoost(m_held.m_speedTimer, &IdleResMana
 void IdleResManager::WatchDoubleDamage() {
   WatchBoost(m_held.m_doubleDamageTimer, &IdleResManager::OnWatchDamageSuccess);
 }
-void IdleResManager::WatchDoubleMoney() {
-  WatchBoost(m_held.m_doubleMoneyTimer, &IdleResManager::OnWatchMoneySuccess);
-}
+void IdleResManager::WatchDoubleMoney() { WatchBoost(m_held.m_doubleMoneyTimer, &IdleResManager::OnWatchMoneySuccess); }
 
 void IdleResManager::StartBoost(bool& flag, double& timer, std::int32_t& counter) {
   const std::int32_t n = counter;
@@ -235,7 +234,9 @@ void IdleResManager::StartBoost(bool& flag, double& timer, std::int32_t& counter
   BattleCjLink::Get().AddCjNum(IdleCjType::观看广告, 1);
 }
 
-void IdleResManager::OnWatchSpeedSuccess() { StartBoost(m_held.m_isSpeed, m_held.m_speedTimer, m_held.m_doubleSpeedNum); }
+void IdleResManager::OnWatchSpeedSuccess() {
+  StartBoost(m_held.m_isSpeed, m_held.m_speedTimer, m_held.m_doubleSpeedNum);
+}
 void IdleResManager::OnWatchDamageSuccess() {
   StartBoost(m_held.m_isDoubleDamage, m_held.m_doubleDamageTimer, m_held.m_doubleDamageNum);
 }

@@ -93,7 +93,6 @@ class IdleResManager : public engine::Behaviour<IdleResManager, infra::Singleton
   // Per-frame countdown of the boosts (speed, double gold, double damage) and the ad cool-down.
   void Tick(float frameTime);
 
-
   [[nodiscard]] const Holdings& Held() const { return m_held; }
 
  private:

@@ -89,12 +89,9 @@ void ProjectileMover::ShowHitEffect(const engine::GameObject& effect, engine::Co
   const engine::Vector3 contact = t.position();
   const engine::Vector3 normal = (contact - other.worldCenter()).normalized();
   engine::Quaternion rot;
-  if (UseFirePointRotation)
-    rot = t.rotation() * engine::Quaternion::Euler(0.0f, 180.0f, 0.0f);
-  else if (!(rotationOffset == engine::Vector3::zero()))
-    rot = engine::Quaternion::Euler(rotationOffset);
-  else
-    rot = engine::Quaternion::LookRotation(normal);
+  if (UseFirePointRotation) rot = t.rotation() * engine::Quaternion::Euler(0.0f, 180.0f, 0.0f);
+  else if (!(rotationOffset == engine::Vector3::zero())) rot = engine::Quaternion::Euler(rotationOffset);
+  else rot = engine::Quaternion::LookRotation(normal);
   const engine::Vector3 at = contact + normal * hitOffset;
   if (auto* pool = infra::SceneObjectPool::For(effect, kPooledEffects)) {
     if (pool->Get(at, rot, kHitEffectSeconds) != nullptr) return;  // goes back by itself

@@ -36,7 +36,7 @@ class ProjectileMover : public engine::Behaviour<ProjectileMover> {
   engine::Ref<engine::Rigidbody> rb;
   engine::Ref<engine::Collider> trigger;
   std::vector<engine::Ref<engine::GameObject>> Detached;  // children that outlive the projectile
-  std::int32_t m_indx = 0;                                 // arrow index reported with a hit
+  std::int32_t m_indx = 0;                                // arrow index reported with a hit
 
   static constexpr int kPooledEffects = 256;  // hit effects kept for reuse at most
 

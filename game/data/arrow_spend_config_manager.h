@@ -10,7 +10,8 @@
 
 namespace game {
 
-class ArrowSpendConfigManager : public GameConfigManager<std::int32_t, ArrowSpendConfig>, public infra::Singleton<ArrowSpendConfigManager> {
+class ArrowSpendConfigManager : public GameConfigManager<std::int32_t, ArrowSpendConfig>,
+                                public infra::Singleton<ArrowSpendConfigManager> {
  public:
   static constexpr const char* kFileName = "cfg_ArrowSpend";
   ArrowSpendConfigManager() : GameConfigManager(kFileName) { RequireKeysFromOne(); }

@@ -21,8 +21,8 @@ namespace game {
 class BackgroundSaveWriter {
  public:
   // Writes `bytes` to `path`; false with `error` set when it could not.
-  using WriteFunction = std::function<bool(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                                           std::string& error)>;
+  using WriteFunction =
+      std::function<bool(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error)>;
   struct Result {
     std::string path;
     bool written = false;

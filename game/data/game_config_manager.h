@@ -31,9 +31,7 @@ class GameConfigManager {
 
   // A table of numbered rows (stages, levels, floors) must hold the keys 1, 2, ... without a
   // gap: otherwise a content error (ConfigError) naming the first missing key, or an empty table.
-  void RequireKeysFromOne() const
-    requires std::integral<TKey>
-  {
+  void RequireKeysFromOne() const requires std::integral<TKey> {
     if (config_dic.empty()) ThrowConfigError(config_file_name + ": no rows");
     TKey expected = 1;
     for (const auto& entry : config_dic) {

@@ -84,8 +84,8 @@ class Cursor {
 struct Parts {
   std::int64_t year = 1;
   int month = 1, day = 1, hour = 0, minute = 0, second = 0;
-  int weekDay = -1;                   // -1 when the text named none
-  std::optional<std::int64_t> zone;   // seconds east of universal time, when given
+  int weekDay = -1;                  // -1 when the text named none
+  std::optional<std::int64_t> zone;  // seconds east of universal time, when given
 };
 
 // Seconds since 1970-01-01 of the parts as written (no zone applied); nothing when invalid.
@@ -180,8 +180,8 @@ std::optional<std::int64_t> ParseGeneral(std::string_view text, bool& zoned) {
     if (!c.Name(kDays, p.weekDay)) return std::nullopt;
     if (c.Lit(',')) {
       c.SkipSpaces();
-      if (!c.Digits(1, 2, p.day) || !c.Lit(' ') || !c.Name(kMonths, month) || !c.Lit(' ') ||
-          !c.Digits(4, 4, year) || !c.Lit(' ') || !Time(c, p, false)) {
+      if (!c.Digits(1, 2, p.day) || !c.Lit(' ') || !c.Name(kMonths, month) || !c.Lit(' ') || !c.Digits(4, 4, year) ||
+          !c.Lit(' ') || !Time(c, p, false)) {
         return std::nullopt;
       }
     } else {
@@ -244,9 +244,10 @@ std::string FormatHttpDate(std::int64_t utcSeconds) {
   int d = 0;
   CivilFromDays(days, y, m, d);
   char text[64];
-  std::snprintf(text, sizeof text, "%s, %02d %s %04lld %02d:%02d:%02d GMT", kDays[static_cast<std::size_t>(WeekDay(days))], d,
-                kMonths[static_cast<std::size_t>(m - 1)], static_cast<long long>(y), static_cast<int>(secs / 3600),
-                static_cast<int>(secs / 60 % 60), static_cast<int>(secs % 60));
+  std::snprintf(text, sizeof text, "%s, %02d %s %04lld %02d:%02d:%02d GMT",
+                kDays[static_cast<std::size_t>(WeekDay(days))], d, kMonths[static_cast<std::size_t>(m - 1)],
+                static_cast<long long>(y), static_cast<int>(secs / 3600), static_cast<int>(secs / 60 % 60),
+                static_cast<int>(secs % 60));
   return text;
 }
 

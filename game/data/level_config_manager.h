@@ -10,7 +10,8 @@
 
 namespace game {
 
-class LevelConfigManager : public GameConfigManager<std::int32_t, LevelConfig>, public infra::Singleton<LevelConfigManager> {
+class LevelConfigManager : public GameConfigManager<std::int32_t, LevelConfig>,
+                           public infra::Singleton<LevelConfigManager> {
  public:
   static constexpr const char* kFileName = "cfg_Level";
   LevelConfigManager() : GameConfigManager(kFileName) { RequireKeysFromOne(); }

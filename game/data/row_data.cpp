@@ -61,7 +61,8 @@ I RowData::ParseInteger(int idx, const std::string& text, const char* typeName) 
   const std::string_view view = WithoutPlus(text);
   I value{};
   const auto result = std::from_chars(view.data(), view.data() + view.size(), value, 10);
-  if (view.empty() || result.ec != std::errc() || result.ptr != view.data() + view.size()) ThrowNotNumber(idx, typeName);
+  if (view.empty() || result.ec != std::errc() || result.ptr != view.data() + view.size())
+    ThrowNotNumber(idx, typeName);
   return value;
 }
 

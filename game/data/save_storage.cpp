@@ -93,7 +93,8 @@ std::string SaveStorage::TempPath(const std::string& path) {
 void SaveStorage::RemoveStaleTemporaries(const std::string& path) {
   const fs::path file(path);
   const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  const std::string prefixes[] = {file.filename().string() + ".tmp.", fs::path(BackupPath(path)).filename().string() + ".tmp."};
+  const std::string prefixes[] = {file.filename().string() + ".tmp.",
+                                  fs::path(BackupPath(path)).filename().string() + ".tmp."};
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
     const std::string name = entry.path().filename().string();

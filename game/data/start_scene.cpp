@@ -11,7 +11,9 @@
 
 namespace game {
 
-void StartScene::Register() { engine::SceneManager::RegisterScene(kName, [](engine::Scene&) { Build(); }); }
+void StartScene::Register() {
+  engine::SceneManager::RegisterScene(kName, [](engine::Scene&) { Build(); });
+}
 
 void StartScene::Build() {
   // The first cached ad lets the clock start; every later one only sets the flag again.
@@ -35,9 +37,7 @@ void StartScene::Build() {
 
 namespace {
 
-std::string WaitedText(double seconds) {
-  return "等待 " + std::to_string(static_cast<long long>(seconds)) + " 秒";
-}
+std::string WaitedText(double seconds) { return "等待 " + std::to_string(static_cast<long long>(seconds)) + " 秒"; }
 
 }  // namespace
 
@@ -65,8 +65,8 @@ std::string StartScene::StillWaitingReport() {
                            : clock->LastProblem().empty()
                                ? "while waiting for the network time from " + clock->SourceText()
                                : "after the network time from " + clock->SourceText() + " failed";
-  return "The game ended in the start screen " + what + " (waited " + std::to_string(waited) +
-         " s); " + kWayOutLog + ".";
+  return "The game ended in the start screen " + what + " (waited " + std::to_string(waited) + " s); " + kWayOutLog +
+         ".";
 }
 
 double StartStatus::WaitedSeconds() const {

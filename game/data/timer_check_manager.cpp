@@ -46,7 +46,8 @@ std::shared_ptr<INetworkDateSource> TimerCheckManager::DateSource() {
   return Settings().source;
 }
 
-void TimerCheckManager::SetClocks(std::function<double()> deviceLocalSeconds, std::function<double()> secondsSinceStart) {
+void TimerCheckManager::SetClocks(std::function<double()> deviceLocalSeconds,
+                                  std::function<double()> secondsSinceStart) {
   Settings().device = std::move(deviceLocalSeconds);
   Settings().sinceStart = std::move(secondsSinceStart);
 }

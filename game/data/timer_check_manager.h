@@ -55,12 +55,12 @@ class TimerCheckManager : public engine::Behaviour<TimerCheckManager, infra::Sin
   [[nodiscard]] const std::string& LastProblem() const { return m_lastProblem; }
 
   // Epoch is 1970-01-01 00:00:00 of the local calendar; every time below counts seconds from it.
-  double curServerTime = 0.0;   // network time of the latest periodic check
-  double m_ServerTime = 0.0;    // network time of the first fetch; set once
-  double m_allowTime = 0.0;     // tolerated lead of the game clock, seconds
-  double pauseTime = 0.0;       // game clock at the last pause
-  bool m_isGetServer = false;   // a network time is known
-  bool m_isServerTrue = true;   // no speed-up detected; once false, false for the run
+  double curServerTime = 0.0;  // network time of the latest periodic check
+  double m_ServerTime = 0.0;   // network time of the first fetch; set once
+  double m_allowTime = 0.0;    // tolerated lead of the game clock, seconds
+  double pauseTime = 0.0;      // game clock at the last pause
+  bool m_isGetServer = false;  // a network time is known
+  bool m_isServerTrue = true;  // no speed-up detected; once false, false for the run
   bool m_isLoadServerTime = false;
   std::int32_t m_errorNum = 0;  // failed or premature periodic checks; never reset
   bool isGo = false;            // the fetches have started

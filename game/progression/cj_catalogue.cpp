@@ -53,7 +53,8 @@ std::optional<std::vector<IdleCjConfigData>> CjCatalogue::Parse(const std::strin
       for (const char* key : {"need", "reward", "reward_type"}) {
         if (!tier.contains(key) || !IsInt32(tier[key])) return fail(at + "\"" + key + "\" must be a whole number");
       }
-      if (!tier.contains("reward_des") || !tier["reward_des"].is_string()) return fail(at + "\"reward_des\" must be text");
+      if (!tier.contains("reward_des") || !tier["reward_des"].is_string())
+        return fail(at + "\"reward_des\" must be text");
       const auto need = tier["need"].get<std::int32_t>();
       const auto reward = tier["reward"].get<std::int32_t>();
       const auto rewardType = tier["reward_type"].get<std::int32_t>();

@@ -47,8 +47,6 @@ std::optional<std::vector<IdleFwConfigData>> FwCatalogue::Parse(const std::strin
   return designs;
 }
 
-std::optional<std::vector<IdleFwConfigData>> FwCatalogue::Load() {
-  return catalogue::Load(kResource, &Parse);
-}
+std::optional<std::vector<IdleFwConfigData>> FwCatalogue::Load() { return catalogue::Load(kResource, &Parse); }
 
 }  // namespace game

@@ -76,9 +76,7 @@ bool IdleCjManager::GetReward(std::int32_t id) {
 
 void IdleCjManager::GetReward(IdleCjRewardType type, std::int32_t num) {
   switch (type) {
-    case IdleCjRewardType::Pet:
-      IdlePetManager::GetInstance().CreatePetByType(IdlePetQuality::ChuanShuo);
-      break;
+    case IdleCjRewardType::Pet: IdlePetManager::GetInstance().CreatePetByType(IdlePetQuality::ChuanShuo); break;
     case IdleCjRewardType::Diamonds:
       IdleResManager::GetInstance().AddCostItem(IdleResType::Diamon, num);
       Toast("钻石数量" + std::to_string(num));

@@ -38,9 +38,8 @@ void IdleFwManager::SetFwConfigData(std::vector<IdleFwConfigData> designs) {
 
 bool IdleFwManager::HasEveryQuality() const {
   for (std::int32_t q = static_cast<std::int32_t>(FwQuality::D); q <= static_cast<std::int32_t>(FwQuality::S); ++q) {
-    const bool found = std::any_of(m_fwCfgData.begin(), m_fwCfgData.end(), [q](const IdleFwConfigData& d) {
-      return static_cast<std::int32_t>(d.m_qua) == q;
-    });
+    const bool found = std::any_of(m_fwCfgData.begin(), m_fwCfgData.end(),
+                                   [q](const IdleFwConfigData& d) { return static_cast<std::int32_t>(d.m_qua) == q; });
     if (!found) return false;
   }
   return true;

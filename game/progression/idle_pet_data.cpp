@@ -19,11 +19,11 @@ struct QualityRow {
 };
 
 constexpr QualityRow kRows[] = {
-    {500, 800, 390, 690, 0, 300, 100, 300, 300, 10, 10, 10, 100, 80},     // Normal
-    {500, 800, 525, 725, 80, 380, 150, 350, 500, 20, 15, 12, 120, 90},    // JingLiang
-    {600, 900, 580, 780, 150, 450, 200, 400, 900, 30, 20, 15, 140, 100},  // YouXiu
-    {600, 900, 650, 850, 320, 620, 270, 470, 1500, 40, 28, 18, 168, 110}, // ShenHua
-    {700, 1000, 710, 910, 450, 750, 300, 500, 2500, 50, 40, 25, 200, 120} // ChuanShuo
+    {500, 800, 390, 690, 0, 300, 100, 300, 300, 10, 10, 10, 100, 80},      // Normal
+    {500, 800, 525, 725, 80, 380, 150, 350, 500, 20, 15, 12, 120, 90},     // JingLiang
+    {600, 900, 580, 780, 150, 450, 200, 400, 900, 30, 20, 15, 140, 100},   // YouXiu
+    {600, 900, 650, 850, 320, 620, 270, 470, 1500, 40, 28, 18, 168, 110},  // ShenHua
+    {700, 1000, 710, 910, 450, 750, 300, 500, 2500, 50, 40, 25, 200, 120}  // ChuanShuo
 };
 constexpr QualityRow kNoRow = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
@@ -38,7 +38,8 @@ const QualityRow& RowOrNone(IdlePetQuality q) {
 }
 
 constexpr IdleColor Rgb(int r, int g, int b) {
-  return IdleColor{static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1.0f};
+  return IdleColor{static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
+                   1.0f};
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ class IdlePetData {
   static constexpr int kSlotCount = 8;
   static constexpr std::int32_t kSlotLocked = -1;
   static constexpr std::int32_t kSlotEmpty = 0;
-  static constexpr std::int32_t kLastLv = 499;   // IsMaxLv from here on
+  static constexpr std::int32_t kLastLv = 499;     // IsMaxLv from here on
   static constexpr std::int32_t kUnlockStep = 25;  // a level that unlocks slots
 
   // Generates a new pet: level 1, random kind, quality (`qua` unless None), aptitudes, all

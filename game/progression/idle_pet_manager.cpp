@@ -85,7 +85,9 @@ IdlePetData* IdlePetManager::CreatePet() {
     pet.Init(IdlePetQuality::None);
   } else {
     const int r = engine::Random::Range(0, 100);
-    const IdlePetQuality q = r <= 79 ? IdlePetQuality::YouXiu : r <= 96 ? IdlePetQuality::ShenHua : IdlePetQuality::ChuanShuo;
+    const IdlePetQuality q = r <= 79   ? IdlePetQuality::YouXiu
+                             : r <= 96 ? IdlePetQuality::ShenHua
+                                       : IdlePetQuality::ChuanShuo;
     pet.Init(q);
   }
   // While the wallet refuses the essence the pet is kept, so nothing is lost.

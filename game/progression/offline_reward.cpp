@@ -19,8 +19,8 @@ namespace {
 
 std::int32_t Times(std::int32_t value, std::int32_t factor) {
   const std::int64_t v = static_cast<std::int64_t>(value) * factor;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace

@@ -17,10 +17,10 @@ class OfflineReward {
   OfflineReward(const OfflineReward&) = delete;
   OfflineReward& operator=(const OfflineReward&) = delete;
 
-  static constexpr std::int32_t kMinMinutes = 10;   // the panel opens above this
-  static constexpr std::int32_t kMaxMinutes = 240;  // time counted at most
-  static constexpr std::int32_t kAdFactor = 10;     // resources after an ad
-  static constexpr std::int32_t kAdCountFactor = 5; // pets and achievement counts after an ad
+  static constexpr std::int32_t kMinMinutes = 10;    // the panel opens above this
+  static constexpr std::int32_t kMaxMinutes = 240;   // time counted at most
+  static constexpr std::int32_t kAdFactor = 10;      // resources after an ad
+  static constexpr std::int32_t kAdCountFactor = 5;  // pets and achievement counts after an ad
 
   // Whether a load `minutes` away (fractional) opens the panel.
   [[nodiscard]] static bool IsAway(double minutes) { return minutes > kMinMinutes; }
@@ -53,8 +53,8 @@ class OfflineReward {
   std::int32_t m_rewardPet = 0;
 
  private:
-  bool Pay(std::int32_t money, std::int32_t diamonds, std::int32_t arrows, std::int32_t cjMoney,
-           std::int32_t cjArrows, std::int32_t pets);
+  bool Pay(std::int32_t money, std::int32_t diamonds, std::int32_t arrows, std::int32_t cjMoney, std::int32_t cjArrows,
+           std::int32_t pets);
 
   bool m_open = false;
   std::shared_ptr<int> m_alive = std::make_shared<int>(0);

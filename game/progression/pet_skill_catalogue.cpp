@@ -21,7 +21,8 @@ std::optional<std::vector<IdlePetSkillData>> PetSkillCatalogue::Parse(const std:
       if (!item.contains(key) || !item[key].is_string()) return fail(where + "\"" + key + "\" must be text");
     }
     for (const char* key : {"id", "quality", "ins", "value"}) {
-      if (!item.contains(key) || !item[key].is_number_integer()) return fail(where + "\"" + key + "\" must be a whole number");
+      if (!item.contains(key) || !item[key].is_number_integer())
+        return fail(where + "\"" + key + "\" must be a whole number");
     }
     IdlePetSkillData s;
     const auto id = item["id"].get<std::int64_t>();
@@ -29,7 +30,8 @@ std::optional<std::vector<IdlePetSkillData>> PetSkillCatalogue::Parse(const std:
     const auto ins = item["ins"].get<std::int64_t>();
     const auto value = item["value"].get<std::int64_t>();
     if (id < 1 || id > 1000000) return fail(where + "\"id\" must be 1 to 1000000");
-    if (!ids.insert(static_cast<std::int32_t>(id)).second) return fail(where + "\"id\" " + std::to_string(id) + " is used twice");
+    if (!ids.insert(static_cast<std::int32_t>(id)).second)
+      return fail(where + "\"id\" " + std::to_string(id) + " is used twice");
     if (qua < 1 || qua > 4) return fail(where + "\"quality\" must be 1 to 4");
     if (ins < 1 || ins > 5) return fail(where + "\"ins\" must be 1 to 5");
     if (value < 0 || value > 1000) return fail(where + "\"value\" must be 0 to 1000");

@@ -47,8 +47,6 @@ std::optional<std::vector<ShopConfigData>> ShopCatalogue::Parse(const std::strin
   return items;
 }
 
-std::optional<std::vector<ShopConfigData>> ShopCatalogue::Load() {
-  return catalogue::Load(kResource, &Parse);
-}
+std::optional<std::vector<ShopConfigData>> ShopCatalogue::Load() { return catalogue::Load(kResource, &Parse); }
 
 }  // namespace game

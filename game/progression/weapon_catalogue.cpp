@@ -64,8 +64,6 @@ std::optional<std::vector<WeaponConfigData>> WeaponCatalogue::Parse(const std::s
   return weapons;
 }
 
-std::optional<std::vector<WeaponConfigData>> WeaponCatalogue::Load() {
-  return catalogue::Load(kResource, &Parse);
-}
+std::optional<std::vector<WeaponConfigData>> WeaponCatalogue::Load() { return catalogue::Load(kResource, &Parse); }
 
 }  // namespace game

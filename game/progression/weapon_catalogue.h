@@ -16,8 +16,7 @@ class WeaponCatalogue {
 
   // Parses catalogue text into weapons (level 1, locked). Absent, with `error` naming the
   // weapon and field, when the text is not a valid catalogue.
-  [[nodiscard]] static std::optional<std::vector<WeaponConfigData>> Parse(const std::string& text,
-                                                                          std::string* error);
+  [[nodiscard]] static std::optional<std::vector<WeaponConfigData>> Parse(const std::string& text, std::string* error);
   // Loads and parses the resource; absent, with a content error line, when missing or invalid.
   [[nodiscard]] static std::optional<std::vector<WeaponConfigData>> Load();
 };

@@ -40,7 +40,7 @@ class WeaponConfigData {
   std::string m_icon;
   std::vector<std::int32_t> m_levValu;  // entry L-1: cost from level L to L+1
   std::int32_t m_maxLev = 1;
-  std::vector<std::int32_t> m_value;    // entry L-1: value at level L
+  std::vector<std::int32_t> m_value;  // entry L-1: value at level L
   std::int32_t m_curLev = 1;
   bool isUnlock = false;
 

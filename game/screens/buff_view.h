@@ -9,9 +9,9 @@ namespace game::screens {
 
 class BuffView : public engine::Behaviour<BuffView, ScreenView> {
  public:
-  static constexpr const char* kSpeedPath = "抽屉/增益/攻速/时长";     // m_Speedtext
-  static constexpr const char* kDamagePath = "抽屉/增益/伤害/时长";    // m_Damagetext
-  static constexpr const char* kMoneyPath = "抽屉/增益/金币/时长";     // m_Moneytext
+  static constexpr const char* kSpeedPath = "抽屉/增益/攻速/时长";   // m_Speedtext
+  static constexpr const char* kDamagePath = "抽屉/增益/伤害/时长";  // m_Damagetext
+  static constexpr const char* kMoneyPath = "抽屉/增益/金币/时长";   // m_Moneytext
   static constexpr int kBaseMinutes = 20;
 
   void Update() override;

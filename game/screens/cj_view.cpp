@@ -17,7 +17,8 @@ void CjView::RefresCell() {
   const auto& all = IdleCjManager::GetInstance().GetCjData();
   m_rowIds.resize(all.size());
   m_rows.Fill(
-      all.size(), [this](engine::GameObject& row, std::size_t i) { Bind(row, "Button", [this, i] { Claim(m_rowIds[i]); }); },
+      all.size(),
+      [this](engine::GameObject& row, std::size_t i) { Bind(row, "Button", [this, i] { Claim(m_rowIds[i]); }); },
       [this, &all](engine::GameObject& row, std::size_t i) {
         m_rowIds[i] = all[i].m_id;
         FillRow(row, all[i]);

@@ -17,8 +17,9 @@ namespace {
 
 template <class T>
 PanelEntry Entry(const char* name, const char* label, const char* icon, int place, bool closable = true) {
-  return {name, label, icon, place,
-          [label, closable] { return static_cast<ScreenPanel*>(ScreenPanel::Create<T>(T::kLayoutPath, label, closable)); }};
+  return {name, label, icon, place, [label, closable] {
+            return static_cast<ScreenPanel*>(ScreenPanel::Create<T>(T::kLayoutPath, label, closable));
+          }};
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ void GqView::Awake() {
     for (std::int32_t num = 1; num <= kPetLevels; ++num) {
       engine::GameObject& row = *m_petLevels.Row(static_cast<std::size_t>(num - 1));
       SetText(row, "名称", "森林" + std::to_string(num) + "层");
-      SetText(row, "条件", "第" + std::to_string(GqRules::PetChallengeStage(num)) + "关解锁 · 钥匙×" + std::to_string(num));
+      SetText(row, "条件",
+              "第" + std::to_string(GqRules::PetChallengeStage(num)) + "关解锁 · 钥匙×" + std::to_string(num));
       Bind(row, "", [num] {
         if (IdleGqManager* field = IdleGqManager::Find()) field->ChallengePetData(num);
       });

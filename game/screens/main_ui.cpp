@@ -84,7 +84,8 @@ void MainUI::BuildPanels() {
     const PanelEntry* entry = entries[i];
     ScreenPanel* panel = entry->create ? entry->create() : nullptr;
     m_panelsByName.emplace_back(entry->name, panel);
-    if (m_views.size() <= static_cast<std::size_t>(entry->place)) m_views.resize(static_cast<std::size_t>(entry->place) + 1);
+    if (m_views.size() <= static_cast<std::size_t>(entry->place))
+      m_views.resize(static_cast<std::size_t>(entry->place) + 1);
     m_views[static_cast<std::size_t>(entry->place)] = panel;
     if (button == nullptr) continue;
     engine::GameObject& copy = engine::GameObject::Instantiate(*button, &menu->transform());
@@ -147,8 +148,7 @@ void MainUI::RefreshStage() {
       SetText(kStagePath, "宠物森林挑战中");
       SetText(kTimerPath, TimeLeft(*field));
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -29,7 +29,8 @@ std::vector<const PanelEntry*> PanelRegistry::Menu() {
   std::vector<const PanelEntry*> menu;
   for (const PanelEntry& e : Entries())
     if (e.place != PanelEntry::kNoPlace) menu.push_back(&e);
-  std::stable_sort(menu.begin(), menu.end(), [](const PanelEntry* a, const PanelEntry* b) { return a->place < b->place; });
+  std::stable_sort(menu.begin(), menu.end(),
+                   [](const PanelEntry* a, const PanelEntry* b) { return a->place < b->place; });
   return menu;
 }
 

@@ -8,8 +8,7 @@
 
 namespace game::screens {
 
-engine::GameObject* ScreenPanel::BuildFramed(std::string_view contentLayout, const std::string& title,
-                                             bool closable) {
+engine::GameObject* ScreenPanel::BuildFramed(std::string_view contentLayout, const std::string& title, bool closable) {
   engine::GameObject* frameRoot = BuildScreenLayout(kFrameLayout);
   if (frameRoot == nullptr) return nullptr;
   engine::GameObject* area = engine::ui::FindPath(*frameRoot, kContentPath);
@@ -19,7 +18,8 @@ engine::GameObject* ScreenPanel::BuildFramed(std::string_view contentLayout, con
     engine::Object::DestroyImmediate(frameRoot);
     return nullptr;
   }
-  if (auto* canvas = frameRoot->GetComponent<engine::ui::Canvas>()) canvas->sortingOrder = closable ? kSortingOrder : kModalSortingOrder;
+  if (auto* canvas = frameRoot->GetComponent<engine::ui::Canvas>())
+    canvas->sortingOrder = closable ? kSortingOrder : kModalSortingOrder;
   if (auto* t = engine::ui::FindWidget<engine::ui::Text>(*frameRoot, kTitlePath)) t->text = title;
   if (engine::GameObject* close = engine::ui::FindPath(*frameRoot, kClosePath)) close->SetActive(closable);
   if (engine::GameObject* backdrop = engine::ui::FindPath(*frameRoot, kBackdropPath)) backdrop->SetActive(!closable);

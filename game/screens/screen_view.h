@@ -52,8 +52,7 @@ class ScreenView : public engine::Component {
 
 // Builds the layout at `resourcePath` ("ui/main_ui") under `parent`; null (logged) when it
 // does not load.
-[[nodiscard]] engine::GameObject* BuildScreenLayout(std::string_view resourcePath,
-                                                    engine::Transform* parent = nullptr);
+[[nodiscard]] engine::GameObject* BuildScreenLayout(std::string_view resourcePath, engine::Transform* parent = nullptr);
 
 }  // namespace game::screens
 

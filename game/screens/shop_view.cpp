@@ -29,7 +29,9 @@ void ShopView::Awake() {
 void ShopView::UpdateAllShop() {
   m_rows.Fill(
       IdleShopManager::GetInstance().GetAllShopData().size(),
-      [this](engine::GameObject& row, std::size_t i) { Bind(row, "buyBtn", [this, i] { BuyItem(static_cast<std::int32_t>(i)); }); },
+      [this](engine::GameObject& row, std::size_t i) {
+        Bind(row, "buyBtn", [this, i] { BuyItem(static_cast<std::int32_t>(i)); });
+      },
       [this](engine::GameObject&, std::size_t i) { UpdateItem(static_cast<std::int32_t>(i)); });
 }
 
@@ -42,7 +44,8 @@ void ShopView::UpdateItem(std::int32_t idx) {
   if (auto* icon = Widget<engine::ui::Image>(*row, "iconGm/icon")) icon->sprite = item->m_icon;
   SetText(*row, "needMoney/Text", std::to_string(item->m_moneyNum));
   if (auto* price = Widget<engine::ui::Text>(*row, "needMoney/Text")) price->color = PriceColour(item->m_moneyType);
-  if (auto* price = Widget<engine::ui::Image>(*row, "needMoney")) price->sprite = IdleTools::GetIconByResType(item->m_moneyType);
+  if (auto* price = Widget<engine::ui::Image>(*row, "needMoney"))
+    price->sprite = IdleTools::GetIconByResType(item->m_moneyType);
   SetText(*row, "buyBtn/num", item->GetBuyNumText());
   if (auto* button = Widget<engine::ui::Button>(*row, "buyBtn")) button->interactable = ShopRules::CanPress(idx);
 }

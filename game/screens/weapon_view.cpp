@@ -21,7 +21,9 @@ void WeaponView::Update() {
 void WeaponView::UpdateAllWeapon() {
   m_rows.Fill(
       IdleWeaponManager::GetInstance().GetAllWeaponData().size(),
-      [this](engine::GameObject& row, std::size_t i) { Bind(row, "lvBtn", [this, i] { ClickLvUp(static_cast<std::int32_t>(i)); }); },
+      [this](engine::GameObject& row, std::size_t i) {
+        Bind(row, "lvBtn", [this, i] { ClickLvUp(static_cast<std::int32_t>(i)); });
+      },
       [this](engine::GameObject&, std::size_t i) { UpdateItem(static_cast<std::int32_t>(i)); });
 }
 

@@ -53,7 +53,13 @@ std::vector<std::string> ContentCheck::Run() {
   CheckTable([] { return ArrowSpendConfig::ConfigMap().size(); }, errors);
   CheckTable([] { return LevelConfig::ConfigMap().size(); }, errors);
   // Tables that load must also reach as far as the battle's rules go.
-  if (errors.size() == beforeTables) CheckTable([] { BattleTables::Check(); return true; }, errors);
+  if (errors.size() == beforeTables)
+    CheckTable(
+        [] {
+          BattleTables::Check();
+          return true;
+        },
+        errors);
   return errors;
 }
 

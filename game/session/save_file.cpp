@@ -33,7 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 struct LoadedArrow {
   std::int32_t lev = 1;
   bool unlock = false;
@@ -84,7 +83,8 @@ bool ResourcesPossible(const IdleResManager& res) {
   if (IdleCommon::version < 1 || IdleCommon::version > IdleCommon::curVersion) return false;
   const IdleResManager::Holdings& held = res.Held();
   if (!NonNegativeFinite(held.m_money)) return false;
-  for (std::int32_t v : {held.m_diamod, held.m_killNum, held.m_keyA, held.m_keyB, held.m_JingHua, held.m_keyC, held.m_kaHun}) {
+  for (std::int32_t v :
+       {held.m_diamod, held.m_killNum, held.m_keyA, held.m_keyB, held.m_JingHua, held.m_keyC, held.m_kaHun}) {
     if (v < 0) return false;
   }
   // A boost that ran out leaves its timer a little below zero: only a non-number is impossible.
@@ -118,7 +118,8 @@ bool CheckWhole(SaveReader r, Header& header, bool& isNewDay) {
   auto runes = Scratch(IdleFwManager::GetInstance());
   auto cj = Scratch(IdleCjManager::GetInstance());
   auto tower = Scratch(Stages());
-  const bool ok = LoadSections(r, isNewDay, *weapons, *res, *shop, *pets, *runes, *cj, *tower, true) && r.Remaining() == 0;
+  const bool ok =
+      LoadSections(r, isNewDay, *weapons, *res, *shop, *pets, *runes, *cj, *tower, true) && r.Remaining() == 0;
   IdleCommon::version = versionBefore;
   return ok;
 }

@@ -17,7 +17,8 @@ std::optional<std::int32_t> AsInt(const nlohmann::json& v) {
       return static_cast<std::int32_t>(u);
     }
     const auto i = v.get<std::int64_t>();
-    if (i < std::numeric_limits<std::int32_t>::min() || i > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+    if (i < std::numeric_limits<std::int32_t>::min() || i > std::numeric_limits<std::int32_t>::max())
+      return std::nullopt;
     return static_cast<std::int32_t>(i);
   }
   if (v.is_number_float()) {
@@ -82,7 +83,8 @@ std::optional<nlohmann::json> OpenList(const std::string& text, const char* key,
   } catch (const nlohmann::json::parse_error& e) {
     return fail(std::string("not valid JSON: ") + e.what());  // the text names line and column
   }
-  if (!doc.is_object() || !doc.contains(key) || !doc[key].is_array()) return fail(std::string("no \"") + key + "\" list");
+  if (!doc.is_object() || !doc.contains(key) || !doc[key].is_array())
+    return fail(std::string("no \"") + key + "\" list");
   return std::move(doc[key]);
 }
 

@@ -22,11 +22,11 @@ enum class IdleResType : std::int32_t {
 // Attribute kinds of bonus slots, weapons and runes.
 enum class insType : std::int32_t {
   Atk = 1,
-  Bj = 2,     // crit rate, percent points
-  BjVal = 3,  // crit damage, percent
-  Money = 4,  // gold bonus
-  FinAtk = 5, // final damage, percent
-  CD = 6,     // cool-down
+  Bj = 2,      // crit rate, percent points
+  BjVal = 3,   // crit damage, percent
+  Money = 4,   // gold bonus
+  FinAtk = 5,  // final damage, percent
+  CD = 6,      // cool-down
   KillMoney = 7,
   Diamond = 8,
   Speed = 9,  // bow animation speed
@@ -87,7 +87,14 @@ enum class ShopType : std::int32_t {
 enum class FwQuality : std::int32_t { D = 1, C = 2, B = 3, A = 4, S = 5 };
 
 enum class PetType : std::int32_t { FeiLong = 1, ChouLong = 2, She = 3, ShuangHua = 4 };
-enum class IdlePetQuality : std::int32_t { None = 0, Normal = 1, JingLiang = 2, YouXiu = 3, ShenHua = 4, ChuanShuo = 5 };
+enum class IdlePetQuality : std::int32_t {
+  None = 0,
+  Normal = 1,
+  JingLiang = 2,
+  YouXiu = 3,
+  ShenHua = 4,
+  ChuanShuo = 5
+};
 enum class PetSkillQuality : std::int32_t { ChuJi = 1, ZhongJi = 2, GaoJi = 3, SJ = 4 };
 enum class PetIns : std::int32_t { Speed = 1, PetAtk = 2, PetBj = 3, PetBjValue = 4, PetArrow = 5 };
 

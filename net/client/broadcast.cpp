@@ -20,8 +20,7 @@ void NetClientBase::Broadcast(std::int32_t port, std::function<void(bool, const 
   auto finishFalse = [report] {
     if (*report) (*report)(false, "");
   };
-  if (port < 1 || port > 65535 || detail::ResolveIpv4(io, BroadcastAddress(), address))
-    return finishFalse();
+  if (port < 1 || port > 65535 || detail::ResolveIpv4(io, BroadcastAddress(), address)) return finishFalse();
   auto socket = std::make_shared<asio::ip::udp::socket>(io);
   asio::error_code ec;
   socket->open(asio::ip::udp::v4(), ec);
@@ -59,13 +58,12 @@ void NetClientBase::Broadcast(std::int32_t port, std::function<void(bool, const 
     });
   };
   asio::post(io, [socket, search, finish, ping, timeoutMs = ConnectTimeout()] {
-    socket->async_receive_from(asio::buffer(search->buffer), search->from,
-                               [search, finish, ping](const asio::error_code& e, std::size_t) {
-                                 (void)ping;
-                                 if (e) return finish(false, "");
-                                 finish(true, search->from.address().to_string() + ":" +
-                                                  std::to_string(search->from.port()));
-                               });
+    socket->async_receive_from(
+        asio::buffer(search->buffer), search->from, [search, finish, ping](const asio::error_code& e, std::size_t) {
+          (void)ping;
+          if (e) return finish(false, "");
+          finish(true, search->from.address().to_string() + ":" + std::to_string(search->from.port()));
+        });
     search->timeout.expires_after(std::chrono::milliseconds(timeoutMs));
     search->timeout.async_wait([finish](const asio::error_code& e) {
       if (!e) finish(false, "");

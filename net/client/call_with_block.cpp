@@ -5,8 +5,7 @@
 
 namespace net {
 
-Bytes BuildCallWithBlock(std::span<const std::uint8_t> encodedCall,
-                         std::span<const std::uint8_t> block) {
+Bytes BuildCallWithBlock(std::span<const std::uint8_t> encodedCall, std::span<const std::uint8_t> block) {
   Bytes out(8 + encodedCall.size() + block.size());
   WriteInt32Le(out.data(), static_cast<std::int32_t>(encodedCall.size()));
   std::copy(encodedCall.begin(), encodedCall.end(), out.begin() + 4);
@@ -15,8 +14,7 @@ Bytes BuildCallWithBlock(std::span<const std::uint8_t> encodedCall,
   return out;
 }
 
-void ResolvingRT(std::span<const std::uint8_t> buffer,
-                 const std::function<void(FuncData call, Bytes block)>& call) {
+void ResolvingRT(std::span<const std::uint8_t> buffer, const std::function<void(FuncData call, Bytes block)>& call) {
   if (buffer.size() < 8) throw SerializeError("call-with-block shorter than its two lengths");
   const std::int32_t n = ReadInt32Le(buffer.data());
   if (n < 0 || static_cast<std::size_t>(n) > buffer.size() - 8)

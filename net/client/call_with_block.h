@@ -20,12 +20,10 @@
 namespace net {
 
 // The layout for `encodedCall` and `block`.
-[[nodiscard]] Bytes BuildCallWithBlock(std::span<const std::uint8_t> encodedCall,
-                                       std::span<const std::uint8_t> block);
+[[nodiscard]] Bytes BuildCallWithBlock(std::span<const std::uint8_t> encodedCall, std::span<const std::uint8_t> block);
 
 // ResolvingRT: splits `buffer`, decodes the call and passes it with the block to `call`.
 // Throws SerializeError when a length runs outside the buffer or the call does not decode.
-void ResolvingRT(std::span<const std::uint8_t> buffer,
-                 const std::function<void(FuncData call, Bytes block)>& call);
+void ResolvingRT(std::span<const std::uint8_t> buffer, const std::function<void(FuncData call, Bytes block)>& call);
 
 }  // namespace net

@@ -14,7 +14,7 @@
 namespace net {
 
 class ClientSocket {
-public:
+ public:
   using ReceiveDone = std::function<void(std::error_code error, std::size_t bytes)>;
 
   virtual ~ClientSocket() = default;

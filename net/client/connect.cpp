@@ -34,12 +34,9 @@ ConnectTask Reported(bool outcome, const ConnectCallback& result) {
 
 ConnectTask NetClientBase::Connect() { return Connect(Host(), Port(), {}); }
 
-ConnectTask NetClientBase::Connect(ConnectCallback result) {
-  return Connect(Host(), Port(), std::move(result));
-}
+ConnectTask NetClientBase::Connect(ConnectCallback result) { return Connect(Host(), Port(), std::move(result)); }
 
-ConnectTask NetClientBase::Connect(const std::string& host, std::int32_t port,
-                                   ConnectCallback result) {
+ConnectTask NetClientBase::Connect(const std::string& host, std::int32_t port, ConnectCallback result) {
   openClient_.store(true);
   ClaimInstance();
   if (HasSocket()) {
@@ -80,8 +77,7 @@ void NetClientBase::OnConnected(bool result) {
 
 // UDP: the socket's peer is fixed; a SendHeartbeat probe goes out every 100 ms until any
 // datagram arrives (accepted) or ConnectTimeout passes or the socket fails (refused).
-ConnectTask NetClientBase::ConnectResult(const std::string& host, std::int32_t port,
-                                         ConnectCallback result) {
+ConnectTask NetClientBase::ConnectResult(const std::string& host, std::int32_t port, ConnectCallback result) {
   Io().Start();
   auto& io = Io().Context();
   asio::ip::address_v4 address;
@@ -121,17 +117,17 @@ ConnectTask NetClientBase::ConnectResult(const std::string& host, std::int32_t p
     });
   };
   auto buffer = std::make_shared<Bytes>(1024);
-  const bool armed = socket->Receive(buffer, [this, attempt, probe, timeout, fail, sendProbe](
-                                                 const std::error_code& ec, std::size_t) {
-    (void)sendProbe;  // keeps the probe loop alive until the attempt is over
-    if (ec || !openClient_.load()) return fail();  // refused, or closed while it ran
-    if (!attempt->Settle()) return;
-    probe->cancel();
-    timeout->cancel();
-    SetConnected(true);
-    StartupThread();
-    attempt->Finish(true);
-  });
+  const bool armed =
+      socket->Receive(buffer, [this, attempt, probe, timeout, fail, sendProbe](const std::error_code& ec, std::size_t) {
+        (void)sendProbe;                               // keeps the probe loop alive until the attempt is over
+        if (ec || !openClient_.load()) return fail();  // refused, or closed while it ran
+        if (!attempt->Settle()) return;
+        probe->cancel();
+        timeout->cancel();
+        SetConnected(true);
+        StartupThread();
+        attempt->Finish(true);
+      });
   if (!armed) {
     fail();
     return attempt->task;

@@ -7,8 +7,7 @@
 namespace net {
 
 namespace {
-constexpr const char* kRpcHint =
-    "请在调试模式下, 在检视面板中查看已注册的远程方法!";
+constexpr const char* kRpcHint = "请在调试模式下, 在检视面板中查看已注册的远程方法!";
 
 FuncData DecodeCall(std::span<const std::uint8_t> payload) {
   return NetConvert::Deserialize(payload, 0, static_cast<std::int64_t>(payload.size()));
@@ -16,8 +15,8 @@ FuncData DecodeCall(std::span<const std::uint8_t> payload) {
 }  // namespace
 
 // Every frame clears the missed-heartbeat count; then it goes where its command says.
-void NetClientBase::ReceiveData(std::uint8_t cmd, std::span<const std::uint8_t> buffer,
-                                std::int32_t index, std::int32_t count) {
+void NetClientBase::ReceiveData(std::uint8_t cmd, std::span<const std::uint8_t> buffer, std::int32_t index,
+                                std::int32_t count) {
   resolveAmount.fetch_add(1);
   heart_.store(0);
   if (index < 0 || count < 0 || static_cast<std::size_t>(index) + static_cast<std::size_t>(count) > buffer.size())
@@ -35,35 +34,17 @@ void NetClientBase::ReceiveData(std::uint8_t cmd, std::span<const std::uint8_t> 
         ThreadRpc(call.name, call.pars);
         break;
       }
-      case FrameRoute::HeartbeatRequest:
-        QueueFrame(SendBuffer(NetCmd::RevdHeartbeat, Bytes{}));
-        break;
-      case FrameRoute::HeartbeatAnswer:
-        break;
-      case FrameRoute::ExceededNumber:
-        SetPendingState(ConnectState::ExceededNumber);
-        break;
-      case FrameRoute::BlockConnection:
-        SetPendingState(ConnectState::BlockConnection);
-        break;
-      case FrameRoute::ReliableChunk:
-        ReceiveReliable(cmd, payload);
-        break;
-      case FrameRoute::ReliableAck:
-        ReceiveAcknowledge(payload);
-        break;
-      case FrameRoute::SwitchPort:
-        ReceiveSwitchPort(payload);
-        break;
-      case FrameRoute::Identify:
-        ReceiveIdentify(payload);
-        break;
-      case FrameRoute::OperationSync:
-        ReceiveOperations(payload);
-        break;
+      case FrameRoute::HeartbeatRequest: QueueFrame(SendBuffer(NetCmd::RevdHeartbeat, Bytes{})); break;
+      case FrameRoute::HeartbeatAnswer: break;
+      case FrameRoute::ExceededNumber: SetPendingState(ConnectState::ExceededNumber); break;
+      case FrameRoute::BlockConnection: SetPendingState(ConnectState::BlockConnection); break;
+      case FrameRoute::ReliableChunk: ReceiveReliable(cmd, payload); break;
+      case FrameRoute::ReliableAck: ReceiveAcknowledge(payload); break;
+      case FrameRoute::SwitchPort: ReceiveSwitchPort(payload); break;
+      case FrameRoute::Identify: ReceiveIdentify(payload); break;
+      case FrameRoute::OperationSync: ReceiveOperations(payload); break;
       case FrameRoute::Raw:
-        if (OnRevdCustomBufferHandle.HasSubscribers())
-          OnRevdCustomBufferHandle.Invoke(cmd, buffer, index, count);
+        if (OnRevdCustomBufferHandle.HasSubscribers()) OnRevdCustomBufferHandle.Invoke(cmd, buffer, index, count);
         break;
     }
   } catch (const std::exception& e) {
@@ -78,9 +59,7 @@ void NetClientBase::ReceiveReliable(std::uint8_t cmd, std::span<const std::uint8
     return;
   }
   ReliableReceiver::Handlers handlers;
-  handlers.acknowledge = [this](std::int32_t i, bool complete, std::uint8_t c) {
-    QueueAcknowledge(i, complete, c);
-  };
+  handlers.acknowledge = [this](std::int32_t i, bool complete, std::uint8_t c) { QueueAcknowledge(i, complete, c); };
   handlers.call = [this](FuncData call) { AddRpcBuffer(call.name, call.pars); };
   handlers.rawData = [this](const Bytes& data) {
     if (OnRevdRTDataBuffer.HasSubscribers()) OnRevdRTDataBuffer.Invoke(data);
@@ -145,8 +124,7 @@ void NetClientBase::ReceiveOperations(std::span<const std::uint8_t> payload) {
 }
 
 void NetClientBase::QueueAcknowledge(std::int32_t index, bool complete, std::uint8_t cmd) {
-  QueueFrame(SendBuffer(NetCmd::ReliableCallback, std::string(),
-                        Pars{Value(index), Value(complete), Value(cmd)}));
+  QueueFrame(SendBuffer(NetCmd::ReliableCallback, std::string(), Pars{Value(index), Value(complete), Value(cmd)}));
 }
 
 // Queues one RevdBuffer per main-table handler of `func`, in registration order.

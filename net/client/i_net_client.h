@@ -20,7 +20,7 @@ using LogTextEvent = Event<const std::string&>;
 using StateEvent = Event<>;
 
 class INetClient {
-public:
+ public:
   virtual ~INetClient() = default;
 
   LogTextEvent LogRpc;
@@ -47,7 +47,7 @@ public:
 
 // The client's log lines go to an object of this kind (BindLogHandle).
 class IDebugHandle {
-public:
+ public:
   virtual ~IDebugHandle() = default;
   virtual void Log(const std::string& msg) = 0;
   virtual void LogRpc(const std::string& msg) = 0;
@@ -56,7 +56,7 @@ public:
 
 // The client's state events go to an object of this kind (BindNetworkHandle).
 class INetworkHandle {
-public:
+ public:
   virtual ~INetworkHandle() = default;
   virtual void OnConnected() = 0;
   virtual void OnConnectFailed() = 0;

@@ -17,7 +17,7 @@ namespace net {
 using Pars = std::vector<Value>;
 
 class ISendHandle {
-public:
+ public:
   virtual ~ISendHandle() = default;
 
   // 0-1: raw frames. Commands below 5 leave as OtherCmd (10).
@@ -35,28 +35,23 @@ public:
   // (13) where none is given. `progress` may be empty.
   void SendRT(const std::string& func, const Pars& pars);
   void SendRT(std::uint8_t cmd, const std::string& func, const Pars& pars);
-  void SendRT(std::uint8_t cmd, const std::string& func, SendRTProgress progress,
-                      const Pars& pars);
+  void SendRT(std::uint8_t cmd, const std::string& func, SendRTProgress progress, const Pars& pars);
   void SendRT(std::uint8_t cmd, SendRTProgress progress, const Bytes& buffers);
   // 12-14: a call with a byte block appended as its last argument at the receiver (kernel 2).
   void SendERT(const Bytes& buffer, const std::string& func, const Pars& pars);
-  void SendERT(SendRTProgress progress, const Bytes& buffer, const std::string& func,
-                       const Pars& pars);
-  void SendERT(std::uint8_t cmd, SendRTProgress progress, const Bytes& buffer,
-                       const std::string& func, const Pars& pars);
+  void SendERT(SendRTProgress progress, const Bytes& buffer, const std::string& func, const Pars& pars);
+  void SendERT(std::uint8_t cmd, SendRTProgress progress, const Bytes& buffer, const std::string& func,
+               const Pars& pars);
   // 15-17: as SendERT, and the receiver gets the call progressFunc(progressItem, percent) per
   // chunk (kernel 3).
-  void SendERTP(const Bytes& buffer, const std::string& func,
-                        const std::string& progressFunc, const Value& progressItem,
-                        const Pars& pars);
-  void SendERTP(SendRTProgress progress, const Bytes& buffer, const std::string& func,
-                        const std::string& progressFunc, const Value& progressItem,
-                        const Pars& pars);
-  void SendERTP(std::uint8_t cmd, SendRTProgress progress, const Bytes& buffer,
-                        const std::string& func, const std::string& progressFunc,
-                        const Value& progressItem, const Pars& pars);
+  void SendERTP(const Bytes& buffer, const std::string& func, const std::string& progressFunc,
+                const Value& progressItem, const Pars& pars);
+  void SendERTP(SendRTProgress progress, const Bytes& buffer, const std::string& func, const std::string& progressFunc,
+                const Value& progressItem, const Pars& pars);
+  void SendERTP(std::uint8_t cmd, SendRTProgress progress, const Bytes& buffer, const std::string& func,
+                const std::string& progressFunc, const Value& progressItem, const Pars& pars);
 
-protected:
+ protected:
   // Queues one frame (a call frame is encoded later, by the send worker).
   virtual void QueueSend(SendBuffer buffer) = 0;
   // Queues one reliable transfer.

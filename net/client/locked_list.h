@@ -11,7 +11,7 @@ namespace net {
 
 template <class T>
 class LockedList {
-public:
+ public:
   void Push(T item) {
     std::lock_guard lock(mutex_);
     items_.push_back(std::move(item));
@@ -33,7 +33,7 @@ public:
     items_.clear();
   }
 
-private:
+ private:
   mutable std::mutex mutex_;
   std::deque<T> items_;
 };

@@ -9,7 +9,7 @@
 namespace net {
 
 class NetClient final : public NetClientBase {
-public:
+ public:
   NetClient() = default;
   explicit NetClient(bool useMainThread) : NetClientBase(useMainThread) {}
   // Stops the workers before the object's type unwinds under them.

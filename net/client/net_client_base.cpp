@@ -24,9 +24,8 @@ NetClientBase::NetClientBase(bool useMainThread) {
 
 void NetClientBase::Init() {
   io_ = std::make_unique<detail::IoRunner>();
-  OnRevdBufferHandle.Subscribe(
-      [this](std::uint8_t cmd, std::span<const std::uint8_t> buffer, std::int32_t index,
-             std::int32_t count) { ReceiveData(cmd, buffer, index, count); });
+  OnRevdBufferHandle.Subscribe([this](std::uint8_t cmd, std::span<const std::uint8_t> buffer, std::int32_t index,
+                                      std::int32_t count) { ReceiveData(cmd, buffer, index, count); });
 }
 
 NetClientBase::~NetClientBase() {
@@ -126,8 +125,7 @@ void NetClientBase::BindLogHandle(IDebugHandle* debug) {
   auto& log = NDebug::LogHandle();
   auto& error = NDebug::LogErrorHandle();
   ndebugSubscriptions_.emplace_back(&log, log.Subscribe([this](const std::string& m) { Log.Invoke(m); }));
-  ndebugSubscriptions_.emplace_back(
-      &error, error.Subscribe([this](const std::string& m) { LogError.Invoke(m); }));
+  ndebugSubscriptions_.emplace_back(&error, error.Subscribe([this](const std::string& m) { LogError.Invoke(m); }));
 }
 
 void NetClientBase::BindNetworkHandle(INetworkHandle* network) {

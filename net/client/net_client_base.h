@@ -51,10 +51,8 @@ class IoRunner;
 using ConnectTask = std::shared_future<bool>;
 using ConnectCallback = std::function<void(bool connected)>;
 
-class NetClientBase : public INetClient,
-                      public ISendHandle,
-                      public std::enable_shared_from_this<NetClientBase> {
-public:
+class NetClientBase : public INetClient, public ISendHandle, public std::enable_shared_from_this<NetClientBase> {
+ public:
   static constexpr std::int32_t kDefaultPort = 666;
   static constexpr const char* kDefaultHost = "127.0.0.1";
 
@@ -82,8 +80,7 @@ public:
   virtual ConnectTask Connect(const std::string& host, std::int32_t port, ConnectCallback result);
   // One connect attempt without state bookkeeping; `result` gets the outcome. A host that does
   // not resolve reports false at once; an attempt that succeeds after Close reports false.
-  virtual ConnectTask ConnectResult(const std::string& host, std::int32_t port,
-                                    ConnectCallback result);
+  virtual ConnectTask ConnectResult(const std::string& host, std::int32_t port, ConnectCallback result);
   // Sends one QuitGame frame (UDP, when a socket exists and the client is not closed already),
   // stops every worker, closes the socket and drops the reliable transfers. Idempotent.
   virtual void Close();
@@ -131,16 +128,13 @@ public:
   virtual void OnInvokeRpc(const RevdBuffer& rpc);
   // Resolves buffer[index .. count) into frames (UDP: exactly one frame per datagram, else the
   // datagram is dropped).
-  virtual void ResolveBuffer(std::span<const std::uint8_t> buffer, std::int32_t index,
-                             std::int32_t count);
+  virtual void ResolveBuffer(std::span<const std::uint8_t> buffer, std::int32_t index, std::int32_t count);
   // Raises OnRevdBufferHandle when it has a subscriber.
-  void RevdBufferHandle(std::uint8_t cmd, std::span<const std::uint8_t> buffer, std::int32_t index,
-                        std::int32_t count);
+  void RevdBufferHandle(std::uint8_t cmd, std::span<const std::uint8_t> buffer, std::int32_t index, std::int32_t count);
   // Arms the next receive while Connected.
   virtual void ReceiveHandle();
   // The frame dispatcher by command (subscribed to OnRevdBufferHandle by the constructor).
-  void ReceiveData(std::uint8_t cmd, std::span<const std::uint8_t> buffer, std::int32_t index,
-                   std::int32_t count);
+  void ReceiveData(std::uint8_t cmd, std::span<const std::uint8_t> buffer, std::int32_t index, std::int32_t count);
   // Queues the handlers of `func` for the pump (logs when there is none).
   void AddRpcBuffer(const std::optional<std::string>& func, const Pars& pars);
   // Runs the thread-table handlers of `func` at once (logs when there is none).
@@ -219,7 +213,7 @@ public:
   // The frame header length.
   static constexpr std::int32_t frame = kFrameHeaderSize;
 
-protected:
+ protected:
   void QueueSend(SendBuffer buffer) override { QueueFrame(std::move(buffer)); }
   void QueueReliable(SendRTBuffer transfer) override { QueueTransfer(std::move(transfer)); }
   // Sets both state fields (the event is raised by the next Pump).
@@ -273,7 +267,7 @@ protected:
   ReliableReceiver rtReceiver_;
   OperationSync operationSync_;
 
-private:
+ private:
   void Init();
   void ClaimInstance();
   void OnConnected(bool result);
@@ -286,16 +280,15 @@ private:
   void UpdateLoop(std::stop_token stop);
   void QueueAcknowledge(std::int32_t index, bool complete, std::uint8_t cmd);
   void QueueOperationBatch(OperationList list);
-  void OnReceived(const std::shared_ptr<ClientSocket>& socket,
-                  const std::shared_ptr<std::vector<std::uint8_t>>& buffer,
+  void OnReceived(const std::shared_ptr<ClientSocket>& socket, const std::shared_ptr<std::vector<std::uint8_t>>& buffer,
                   const std::error_code& error, std::size_t n);
   void ReceiveReliable(std::uint8_t cmd, std::span<const std::uint8_t> payload);
   void ReceiveAcknowledge(std::span<const std::uint8_t> payload);
   void ReceiveSwitchPort(std::span<const std::uint8_t> payload);
   void ReceiveIdentify(std::span<const std::uint8_t> payload);
   void ReceiveOperations(std::span<const std::uint8_t> payload);
-  void LogCallFailure(const std::string& description, const std::string& target,
-                      const Pars* pars, const std::string& failure);
+  void LogCallFailure(const std::string& description, const std::string& target, const Pars* pars,
+                      const std::string& failure);
 
   std::unique_ptr<detail::IoRunner> io_;  // first: outlives every socket and completion
   WorkerThreads threads_;

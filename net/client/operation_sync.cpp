@@ -7,10 +7,8 @@ namespace net {
 void OperationSync::AddOperation(Operation opt) {
   std::lock_guard lock(operationsMutex_);
   const auto size = opt.buffer ? opt.buffer->size() : 0;
-  const std::int64_t sum = std::int64_t{operationCount_} + static_cast<std::int64_t>(size) +
-                           kOperationOverhead;
-  operationCount_ = static_cast<std::int32_t>(
-      std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max()));
+  const std::int64_t sum = std::int64_t{operationCount_} + static_cast<std::int64_t>(size) + kOperationOverhead;
+  operationCount_ = static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max()));
   const bool full = operationCount_ > kMaxBytes || operations_.size() >= kMaxOperations;
   if (full && !operations_.empty()) {  // an empty batch would go out as an empty frame
     OperationList batch(operationFrame_ + 1, std::move(operations_));

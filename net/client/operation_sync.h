@@ -12,7 +12,7 @@
 namespace net {
 
 class OperationSync {
-public:
+ public:
   // A batch is cut once the estimated bytes pass this, or this many operations are pending.
   static constexpr std::int32_t kMaxBytes = 49999;
   static constexpr std::size_t kMaxOperations = 1000;
@@ -32,7 +32,7 @@ public:
   [[nodiscard]] std::size_t BatchCount() const;
   void Clear();
 
-private:
+ private:
   mutable std::mutex operationsMutex_;
   List<Operation> operations_;
   std::int32_t operationCount_ = 0;

@@ -47,8 +47,8 @@ void NetClientBase::Pump() {
 void NetClientBase::OnInvokeRpc(const RevdBuffer& rpc) { rpc.Invoke(); }
 
 // "[stamp] BUG:{handler} -> Target:{owner} -> Pars:{arg , ...} -> {failure}"
-void NetClientBase::LogCallFailure(const std::string& description, const std::string& target,
-                                   const Pars* pars, const std::string& failure) {
+void NetClientBase::LogCallFailure(const std::string& description, const std::string& target, const Pars* pars,
+                                   const std::string& failure) {
   if (!LogRpc.HasSubscribers()) return;
   std::string line = "[" + LogStampNow() + "] BUG:" + description + " -> Target:" + target + " -> Pars:";
   if (!pars) {

@@ -10,14 +10,13 @@ void NetClientBase::ReceiveHandle() {
   const auto socket = Socket();
   if (!socket) return;
   auto buffer = std::make_shared<std::vector<std::uint8_t>>(kUdpFrameLimit);
-  socket->Receive(buffer, [this, socket, buffer](const std::error_code& ec, std::size_t n) {
-    OnReceived(socket, buffer, ec, n);
-  });
+  socket->Receive(
+      buffer, [this, socket, buffer](const std::error_code& ec, std::size_t n) { OnReceived(socket, buffer, ec, n); });
 }
 
 void NetClientBase::OnReceived(const std::shared_ptr<ClientSocket>& socket,
-                               const std::shared_ptr<std::vector<std::uint8_t>>& buffer,
-                               const std::error_code& error, std::size_t n) {
+                               const std::shared_ptr<std::vector<std::uint8_t>>& buffer, const std::error_code& error,
+                               std::size_t n) {
   if (socket != Socket()) return;  // a socket that was replaced or dropped meanwhile
   if (error) {
     ReceiveException(error, error.message());
@@ -51,25 +50,22 @@ void NetClientBase::OnSocketLost() {
 }
 
 // UDP: exactly one frame per datagram; anything else is dropped with a log line.
-void NetClientBase::ResolveBuffer(std::span<const std::uint8_t> buffer, std::int32_t index,
-                                  std::int32_t count) {
+void NetClientBase::ResolveBuffer(std::span<const std::uint8_t> buffer, std::int32_t index, std::int32_t count) {
   if (index < 0 || count < 0) return;
-  const FrameResult r =
-      ResolveUdpFrame(buffer, static_cast<std::size_t>(index), static_cast<std::size_t>(count));
+  const FrameResult r = ResolveUdpFrame(buffer, static_cast<std::size_t>(index), static_cast<std::size_t>(count));
   if (!r.ok()) {
     LogDroppedFrame(r.error);
     return;
   }
-  RevdBufferHandle(r.frame.cmd, buffer, static_cast<std::int32_t>(r.frame.payloadIndex),
-                   r.frame.length);
+  RevdBufferHandle(r.frame.cmd, buffer, static_cast<std::int32_t>(r.frame.payloadIndex), r.frame.length);
 }
 
 void NetClientBase::LogDroppedFrame(FrameError error) {
   LogHandle("数据帧无效, 已丢弃: " + std::string(FrameErrorText(error)));
 }
 
-void NetClientBase::RevdBufferHandle(std::uint8_t cmd, std::span<const std::uint8_t> buffer,
-                                     std::int32_t index, std::int32_t count) {
+void NetClientBase::RevdBufferHandle(std::uint8_t cmd, std::span<const std::uint8_t> buffer, std::int32_t index,
+                                     std::int32_t count) {
   if (OnRevdBufferHandle.HasSubscribers()) OnRevdBufferHandle.Invoke(cmd, buffer, index, count);
 }
 

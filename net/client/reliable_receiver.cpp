@@ -19,8 +19,7 @@ std::int32_t TransferPercent(std::size_t held, std::int32_t total) {
 //    by kernel and the transfer ends; otherwise the next chunk is expected.
 // 3. Every other case acknowledges (expected index, false), asking for the expected chunk.
 void ReliableReceiver::ReliableTransport(std::uint8_t cmd, const RTChunkHeader& chunk,
-                                         std::span<const std::uint8_t> progress,
-                                         std::span<const std::uint8_t> data,
+                                         std::span<const std::uint8_t> progress, std::span<const std::uint8_t> data,
                                          const Handlers& handlers) {
   std::optional<FuncData> progressCall;
   std::optional<Bytes> completed;

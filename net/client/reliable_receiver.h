@@ -15,7 +15,7 @@
 namespace net {
 
 class ReliableReceiver {
-public:
+ public:
   struct Handlers {
     // Queue an acknowledgement call (index, complete, command).
     std::function<void(std::int32_t index, bool complete, std::uint8_t cmd)> acknowledge;
@@ -29,8 +29,7 @@ public:
   // `data` the chunk bytes after it. The chunk is stored only when it is the one expected;
   // every chunk is answered with an acknowledgement. Throws SerializeError when a progress
   // block or the completed data does not decode (the chunk is then not stored).
-  void ReliableTransport(std::uint8_t cmd, const RTChunkHeader& chunk,
-                         std::span<const std::uint8_t> progress,
+  void ReliableTransport(std::uint8_t cmd, const RTChunkHeader& chunk, std::span<const std::uint8_t> progress,
                          std::span<const std::uint8_t> data, const Handlers& handlers);
 
   // Drops the transfer being reassembled.
@@ -39,7 +38,7 @@ public:
   // The chunk expected next (0 when none is active).
   [[nodiscard]] std::int32_t ExpectedIndex() const;
 
-private:
+ private:
   void Deliver(std::uint8_t kernel, const Bytes& data, const Handlers& handlers);
 
   mutable std::mutex mutex_;

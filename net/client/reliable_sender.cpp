@@ -28,8 +28,7 @@ void ReliableSender::ChunkPass() {
     transfer = std::move(sendRTBuffers_.front());
     sendRTBuffers_.pop_front();
   }
-  Bytes data = transfer.kernel != 0 ? std::move(transfer.datas)
-                                    : NetConvert::Serialize(transfer.func, transfer.pars);
+  Bytes data = transfer.kernel != 0 ? std::move(transfer.datas) : NetConvert::Serialize(transfer.func, transfer.pars);
   transfer.count = static_cast<std::int32_t>(data.size());
   for (std::size_t at = 0; at < data.size(); at += kRTChunkSize) {
     const std::size_t end = std::min(data.size(), at + kRTChunkSize);
@@ -47,8 +46,7 @@ void ReliableSender::ChunkPass() {
 // 2. Otherwise its chunk `index` goes out when its resend time has passed or it was not sent
 //    yet (index >= pasIndex); then pasIndex = index + 1, time = now + resend time, sendNum + 1.
 // 3. More than kMaxSends sends without an acknowledgement drop the whole list.
-void ReliableSender::SendPass(Clock::time_point now, const WriteFrame& write,
-                              const LogError& logError) {
+void ReliableSender::SendPass(Clock::time_point now, const WriteFrame& write, const LogError& logError) {
   Bytes frame;
   bool tooLarge = false;
   {
@@ -63,8 +61,7 @@ void ReliableSender::SendPass(Clock::time_point now, const WriteFrame& write,
     if (now > t.time || t.index >= t.pasIndex) {
       const auto& chunk = t.buffer[static_cast<std::size_t>(t.index)];
       const auto payload = BuildRTChunkPayload(t.kernel, t.index, t.count, t.progressData, chunk);
-      tooLarge = payload.empty() ||
-                 static_cast<std::int64_t>(payload.size()) + kFrameHeaderSize >= kUdpFrameLimit;
+      tooLarge = payload.empty() || static_cast<std::int64_t>(payload.size()) + kFrameHeaderSize >= kUdpFrameLimit;
       if (!tooLarge) AppendFrame(frame, t.cmd, payload, FreshCheckIndex());
       t.pasIndex = t.index + 1;
       t.time = now + resendTime_;

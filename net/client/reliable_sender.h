@@ -19,7 +19,7 @@
 namespace net {
 
 class ReliableSender {
-public:
+ public:
   using Clock = std::chrono::system_clock;
   // Writes one chunk frame straight to the socket.
   using WriteFrame = std::function<void(const Bytes& frame)>;
@@ -35,9 +35,7 @@ public:
   void WaitForQueued(std::stop_token stop, std::chrono::milliseconds timeout);
   // Sending worker: waits until a transfer is appended or acknowledged, `timeout` passes or a
   // stop. Returns false on stop.
-  bool WaitForChange(std::stop_token stop, std::chrono::milliseconds timeout) {
-    return changed_.Wait(stop, timeout);
-  }
+  bool WaitForChange(std::stop_token stop, std::chrono::milliseconds timeout) { return changed_.Wait(stop, timeout); }
 
   // Chunking pass: takes at most one queued transfer, cuts its data into chunks of 50000 bytes
   // and appends it to sendRTList. Throws when the call cannot be encoded.
@@ -56,7 +54,7 @@ public:
   [[nodiscard]] std::chrono::milliseconds ResendTime() const;
   void SetResendTime(std::chrono::milliseconds time);
 
-private:
+ private:
   mutable std::mutex queueMutex_;
   std::condition_variable_any ready_;
   std::deque<SendRTBuffer> sendRTBuffers_;

@@ -16,7 +16,7 @@
 namespace net {
 
 class SendQueue {
-public:
+ public:
   // Default limit on queued frames.
   static constexpr std::size_t kDefaultLimit = 100000;
 
@@ -33,7 +33,7 @@ public:
   void SetLimit(std::size_t limit);
   void Clear();
 
-private:
+ private:
   mutable std::mutex mutex_;
   std::condition_variable_any ready_;
   std::deque<SendBuffer> queue_;

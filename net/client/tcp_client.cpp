@@ -8,8 +8,7 @@
 
 namespace net {
 
-ConnectTask TcpClient::ConnectResult(const std::string& host, std::int32_t port,
-                                     ConnectCallback result) {
+ConnectTask TcpClient::ConnectResult(const std::string& host, std::int32_t port, ConnectCallback result) {
   Io().Start();
   auto& io = Io().Context();
   auto promise = std::make_shared<std::promise<bool>>();
@@ -24,23 +23,21 @@ ConnectTask TcpClient::ConnectResult(const std::string& host, std::int32_t port,
   SetSocket(socket);
   resetResolver_.store(true);
   socket->WithSocket([&](asio::ip::tcp::socket& s) {
-    s.async_connect({address, static_cast<std::uint16_t>(port)},
-                    [this, socket, promise, result = std::move(result)](const asio::error_code& ec) {
-                      if (ec || !OpenClient()) {
-                        DropSocket(socket);
-                        if (result) result(false);
-                        promise->set_value(false);
-                        return;
-                      }
-                      asio::error_code ignored;
-                      socket->WithSocket([&](asio::ip::tcp::socket& s2) {
-                        s2.set_option(asio::ip::tcp::no_delay(true), ignored);
-                      });
-                      SetConnected(true);
-                      StartupThread();
-                      if (result) result(true);
-                      promise->set_value(true);
-                    });
+    s.async_connect({address, static_cast<std::uint16_t>(port)}, [this, socket, promise, result = std::move(result)](
+                                                                     const asio::error_code& ec) {
+      if (ec || !OpenClient()) {
+        DropSocket(socket);
+        if (result) result(false);
+        promise->set_value(false);
+        return;
+      }
+      asio::error_code ignored;
+      socket->WithSocket([&](asio::ip::tcp::socket& s2) { s2.set_option(asio::ip::tcp::no_delay(true), ignored); });
+      SetConnected(true);
+      StartupThread();
+      if (result) result(true);
+      promise->set_value(true);
+    });
   });
   return task;
 }
@@ -50,8 +47,7 @@ void TcpClient::Close() {
   resetResolver_.store(true);
 }
 
-void TcpClient::ResolveBuffer(std::span<const std::uint8_t> buffer, std::int32_t index,
-                              std::int32_t count) {
+void TcpClient::ResolveBuffer(std::span<const std::uint8_t> buffer, std::int32_t index, std::int32_t count) {
   std::lock_guard lock(resolverMutex_);
   if (resetResolver_.exchange(false)) resolver_.Reset();
   resolver_.ResolveBuffer(

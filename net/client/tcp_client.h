@@ -13,7 +13,7 @@
 namespace net {
 
 class TcpClient final : public NetClientBase {
-public:
+ public:
   TcpClient() = default;
   explicit TcpClient(bool useMainThread) : NetClientBase(useMainThread) {}
   ~TcpClient() override { Shutdown(); }
@@ -21,13 +21,11 @@ public:
   // A stream connect to host:port; `result` gets the outcome. A connect still running after
   // ConnectTimeout completes later (the system's own connect time-out applies). A host that
   // does not resolve reports false at once.
-  ConnectTask ConnectResult(const std::string& host, std::int32_t port,
-                            ConnectCallback result) override;
+  ConnectTask ConnectResult(const std::string& host, std::int32_t port, ConnectCallback result) override;
   // Stops the loops, the workers and the socket; sends nothing. Idempotent.
   void Close() override;
   // Delivers every whole frame of the read in stream order and holds an incomplete one.
-  void ResolveBuffer(std::span<const std::uint8_t> buffer, std::int32_t index,
-                     std::int32_t count) override;
+  void ResolveBuffer(std::span<const std::uint8_t> buffer, std::int32_t index, std::int32_t count) override;
 
   // The largest payload accepted [5 MiB] and the most reads in a row that may end inside one
   // frame [50].
@@ -37,11 +35,11 @@ public:
   void SetStackNumberMax(std::int32_t max);
   [[nodiscard]] std::int32_t stack() const;
 
-protected:
+ protected:
   // One frame per pass, of any size.
   void SendHandle(std::vector<std::uint8_t>& stream) override;
 
-private:
+ private:
   // Held while a read is resolved; recursive because a handler may ask for the figures.
   mutable std::recursive_mutex resolverMutex_;
   StreamResolver resolver_;

@@ -6,7 +6,7 @@
 namespace net {
 
 class UdpClient final : public NetClientBase {
-public:
+ public:
   UdpClient() = default;
   explicit UdpClient(bool useMainThread) : NetClientBase(useMainThread) {}
   // Stops the workers before the object's type unwinds under them.

@@ -11,7 +11,7 @@
 namespace net {
 
 class WakeSignal {
-public:
+ public:
   void Notify() {
     {
       std::lock_guard lock(mutex_);
@@ -27,7 +27,7 @@ public:
     return !stop.stop_requested();
   }
 
-private:
+ private:
   std::mutex mutex_;
   std::condition_variable_any cv_;
   std::uint64_t sequence_ = 0;

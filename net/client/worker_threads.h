@@ -17,7 +17,7 @@
 namespace net {
 
 class WorkerThreads {
-public:
+ public:
   using Body = std::function<void(std::stop_token)>;
 
   WorkerThreads() = default;
@@ -41,7 +41,7 @@ public:
   // Names of the workers still alive, in name order.
   [[nodiscard]] std::vector<std::string> AliveNames() const;
 
-private:
+ private:
   struct State {
     bool ended = false;    // guarded by mutex_
     bool restart = false;  // guarded by mutex_

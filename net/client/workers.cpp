@@ -46,8 +46,8 @@ void NetClientBase::NetworkFlowHandle(std::stop_token stop) {
   while (Connected() && SleepFor(stop, std::chrono::milliseconds(1000))) {
     if (OnNetworkDataTraffic.HasSubscribers()) {
       try {
-        OnNetworkDataTraffic.Invoke(sendAmount.load(), sendCount.load(), receiveAmount.load(),
-                                    receiveCount.load(), resolveAmount.load());
+        OnNetworkDataTraffic.Invoke(sendAmount.load(), sendCount.load(), receiveAmount.load(), receiveCount.load(),
+                                    resolveAmount.load());
       } catch (const std::exception& e) {
         LogError.Invoke(e.what());
       } catch (...) {

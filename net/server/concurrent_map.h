@@ -15,7 +15,7 @@ namespace net::server {
 
 template <class Key, class T, class Hash = std::hash<Key>>
 class ConcurrentMap {
-public:
+ public:
   using Ptr = std::shared_ptr<T>;
   using Entries = std::vector<std::pair<Key, Ptr>>;
 
@@ -82,7 +82,7 @@ public:
     return all;
   }
 
-private:
+ private:
   mutable std::mutex mutex_;
   std::unordered_map<Key, Ptr, Hash> map_;
 };

@@ -15,8 +15,6 @@ struct EndPointHash {
   }
 };
 
-[[nodiscard]] inline std::string EndPointText(const EndPoint& ep) {
-  return ep.address + ":" + std::to_string(ep.port);
-}
+[[nodiscard]] inline std::string EndPointText(const EndPoint& ep) { return ep.address + ":" + std::to_string(ep.port); }
 
 }  // namespace net::server

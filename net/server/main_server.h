@@ -17,11 +17,10 @@ namespace net::server {
 
 template <class Player, class Scene, class Server>
 class MainServer : public UdpServer<Player, Scene> {
-  static_assert(std::is_base_of_v<NetServerBase<Player, Scene>, Server> &&
-                    std::is_default_constructible_v<Server>,
+  static_assert(std::is_base_of_v<NetServerBase<Player, Scene>, Server> && std::is_default_constructible_v<Server>,
                 "sub-servers are default-constructible servers of the same player and scene types");
 
-public:
+ public:
   using typename NetServerBase<Player, Scene>::PlayerPtr;
 
   ~MainServer() override { this->Close(); }
@@ -54,7 +53,7 @@ public:
     return 2;
   }
 
-private:
+ private:
   // Starts a sub-server on the first free port; nullptr (and the log line) when there is none.
   Server* CreateServer() {
     for (int attempt = 0; attempt < 3; ++attempt) {

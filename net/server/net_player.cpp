@@ -22,13 +22,12 @@ void NetPlayer::Dispose() {
   operations.Clear();
 }
 
-std::shared_ptr<NetPlayer> NetPlayer::OnUnClientRequest(std::uint8_t, std::span<const std::uint8_t>,
-                                                        std::int32_t, std::int32_t) {
+std::shared_ptr<NetPlayer> NetPlayer::OnUnClientRequest(std::uint8_t, std::span<const std::uint8_t>, std::int32_t,
+                                                        std::int32_t) {
   return shared_from_this();
 }
 
-void NetPlayer::OnRevdCustomBuffer(std::uint8_t, std::span<const std::uint8_t>, std::int32_t,
-                                   std::int32_t) {}
+void NetPlayer::OnRevdCustomBuffer(std::uint8_t, std::span<const std::uint8_t>, std::int32_t, std::int32_t) {}
 
 void NetPlayer::OnRevdRTDataBuffer(const Bytes&) {}
 

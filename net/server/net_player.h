@@ -27,7 +27,7 @@ namespace net::server {
 inline constexpr const char* kDefaultSceneName = "MainScene";
 
 class NetPlayer : public std::enable_shared_from_this<NetPlayer> {
-public:
+ public:
   NetPlayer() = default;
   // A TCP player: `Client` is the connection and `RemotePoint` its remote end.
   explicit NetPlayer(std::shared_ptr<PlayerConnection> client);
@@ -42,12 +42,11 @@ public:
 
   // ---- hooks (base behaviour in the comments) ----
   // The player to admit for a request from an unknown endpoint: this record.
-  virtual std::shared_ptr<NetPlayer> OnUnClientRequest(std::uint8_t cmd,
-                                                       std::span<const std::uint8_t> buffer,
+  virtual std::shared_ptr<NetPlayer> OnUnClientRequest(std::uint8_t cmd, std::span<const std::uint8_t> buffer,
                                                        std::int32_t index, std::int32_t count);
   // A frame with a command the server does not handle itself: nothing.
-  virtual void OnRevdCustomBuffer(std::uint8_t cmd, std::span<const std::uint8_t> buffer,
-                                  std::int32_t index, std::int32_t count);
+  virtual void OnRevdCustomBuffer(std::uint8_t cmd, std::span<const std::uint8_t> buffer, std::int32_t index,
+                                  std::int32_t count);
   // A raw reliable transfer on the private channel completed: nothing.
   virtual void OnRevdRTDataBuffer(const Bytes& buffer);
   // The player has been removed from the server: nothing.
@@ -105,14 +104,14 @@ public:
   std::chrono::system_clock::time_point LastTime{};  // an unknown client's deadline
   std::atomic<std::uint8_t> heart{0};
 
-  std::mutex rtLock;                      // guards the two lists below
-  std::deque<SendRTBuffer> sendRTList;    // outgoing, the first one active
-  std::vector<RevdRTBuffer> revdRTList;   // incoming, at most one
+  std::mutex rtLock;                     // guards the two lists below
+  std::deque<SendRTBuffer> sendRTList;   // outgoing, the first one active
+  std::vector<RevdRTBuffer> revdRTList;  // incoming, at most one
 
-  OperationQueue operations;               // waiting for the next sync pass
-  JsonExclusions jsonExclusions;           // what decoding this player's frames learned
+  OperationQueue operations;      // waiting for the next sync pass
+  JsonExclusions jsonExclusions;  // what decoding this player's frames learned
 
-private:
+ private:
   mutable std::mutex idLock_;
   std::string playerID_;
   std::string sceneID_ = kDefaultSceneName;

@@ -8,7 +8,7 @@
 namespace net::server {
 
 class NetPort {
-public:
+ public:
   // The local ports of every TCP listener, every established TCP connection and every UDP
   // socket, sorted, each once. A table that cannot be read contributes nothing.
   [[nodiscard]] static std::vector<std::int32_t> PortIsUsed();
@@ -16,8 +16,7 @@ public:
   [[nodiscard]] static bool PortIsAvailable(std::int32_t port);
   // The first available port of [startPort, MaxPort) (MaxPort itself is never tried); -1 when
   // there is none.
-  [[nodiscard]] static std::int32_t GetFirstAvailablePort(std::int32_t startPort,
-                                                          std::int32_t MaxPort);
+  [[nodiscard]] static std::int32_t GetFirstAvailablePort(std::int32_t startPort, std::int32_t MaxPort);
 };
 
 }  // namespace net::server

@@ -22,14 +22,12 @@ namespace net::server {
 
 template <class Player>
 class NetScene {
-public:
+ public:
   using PlayerPtr = std::shared_ptr<Player>;
 
   NetScene() = default;
   explicit NetScene(std::int32_t number) : sceneCapacity(number) {}
-  NetScene(const PlayerPtr& client, std::int32_t number) : sceneCapacity(number) {
-    AddPlayer(client);
-  }
+  NetScene(const PlayerPtr& client, std::int32_t number) : sceneCapacity(number) { AddPlayer(client); }
   virtual ~NetScene() = default;
   NetScene(const NetScene&) = delete;
   NetScene& operator=(const NetScene&) = delete;
@@ -71,9 +69,7 @@ public:
   [[nodiscard]] bool IsFull() const { return SceneNumber() >= sceneCapacity; }
 
   // ---- operations ----
-  void AddOperation(const std::string& func, const RpcPars& pars) {
-    AddOperation(NetCmd::CallRpc, func, pars);
-  }
+  void AddOperation(const std::string& func, const RpcPars& pars) { AddOperation(NetCmd::CallRpc, func, pars); }
   void AddOperation(std::uint8_t cmd, const std::string& func, const RpcPars& pars) {
     AddOperation(Operation(cmd, NetConvert::Serialize(func, pars)));
   }
@@ -98,7 +94,7 @@ public:
   std::atomic<NetState> state{NetState::Idle};
   std::atomic<std::int64_t> index{0};
 
-private:
+ private:
   mutable std::mutex mutex_;
   std::unordered_set<PlayerPtr> players_;
   OperationQueue queue_;

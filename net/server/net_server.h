@@ -10,13 +10,13 @@ namespace net::server {
 
 template <class Player, class Scene>
 class NetServer : public NetServerBase<Player, Scene> {
-public:
+ public:
   ~NetServer() override { this->Close(); }
 };
 
 template <class Player, class Scene>
 class UdpServer : public NetServer<Player, Scene> {
-public:
+ public:
   ~UdpServer() override { this->Close(); }
 };
 

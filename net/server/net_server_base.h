@@ -51,7 +51,7 @@ namespace net::server {
 
 // Raised when Start is called on a running server or the port cannot be bound.
 class ServerError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
@@ -60,7 +60,7 @@ class NetServerBase : public IServerSendHandle<Player> {
   static_assert(std::is_base_of_v<NetPlayer, Player>, "Player derives from NetPlayer");
   static_assert(std::is_base_of_v<NetScene<Player>, Scene>, "Scene derives from NetScene<Player>");
 
-public:
+ public:
   using PlayerPtr = std::shared_ptr<Player>;
   using ScenePtr = std::shared_ptr<Scene>;
   using PlayerList = std::vector<PlayerPtr>;
@@ -92,10 +92,10 @@ public:
   static NetServerBase* Instance() { return instance_.load(); }
 
   // ---- maps ----
-  ClientMap Clients;     // admitted players by endpoint
-  PlayerMap Players;     // admitted players by identifier
-  ClientMap UnClients;   // endpoints that sent frames but are not admitted
-  SceneMap Scenes;       // scenes by name
+  ClientMap Clients;    // admitted players by endpoint
+  PlayerMap Players;    // admitted players by identifier
+  ClientMap UnClients;  // endpoints that sent frames but are not admitted
+  SceneMap Scenes;      // scenes by name
 
   [[nodiscard]] std::int32_t OnlinePlayers() const { return static_cast<std::int32_t>(Clients.Count()); }
   [[nodiscard]] PlayerList GetClients() const { return Clients.Values(); }
@@ -113,18 +113,18 @@ public:
   // ---- settings and counters (set the settings before Start) ----
   std::atomic<std::int32_t> Port{0};
   std::atomic<bool> IsRunServer{true};
-  std::atomic<std::int32_t> SyncFrequency{50};    // ms between operation-sync passes
-  std::atomic<std::int32_t> LineUp{1000};         // most unknown clients held at once
-  std::atomic<std::int32_t> OnlineLimit{2000};    // most players at once
-  std::atomic<std::int32_t> HeartTime{5000};      // ms between heartbeat ticks
+  std::atomic<std::int32_t> SyncFrequency{50};                 // ms between operation-sync passes
+  std::atomic<std::int32_t> LineUp{1000};                      // most unknown clients held at once
+  std::atomic<std::int32_t> OnlineLimit{2000};                 // most players at once
+  std::atomic<std::int32_t> HeartTime{5000};                   // ms between heartbeat ticks
   std::atomic<std::int64_t> UnClientTimeoutMs{5 * 60 * 1000};  // how long an unknown client may wait
   std::atomic<std::int32_t> RTReceiveLimit{16 * 1024 * 1024};  // largest reliable transfer taken from a player
-  std::atomic<std::int32_t> RTResendMs{100};      // an unacknowledged chunk goes again after this
-  static constexpr std::int32_t kRTSendLimit = 600;  // sends without acknowledgement before giving up
-  std::atomic<std::int32_t> MulticastThreads{4};  // size of the multicast pool
+  std::atomic<std::int32_t> RTResendMs{100};                   // an unacknowledged chunk goes again after this
+  static constexpr std::int32_t kRTSendLimit = 600;            // sends without acknowledgement before giving up
+  std::atomic<std::int32_t> MulticastThreads{4};               // size of the multicast pool
   std::atomic<std::int32_t> exceededNumber{0};
   std::atomic<std::int32_t> blockConnection{0};
-  std::string DefaultScene = kDefaultSceneName;   // written only by Start
+  std::string DefaultScene = kDefaultSceneName;  // written only by Start
   std::atomic<std::int32_t> sendCount{0}, sendAmount{0}, resolveAmount{0}, receiveAmount{0}, receiveCount{0};
   static constexpr std::int32_t frame = kFrameHeaderSize;
   std::atomic<std::int64_t> operationFrame{0};
@@ -148,9 +148,8 @@ public:
 
   // ---- overridable hooks ----
   // The player to admit for a request from an unknown endpoint, or nullptr: `unClient`.
-  virtual PlayerPtr OnUnClientRequest(const PlayerPtr& unClient, std::uint8_t cmd,
-                                      std::span<const std::uint8_t> buffer, std::int32_t index,
-                                      std::int32_t count) {
+  virtual PlayerPtr OnUnClientRequest(const PlayerPtr& unClient, std::uint8_t cmd, std::span<const std::uint8_t> buffer,
+                                      std::int32_t index, std::int32_t count) {
     (void)cmd, (void)buffer, (void)index, (void)count;
     return unClient;
   }
@@ -158,17 +157,15 @@ public:
   virtual void OnStartupCompleted() {}
   // The default scene: ("MainScene" or DefaultScene, a scene of capacity 1000).
   virtual std::pair<std::string, ScenePtr> OnAddDefaultScene() {
-    if constexpr (std::is_constructible_v<Scene, std::int32_t>)
-      return {DefaultScene, std::make_shared<Scene>(1000)};
-    else
-      return {DefaultScene, std::make_shared<Scene>()};
+    if constexpr (std::is_constructible_v<Scene, std::int32_t>) return {DefaultScene, std::make_shared<Scene>(1000)};
+    else return {DefaultScene, std::make_shared<Scene>()};
   }
   virtual void OnAddPlayerToScene(const PlayerPtr& client);
   virtual void OnHasConnect(const PlayerPtr&) {}
   virtual void OnRemoveClient(const PlayerPtr&) {}
   virtual void OnInvokeRpc(const PlayerPtr&) {}
-  virtual void OnReceiveBuffer(const PlayerPtr&, std::uint8_t, std::span<const std::uint8_t>,
-                               std::int32_t, std::int32_t) {}
+  virtual void OnReceiveBuffer(const PlayerPtr&, std::uint8_t, std::span<const std::uint8_t>, std::int32_t,
+                               std::int32_t) {}
   virtual void OnRevdRTBuffer(const PlayerPtr&, const Bytes&) {}
   virtual void OnOperationSync(const PlayerPtr&, const OperationList&) {}
   // Registers the derived server's own marked procedures at Start: nothing.
@@ -180,9 +177,8 @@ public:
                                        std::span<const std::uint8_t> buffer, std::int32_t count);
   virtual bool OnCRC(std::uint8_t index, std::uint8_t crcCode) { return CRCCode()[index] == crcCode; }
   // What the server does with a checked frame of a player (payload buffer[index .. index+count)).
-  virtual void ReceiveBufferHandle(const PlayerPtr& client, std::uint8_t cmd,
-                                   std::span<const std::uint8_t> buffer, std::int32_t index,
-                                   std::int32_t count);
+  virtual void ReceiveBufferHandle(const PlayerPtr& client, std::uint8_t cmd, std::span<const std::uint8_t> buffer,
+                                   std::int32_t index, std::int32_t count);
   // Runs the server-wide procedures registered under `func`.
   virtual void OnRpcExecute(const PlayerPtr& client, const std::string& func, const RpcPars& pars);
   virtual void UnHeartHandle();
@@ -199,8 +195,8 @@ public:
   }
   // Sends buffer[index .. index + count) as one datagram; refused with the warning
   // "数据太大!…" from 65507 bytes on.
-  virtual void Send(const PlayerPtr& client, std::span<const std::uint8_t> buffer,
-                    std::int32_t index, std::int32_t count);
+  virtual void Send(const PlayerPtr& client, std::span<const std::uint8_t> buffer, std::int32_t index,
+                    std::int32_t count);
 
   void Send(const PlayerPtr& client, std::span<const std::uint8_t> buffer) override {
     Send(client, NetCmd::OtherCmd, buffer);
@@ -212,8 +208,7 @@ public:
     const Bytes packed = Packing(cmd, buffer);
     Send(client, packed, 0, static_cast<std::int32_t>(packed.size()));
   }
-  void Send(const PlayerPtr& client, std::uint8_t cmd, const std::string& func,
-            const RpcPars& pars) override {
+  void Send(const PlayerPtr& client, std::uint8_t cmd, const std::string& func, const RpcPars& pars) override {
     Send(client, cmd, NetConvert::Serialize(func, pars));
   }
 
@@ -223,39 +218,34 @@ public:
   void Multicast(const PlayerList& clients, std::span<const std::uint8_t> buffer) override {
     Multicast(clients, NetCmd::CallRpc, buffer);
   }
-  void Multicast(const PlayerList& clients, std::uint8_t cmd, const std::string& func,
-                 const RpcPars& pars) override {
+  void Multicast(const PlayerList& clients, std::uint8_t cmd, const std::string& func, const RpcPars& pars) override {
     Multicast(clients, cmd, NetConvert::Serialize(func, pars));
   }
-  void Multicast(const PlayerList& clients, std::uint8_t cmd,
-                 std::span<const std::uint8_t> buffer) override {
+  void Multicast(const PlayerList& clients, std::uint8_t cmd, std::span<const std::uint8_t> buffer) override {
     MulticastFrame(clients, Packing(cmd, buffer));
   }
 
   void SendRT(const PlayerPtr& client, const std::string& func, const RpcPars& pars) override {
     SendRT(client, RTCmd::PublicRT, func, SendRTProgress(), pars);
   }
-  void SendRT(const PlayerPtr& client, const std::string& func, SendRTProgress progress,
-              const RpcPars& pars) override {
+  void SendRT(const PlayerPtr& client, const std::string& func, SendRTProgress progress, const RpcPars& pars) override {
     SendRT(client, RTCmd::PublicRT, func, std::move(progress), pars);
   }
-  void SendRT(const PlayerPtr& client, std::uint8_t cmd, const std::string& func,
-              const RpcPars& pars) override {
+  void SendRT(const PlayerPtr& client, std::uint8_t cmd, const std::string& func, const RpcPars& pars) override {
     SendRT(client, cmd, func, SendRTProgress(), pars);
   }
-  void SendRT(const PlayerPtr& client, std::uint8_t cmd, const std::string& func,
-              SendRTProgress progress, const RpcPars& pars) override {
+  void SendRT(const PlayerPtr& client, std::uint8_t cmd, const std::string& func, SendRTProgress progress,
+              const RpcPars& pars) override {
     SendRTData(client, SendRTBuffer(cmd, func, std::move(progress), pars));
   }
-  void SendRT(const PlayerPtr& client, std::uint8_t cmd, SendRTProgress progress,
-              Bytes buffer) override {
+  void SendRT(const PlayerPtr& client, std::uint8_t cmd, SendRTProgress progress, Bytes buffer) override {
     SendRTData(client, SendRTBuffer(cmd, std::move(progress), std::move(buffer)));
   }
-  void SendERT(const PlayerPtr& client, std::uint8_t cmd, SendRTProgress progress,
-               const Bytes& buffer, const std::string& func, const RpcPars& pars) override;
-  void SendERTP(const PlayerPtr& client, std::uint8_t cmd, SendRTProgress progress,
-                const Bytes& buffer, const std::string& func, const std::string& progressFunc,
-                const Value& progressItem, const RpcPars& pars) override;
+  void SendERT(const PlayerPtr& client, std::uint8_t cmd, SendRTProgress progress, const Bytes& buffer,
+               const std::string& func, const RpcPars& pars) override;
+  void SendERTP(const PlayerPtr& client, std::uint8_t cmd, SendRTProgress progress, const Bytes& buffer,
+                const std::string& func, const std::string& progressFunc, const Value& progressItem,
+                const RpcPars& pars) override;
   // Cuts the data into 50000-byte chunks and queues the transfer behind the player's others.
   void SendRTData(const PlayerPtr& client, SendRTBuffer sendRT);
 
@@ -263,8 +253,7 @@ public:
   void AddOperation(const PlayerPtr& client, const std::string& func, const RpcPars& pars) {
     AddOperation(client, NetCmd::CallRpc, func, pars);
   }
-  void AddOperation(const PlayerPtr& client, std::uint8_t cmd, const std::string& func,
-                    const RpcPars& pars);
+  void AddOperation(const PlayerPtr& client, std::uint8_t cmd, const std::string& func, const RpcPars& pars);
   void AddOperation(const PlayerPtr& client, Operation opt);
   void AddOperations(const PlayerPtr& client, const std::vector<Operation>& opts);
 
@@ -300,8 +289,7 @@ public:
   }
   bool RemoveScenePlayer(const PlayerPtr& player, bool isEntMain = true,
                          const ExitSceneCall& exitCurrentSceneCall = nullptr);
-  bool ExitScene(const PlayerPtr& player, bool isEntMain = true,
-                 const ExitSceneCall& exitCurrentSceneCall = nullptr) {
+  bool ExitScene(const PlayerPtr& player, bool isEntMain = true, const ExitSceneCall& exitCurrentSceneCall = nullptr) {
     return RemoveScenePlayer(player, isEntMain, exitCurrentSceneCall);
   }
   // Throws ServerError "不允许删除主场景, …" for the default scene.
@@ -309,32 +297,34 @@ public:
                    const ExitSceneCall& exitCurrentSceneCall = nullptr);
   [[nodiscard]] bool IsHasScene(const std::string& sceneID) const { return Scenes.Contains(sceneID); }
 
-protected:
+ protected:
   // ---- receive path ----
   void UdpHandle(const Bytes& buffer, std::int32_t count, const EndPoint& remotePoint);
-  void ResolveBuffer(const PlayerPtr& client, std::span<const std::uint8_t> buffer,
-                     std::int32_t index, std::int32_t count);
+  void ResolveBuffer(const PlayerPtr& client, std::span<const std::uint8_t> buffer, std::int32_t index,
+                     std::int32_t count);
   // Admits P for `remotePoint` and runs the admitting frame as its first frame (the frame is
   // buffer[0 .. count)).
-  void AdmitPlayer(const PlayerPtr& player, const EndPoint& remotePoint,
-                   std::span<const std::uint8_t> buffer, std::int32_t count);
+  void AdmitPlayer(const PlayerPtr& player, const EndPoint& remotePoint, std::span<const std::uint8_t> buffer,
+                   std::int32_t count);
   // Gives P an identifier and its scene, registers its procedures and sends Identify. P is in
   // Clients already.
   void CompleteAdmission(const PlayerPtr& player);
   // The player `unPlayer.OnUnClientRequest` or the server's hook picks for this frame.
-  PlayerPtr PickUnClientPlayer(const PlayerPtr& unPlayer, std::uint8_t cmd,
-                               std::span<const std::uint8_t> buffer, std::int32_t count);
+  PlayerPtr PickUnClientPlayer(const PlayerPtr& unPlayer, std::uint8_t cmd, std::span<const std::uint8_t> buffer,
+                               std::int32_t count);
   // Removes the player from Clients, Players and its scene; false when it was not in Clients.
   bool DetachPlayer(const PlayerPtr& client);
   // Removes and releases the player, logging `line` and calling its OnRemoveClient.
   void DropPlayer(const PlayerPtr& client, const std::string& line);
-  void SendHeartbeatTo(const PlayerPtr& client) { Send(client, NetCmd::SendHeartbeat, std::span<const std::uint8_t>()); }
+  void SendHeartbeatTo(const PlayerPtr& client) {
+    Send(client, NetCmd::SendHeartbeat, std::span<const std::uint8_t>());
+  }
   // Sends the same bytes to each player, in parallel.
   void MulticastFrame(const PlayerList& clients, const Bytes& frameBytes);
 
   // ---- dispatch pieces ----
-  void RunCall(const PlayerPtr& client, std::span<const std::uint8_t> buffer, std::int32_t index,
-               std::int32_t count, bool privateTable);
+  void RunCall(const PlayerPtr& client, std::span<const std::uint8_t> buffer, std::int32_t index, std::int32_t count,
+               bool privateTable);
   void RunPrivate(const PlayerPtr& client, const std::string& func, const RpcPars& pars);
   void ReliableTransport(const PlayerPtr& client, std::uint8_t cmd, std::span<const std::uint8_t> payload,
                          bool publicChannel);
@@ -390,7 +380,7 @@ protected:
   // Players with reliable transfers queued: the only ones the 1 ms sender looks at.
   ConcurrentMap<const NetPlayer*, Player> rtSenders_;
 
-private:
+ private:
   void ConnectBuiltInHooks();
   void ReceiveDatagram(std::span<const std::uint8_t> bytes, const EndPoint& from, const std::string& error);
 
@@ -405,7 +395,8 @@ private:
   mutable std::mutex poolLock_;
   std::shared_ptr<SendPool> pool_;
 
-  template <class P, class S> friend class TcpServerBase;
+  template <class P, class S>
+  friend class TcpServerBase;
 };
 
 }  // namespace net::server

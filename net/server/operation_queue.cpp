@@ -8,12 +8,9 @@ namespace net::server {
 void OperationQueue::Add(Operation op, std::int64_t nextFrame) {
   const std::size_t size = op.buffer ? op.buffer->size() : 0;
   std::lock_guard lock(mutex_);
-  const std::int64_t count = std::int64_t{operationCount_} + static_cast<std::int64_t>(size) +
-                             kOperationOverhead;
-  operationCount_ = static_cast<std::int32_t>(
-      std::min<std::int64_t>(count, std::numeric_limits<std::int32_t>::max()));
-  if ((operationCount_ > kBatchBytes || operations_.size() >= kBatchOperations) &&
-      !operations_.empty()) {
+  const std::int64_t count = std::int64_t{operationCount_} + static_cast<std::int64_t>(size) + kOperationOverhead;
+  operationCount_ = static_cast<std::int32_t>(std::min<std::int64_t>(count, std::numeric_limits<std::int32_t>::max()));
+  if ((operationCount_ > kBatchBytes || operations_.size() >= kBatchOperations) && !operations_.empty()) {
     operationLists_.emplace_back(nextFrame, std::move(operations_));
     operations_ = {};
   }

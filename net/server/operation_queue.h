@@ -12,7 +12,7 @@
 namespace net::server {
 
 class OperationQueue {
-public:
+ public:
   // Queues `op`. When the bytes queued since the last pass (each operation's buffer + 10) are
   // above 49999, or 1000 operations wait already, the waiting ones first become an early batch
   // numbered `nextFrame`. The byte count is reset only by TakeAll.
@@ -30,7 +30,7 @@ public:
   static constexpr std::size_t kBatchOperations = 1000;
   static constexpr std::int32_t kOperationOverhead = 10;
 
-private:
+ private:
   mutable std::mutex mutex_;
   List<Operation> operations_;
   std::int32_t operationCount_ = 0;

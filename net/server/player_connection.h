@@ -10,7 +10,7 @@
 namespace net::server {
 
 class PlayerConnection {
-public:
+ public:
   virtual ~PlayerConnection() = default;
   // Writes all bytes; false when the connection is closed or the write failed.
   virtual bool Write(std::span<const std::uint8_t> bytes) = 0;

@@ -3,7 +3,7 @@
 namespace net::server::detail {
 
 const TypeInfo& PlayerRecordType() {
-  static const TypeInfo& type = [] () -> const TypeInfo& {
+  static const TypeInfo& type = []() -> const TypeInfo& {
     TypeRegistry::Prepare();
     TypeInfo info;
     info.name = "Net.Server.NetPlayer";

@@ -20,8 +20,7 @@ void SendPool::ForEach(std::size_t count, const std::function<void(std::size_t)>
     for (std::size_t i = part * per; i < end; ++i) work(i);
   };
   std::vector<std::shared_future<void>> others;
-  for (std::size_t part = 1; part < parts; ++part)
-    others.push_back(queue_.Post([&runPart, part] { runPart(part); }));
+  for (std::size_t part = 1; part < parts; ++part) others.push_back(queue_.Post([&runPart, part] { runPart(part); }));
   // The other parts use `work` until they are done; their failures are theirs (a failing
   // send must not fail the caller), the calling thread's part reports its own.
   const auto waitForOthers = [&others] {

@@ -11,7 +11,7 @@
 namespace net::server {
 
 class SendPool {
-public:
+ public:
   explicit SendPool(std::size_t threads);
   SendPool(const SendPool&) = delete;
   SendPool& operator=(const SendPool&) = delete;
@@ -23,7 +23,7 @@ public:
   // Fewer items than this are not worth handing to other threads.
   static constexpr std::size_t kInlineBelow = 16;
 
-private:
+ private:
   std::size_t threads_;
   TaskQueue queue_;
 };

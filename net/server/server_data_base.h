@@ -32,12 +32,12 @@ namespace net::server {
 
 // A record the store can keep: copyable, registered with the type registry, with an identifier.
 template <class P>
-concept StoredPlayer = std::copyable<P> && std::default_initializable<P> &&
-                       std::same_as<decltype(P::playerID), std::string>;
+concept StoredPlayer =
+    std::copyable<P> && std::default_initializable<P> && std::same_as<decltype(P::playerID), std::string>;
 
 template <StoredPlayer Player>
 class ServerDataBase {
-public:
+ public:
   using Task = std::shared_future<void>;
   using LastHandle = std::function<void(const Player&)>;
   // Receives the text of each file that fails to load.
@@ -50,9 +50,7 @@ public:
   // when none is given.
   explicit ServerDataBase(std::filesystem::path baseDirectory, FailureReport report = {})
       : dataDirectory_(std::move(baseDirectory) / "Data"),
-        report_(report ? std::move(report) : [](const std::string& text) {
-          std::cout << text << std::endl;
-        }) {}
+        report_(report ? std::move(report) : [](const std::string& text) { std::cout << text << std::endl; }) {}
 
   // The record of `playerID`; throws std::out_of_range for an unknown identifier.
   [[nodiscard]] Player operator[](const std::string& playerID) const {
@@ -127,9 +125,8 @@ public:
   }
   // Deletes the record's directory with all it holds; only ever that directory.
   Task Delete(const Player& player) {
-    return worker_.Post([this, name = store_files::EncodeName(player.playerID)] {
-      store_files::RemoveEntry(dataDirectory_, name);
-    });
+    return worker_.Post(
+        [this, name = store_files::EncodeName(player.playerID)] { store_files::RemoveEntry(dataDirectory_, name); });
   }
 
   // Removes the entry, then deletes the removed record's files. Nothing happens (and the
@@ -159,7 +156,7 @@ public:
     return dataDirectory_ / store_files::EncodeName(playerID) / PlayerFileName;
   }
 
-private:
+ private:
   static Bytes Encode(const Player& player) {
     Bytes bytes = NetConvert::Serialize(std::vector<Value>{ToValue(player)});
     if (bytes.empty()) throw std::runtime_error("the record of '" + player.playerID + "' cannot be encoded");

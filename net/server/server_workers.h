@@ -15,7 +15,7 @@
 namespace net::server {
 
 class ServerWorkers {
-public:
+ public:
   ServerWorkers() = default;
   ~ServerWorkers() { StopAll(); }
   ServerWorkers(const ServerWorkers&) = delete;
@@ -31,7 +31,7 @@ public:
   // Waits `duration` or until a stop is asked; false when stopping.
   static bool Sleep(const std::stop_token& stop, std::chrono::milliseconds duration);
 
-private:
+ private:
   mutable std::mutex mutex_;
   std::vector<std::string> order_;
   std::map<std::string, std::jthread> threads_;

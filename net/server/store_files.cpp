@@ -15,8 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool IsPlain(unsigned char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
-         c == '-';
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '-';
 }
 
 int HexDigit(char c) {
@@ -103,8 +102,7 @@ std::vector<fs::path> FindFiles(const fs::path& dir, std::string_view fileName) 
 std::vector<std::uint8_t> ReadAll(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) ThrowErrno("cannot open for reading", file);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) ThrowErrno("cannot read", file);
   return bytes;
 }
@@ -135,8 +133,8 @@ void ReplaceFile(const fs::path& file, std::span<const std::uint8_t> bytes) {
 }
 
 bool RemoveEntry(const fs::path& storeDir, std::string_view name) {
-  if (name.empty() || name == "." || name == ".." ||
-      name.find_first_of("/\\") != std::string_view::npos || name.find('\0') != std::string_view::npos)
+  if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string_view::npos ||
+      name.find('\0') != std::string_view::npos)
     return false;
   const fs::path entry = storeDir / fs::path(std::string(name));
   if (!fs::exists(fs::symlink_status(entry))) return false;

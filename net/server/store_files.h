@@ -23,8 +23,7 @@ namespace net::server::store_files {
 
 // Every regular file called `fileName` anywhere under `dir`, in path order (the list is empty
 // when `dir` does not exist).
-[[nodiscard]] std::vector<std::filesystem::path> FindFiles(const std::filesystem::path& dir,
-                                                           std::string_view fileName);
+[[nodiscard]] std::vector<std::filesystem::path> FindFiles(const std::filesystem::path& dir, std::string_view fileName);
 [[nodiscard]] std::vector<std::uint8_t> ReadAll(const std::filesystem::path& file);
 
 // Replaces `file` with `bytes`: writes a temporary file beside it, syncs it, renames it over

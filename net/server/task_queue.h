@@ -16,7 +16,7 @@
 namespace net::server {
 
 class TaskQueue {
-public:
+ public:
   // `name` names the threads for debuggers (at most 15 characters).
   explicit TaskQueue(std::size_t threads = 1, const char* name = "TaskQueue");
   ~TaskQueue() { Stop(); }
@@ -29,7 +29,7 @@ public:
   // Runs what is queued, then ends the threads. Idempotent.
   void Stop();
 
-private:
+ private:
   void Run();
 
   std::mutex mutex_;

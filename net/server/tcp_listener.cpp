@@ -57,10 +57,9 @@ struct TcpListener::Impl : std::enable_shared_from_this<TcpListener::Impl> {
   void PostAccept() {
     auto pending = std::make_unique<TcpConnection::Impl>(io);
     auto& socket = pending->socket;
-    acceptor.async_accept(socket, [self = shared_from_this(), p = std::shared_ptr<TcpConnection::Impl>(std::move(pending))](
-                                      const asio::error_code& ec) mutable {
-      self->OnAccept(ec, std::move(p));
-    });
+    acceptor.async_accept(socket,
+                          [self = shared_from_this(), p = std::shared_ptr<TcpConnection::Impl>(std::move(pending))](
+                              const asio::error_code& ec) mutable { self->OnAccept(ec, std::move(p)); });
   }
 
   void OnAccept(const asio::error_code& ec, std::shared_ptr<TcpConnection::Impl> pending) {
@@ -87,10 +86,10 @@ struct TcpListener::Impl : std::enable_shared_from_this<TcpListener::Impl> {
     auto& c = *connection->impl_;
     std::lock_guard lock(c.lock);
     if (!connection->open_.load()) return;
-    c.socket.async_read_some(asio::buffer(c.buffer), [self = shared_from_this(), connection](
-                                                         const asio::error_code& ec, std::size_t n) {
-      self->OnReceive(connection, ec, n);
-    });
+    c.socket.async_read_some(asio::buffer(c.buffer),
+                             [self = shared_from_this(), connection](const asio::error_code& ec, std::size_t n) {
+                               self->OnReceive(connection, ec, n);
+                             });
   }
 
   void OnReceive(const ConnectionPtr& connection, const asio::error_code& ec, std::size_t n) {

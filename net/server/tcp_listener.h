@@ -20,9 +20,8 @@
 
 namespace net::server {
 
-class TcpConnection final : public PlayerConnection,
-                            public std::enable_shared_from_this<TcpConnection> {
-public:
+class TcpConnection final : public PlayerConnection, public std::enable_shared_from_this<TcpConnection> {
+ public:
   struct Impl;
   explicit TcpConnection(std::unique_ptr<Impl> impl);
   ~TcpConnection() override;
@@ -35,7 +34,7 @@ public:
   // The connection's stream reassembly; touched only by its receive completions.
   StreamResolver& Stream() { return stream_; }
 
-private:
+ private:
   friend class TcpListener;
   std::unique_ptr<Impl> impl_;
   EndPoint remote_;
@@ -44,7 +43,7 @@ private:
 };
 
 class TcpListener {
-public:
+ public:
   using ConnectionPtr = std::shared_ptr<TcpConnection>;
   // A new connection; its first receive is posted after this returns.
   using Accepted = std::function<void(const ConnectionPtr&)>;
@@ -73,7 +72,7 @@ public:
 
   static constexpr std::size_t kReceiveBufferSize = 65507;
 
-private:
+ private:
   struct Impl;
   std::shared_ptr<Impl> impl_;
 };

@@ -18,15 +18,15 @@ template <class Player, class Scene>
 class TcpServerBase : public NetServerBase<Player, Scene> {
   using Base = NetServerBase<Player, Scene>;
 
-public:
+ public:
   using typename Base::PlayerPtr;
   using ConnectionPtr = std::shared_ptr<TcpConnection>;
 
   ~TcpServerBase() override { Close(); }
 
   std::atomic<std::int32_t> StackBufferSize{kStackBufferSize};  // largest payload in a header
-  std::atomic<std::int32_t> StackNumberMax{50};  // reads in a row that may end inside a frame
-  std::atomic<std::int32_t> IoThreads{2};        // threads completing connections
+  std::atomic<std::int32_t> StackNumberMax{50};                 // reads in a row that may end inside a frame
+  std::atomic<std::int32_t> IoThreads{2};                       // threads completing connections
 
   // Listens on a TCP port (0 picks a free one) with a backlog of LineUp.
   void Start(std::int32_t port) override;
@@ -44,20 +44,19 @@ public:
   // The connection closed or failed: its unknown record or its player leaves.
   void Disconnected(const ConnectionPtr& client);
 
-protected:
+ protected:
   void TcpHandle(std::span<const std::uint8_t> buffer, std::int32_t count, const ConnectionPtr& client);
   // Cuts the connection's stream into frames; each goes to the player of the connection's
   // endpoint when there is one by then, else through ResolveUnBuffer for `record`.
   void BufferHandle(const ConnectionPtr& client, const PlayerPtr& record, std::span<const std::uint8_t> buffer,
                     std::int32_t count);
   virtual std::int32_t ResolveUnBuffer(const PlayerPtr& unPlayer, const ConnectionPtr& client,
-                                       std::span<const std::uint8_t> buffer, std::int32_t index,
-                                       std::int32_t count);
+                                       std::span<const std::uint8_t> buffer, std::int32_t index, std::int32_t count);
   // Refusals: the log line and the 7-byte answer; the connection is closed.
   virtual void OnExceededNumber(const ConnectionPtr& client);
   virtual void OnBlockConnection(const ConnectionPtr& client);
 
-private:
+ private:
   void Refuse(const ConnectionPtr& client, std::atomic<std::int32_t>& counter, const char* text, std::uint8_t cmd);
   static void WriteBlock(const ConnectionPtr& client, std::uint8_t cmd) {
     Bytes block(kFrameHeaderSize, 0);
@@ -70,7 +69,7 @@ private:
 
 template <class Player, class Scene>
 class TcpServer : public TcpServerBase<Player, Scene> {
-public:
+ public:
   ~TcpServer() override { this->Close(); }
 };
 

@@ -28,8 +28,7 @@ struct UdpSocket::Impl {
   void OnReceive(const asio::error_code& ec, std::size_t n) {
     if (ec == asio::error::operation_aborted || !open.load()) return;
     const EndPoint from{sender.address().to_string(), sender.port()};
-    received(std::span<const std::uint8_t>(buffer.data(), ec ? 0 : n), from,
-             ec ? ec.message() : std::string());
+    received(std::span<const std::uint8_t>(buffer.data(), ec ? 0 : n), from, ec ? ec.message() : std::string());
     if (open.load()) PostReceive();
   }
 };
@@ -41,8 +40,7 @@ UdpSocket::~UdpSocket() { Close(); }
 void UdpSocket::Bind(std::int32_t port) {
   asio::error_code ec;
   impl_->socket.open(asio::ip::udp::v4(), ec);
-  if (!ec)
-    impl_->socket.bind(asio::ip::udp::endpoint(asio::ip::udp::v4(), static_cast<std::uint16_t>(port)), ec);
+  if (!ec) impl_->socket.bind(asio::ip::udp::endpoint(asio::ip::udp::v4(), static_cast<std::uint16_t>(port)), ec);
   if (!ec) {
     // A burst of first frames from many clients must not overflow the system's small default
     // receive buffer; the system may grant less than asked, which is fine.
@@ -76,8 +74,7 @@ bool UdpSocket::SendTo(const EndPoint& to, std::span<const std::uint8_t> bytes) 
   asio::error_code ec;
   const asio::ip::address address = asio::ip::make_address(to.address, ec);
   if (ec) return false;
-  impl_->socket.send_to(asio::buffer(bytes.data(), bytes.size()),
-                        asio::ip::udp::endpoint(address, to.port), 0, ec);
+  impl_->socket.send_to(asio::buffer(bytes.data(), bytes.size()), asio::ip::udp::endpoint(address, to.port), 0, ec);
   return !ec;
 }
 

@@ -16,12 +16,11 @@
 namespace net::server {
 
 class UdpSocket {
-public:
+ public:
   // A completed receive: the bytes (empty for a failed or empty receive), the sender and the
   // error text of a failed receive ("" on success).
   using Received =
-      std::function<void(std::span<const std::uint8_t> bytes, const EndPoint& from,
-                         const std::string& error)>;
+      std::function<void(std::span<const std::uint8_t> bytes, const EndPoint& from, const std::string& error)>;
 
   UdpSocket();
   ~UdpSocket();
@@ -47,7 +46,7 @@ public:
   // What Bind asks the system to hold for the socket between receives (4 MiB).
   static constexpr int kSystemReceiveBuffer = 4 * 1024 * 1024;
 
-private:
+ private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

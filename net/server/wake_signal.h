@@ -10,7 +10,7 @@
 namespace net::server {
 
 class WakeSignal {
-public:
+ public:
   void Notify() {
     {
       std::lock_guard lock(mutex_);
@@ -26,7 +26,7 @@ public:
     return !stop.stop_requested();
   }
 
-private:
+ private:
   std::mutex mutex_;
   std::condition_variable_any cv_;
   bool pending_ = false;

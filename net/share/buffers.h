@@ -31,8 +31,7 @@ struct SendBuffer {
   SendBuffer(std::uint8_t cmd_, std::optional<std::string> fun_, std::vector<Value> pars_)
       : cmd(cmd_), fun(std::move(fun_)), pars(std::move(pars_)), kernel(true) {}
   // Raw bytes, stored with the command they go out with (RawSendCommand).
-  SendBuffer(std::uint8_t cmd_, Bytes buffer_)
-      : cmd(RawSendCommand(cmd_)), buffer(std::move(buffer_)) {}
+  SendBuffer(std::uint8_t cmd_, Bytes buffer_) : cmd(RawSendCommand(cmd_)), buffer(std::move(buffer_)) {}
 };
 
 // One received call waiting for the main thread. `method` runs the handler on its owner;
@@ -79,26 +78,23 @@ struct ReceiveBuffer {
 struct SendRTBuffer {
   std::optional<std::string> func;
   std::vector<Value> pars;
-  std::uint8_t cmd = 0;               // an RTCmd
-  std::vector<Bytes> buffer;          // the chunks
-  std::int32_t index = 0;             // the chunk to send next
+  std::uint8_t cmd = 0;                          // an RTCmd
+  std::vector<Bytes> buffer;                     // the chunks
+  std::int32_t index = 0;                        // the chunk to send next
   std::chrono::system_clock::time_point time{};  // when the current chunk may be sent again
-  std::int32_t count = 0;             // length of the whole data
-  SendRTProgress progress;            // may be empty
-  Bytes datas;                        // the data when given ready-made
-  std::uint8_t kernel = 0;            // as in the chunk sub-header
-  std::int32_t pasIndex = 0;          // one past the last chunk sent
-  std::int32_t sendNum = 0;           // sends since the last acknowledgement
-  Bytes progressData;                 // the progress block
+  std::int32_t count = 0;                        // length of the whole data
+  SendRTProgress progress;                       // may be empty
+  Bytes datas;                                   // the data when given ready-made
+  std::uint8_t kernel = 0;                       // as in the chunk sub-header
+  std::int32_t pasIndex = 0;                     // one past the last chunk sent
+  std::int32_t sendNum = 0;                      // sends since the last acknowledgement
+  Bytes progressData;                            // the progress block
 
   SendRTBuffer() = default;
-  SendRTBuffer(std::uint8_t cmd_, std::optional<std::string> func_, SendRTProgress progress_,
-               std::vector<Value> pars_)
-      : func(std::move(func_)), pars(std::move(pars_)), cmd(cmd_), progress(std::move(progress_)),
-        kernel(0) {}
+  SendRTBuffer(std::uint8_t cmd_, std::optional<std::string> func_, SendRTProgress progress_, std::vector<Value> pars_)
+      : func(std::move(func_)), pars(std::move(pars_)), cmd(cmd_), progress(std::move(progress_)), kernel(0) {}
   SendRTBuffer(std::uint8_t cmd_, SendRTProgress progress_, Bytes buffer_)
-      : func(std::string()), cmd(cmd_), progress(std::move(progress_)), datas(std::move(buffer_)),
-        kernel(1) {}
+      : func(std::string()), cmd(cmd_), progress(std::move(progress_)), datas(std::move(buffer_)), kernel(1) {}
 
   // Drops the data and the chunks.
   void Release() {

@@ -17,8 +17,7 @@ namespace {
 template <class C>
 RecordBuilder<C>& WithHex(RecordBuilder<C>& b) {
   return b.template Property<std::optional<std::string>>(
-      "hex",
-      [](const C& c) { return c.hex.empty() ? std::nullopt : std::optional<std::string>(c.hex); },
+      "hex", [](const C& c) { return c.hex.empty() ? std::nullopt : std::optional<std::string>(c.hex); },
       [](C& c, std::optional<std::string> v) { c.hex = v.value_or(std::string()); });
 }
 
@@ -45,14 +44,14 @@ void RegisterMaths() {
       .Field("w", &Quaternion::w)
       .Register();
   RecordBuilder<Rect>("Net.Rect", TypeKind::Contract, true)
-      .Property<float>("m_XMin", [](const Rect& r) { return r.x(); },
-                       [](Rect& r, float v) { r.x(v); })
-      .Property<float>("m_YMin", [](const Rect& r) { return r.y(); },
-                       [](Rect& r, float v) { r.y(v); })
-      .Property<float>("m_Width", [](const Rect& r) { return r.width(); },
-                       [](Rect& r, float v) { r.width(v); })
-      .Property<float>("m_Height", [](const Rect& r) { return r.height(); },
-                       [](Rect& r, float v) { r.height(v); })
+      .Property<float>(
+          "m_XMin", [](const Rect& r) { return r.x(); }, [](Rect& r, float v) { r.x(v); })
+      .Property<float>(
+          "m_YMin", [](const Rect& r) { return r.y(); }, [](Rect& r, float v) { r.y(v); })
+      .Property<float>(
+          "m_Width", [](const Rect& r) { return r.width(); }, [](Rect& r, float v) { r.width(v); })
+      .Property<float>(
+          "m_Height", [](const Rect& r) { return r.height(); }, [](Rect& r, float v) { r.height(v); })
       .Register();
   {
     RecordBuilder<Color> b("Net.Color", TypeKind::Contract, true);
@@ -75,14 +74,22 @@ void RegisterMaths() {
           })
       .Register();
   RecordBuilder<Matrix4x4>("Net.Matrix4x4", TypeKind::Contract, true)
-      .Field("m00", &Matrix4x4::m00).Field("m10", &Matrix4x4::m10)
-      .Field("m20", &Matrix4x4::m20).Field("m30", &Matrix4x4::m30)
-      .Field("m01", &Matrix4x4::m01).Field("m11", &Matrix4x4::m11)
-      .Field("m21", &Matrix4x4::m21).Field("m31", &Matrix4x4::m31)
-      .Field("m02", &Matrix4x4::m02).Field("m12", &Matrix4x4::m12)
-      .Field("m22", &Matrix4x4::m22).Field("m32", &Matrix4x4::m32)
-      .Field("m03", &Matrix4x4::m03).Field("m13", &Matrix4x4::m13)
-      .Field("m23", &Matrix4x4::m23).Field("m33", &Matrix4x4::m33)
+      .Field("m00", &Matrix4x4::m00)
+      .Field("m10", &Matrix4x4::m10)
+      .Field("m20", &Matrix4x4::m20)
+      .Field("m30", &Matrix4x4::m30)
+      .Field("m01", &Matrix4x4::m01)
+      .Field("m11", &Matrix4x4::m11)
+      .Field("m21", &Matrix4x4::m21)
+      .Field("m31", &Matrix4x4::m31)
+      .Field("m02", &Matrix4x4::m02)
+      .Field("m12", &Matrix4x4::m12)
+      .Field("m22", &Matrix4x4::m22)
+      .Field("m32", &Matrix4x4::m32)
+      .Field("m03", &Matrix4x4::m03)
+      .Field("m13", &Matrix4x4::m13)
+      .Field("m23", &Matrix4x4::m23)
+      .Field("m33", &Matrix4x4::m33)
       .Register();
 }
 
@@ -92,9 +99,7 @@ void RegisterContracts() {
       .Field("buffer", &Data::buffer)
       .Register();
   // The argument array has no layout: FuncData never travels.
-  RecordBuilder<FuncData>("Net.Share.FuncData", TypeKind::Contract, true)
-      .Field("name", &FuncData::name)
-      .Register();
+  RecordBuilder<FuncData>("Net.Share.FuncData", TypeKind::Contract, true).Field("name", &FuncData::name).Register();
   RecordBuilder<Operation>("Net.Share.Operation", TypeKind::Contract)
       .Field("cmd", &Operation::cmd)
       .Field("name", &Operation::name)
@@ -122,9 +127,7 @@ void RegisterBuffers() {
       .Field("buffer", &SendBuffer::buffer)
       .Field("kernel", &SendBuffer::kernel)
       .Register();
-  RecordBuilder<RevdBuffer>("Net.Share.RevdBuffer", TypeKind::Record)
-      .Field("name", &RevdBuffer::name)
-      .Register();
+  RecordBuilder<RevdBuffer>("Net.Share.RevdBuffer", TypeKind::Record).Field("name", &RevdBuffer::name).Register();
   RecordBuilder<ReceiveBuffer>("Net.Share.ReceiveBuffer", TypeKind::Record)
       .Field("buffer", &ReceiveBuffer::buffer)
       .Field("count", &ReceiveBuffer::count)

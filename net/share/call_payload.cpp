@@ -46,8 +46,7 @@ Bytes BuildOperationSyncPayload(const OperationList& batch) {
   return NetConvert::Serialize(std::vector<Value>{ToValue(batch)});
 }
 
-std::optional<OperationList> ParseOperationSyncPayload(std::span<const std::uint8_t> payload,
-                                                       std::string* error) {
+std::optional<OperationList> ParseOperationSyncPayload(std::span<const std::uint8_t> payload, std::string* error) {
   FuncData call;
   if (!DecodeUnnamed(payload, call, error)) return std::nullopt;
   OperationList batch;

@@ -24,13 +24,12 @@ struct RTAck {
 [[nodiscard]] Bytes BuildAckPayload(const RTAck& ack);
 // nullopt, with the reason in `error`, when the payload is malformed or does not carry exactly
 // those three arguments.
-[[nodiscard]] std::optional<RTAck> ParseAckPayload(std::span<const std::uint8_t> payload,
-                                                   std::string* error = nullptr);
+[[nodiscard]] std::optional<RTAck> ParseAckPayload(std::span<const std::uint8_t> payload, std::string* error = nullptr);
 
 // "" with a one-element argument array holding the batch.
 [[nodiscard]] Bytes BuildOperationSyncPayload(const OperationList& batch);
 // nullopt, with the reason in `error`, when the payload is malformed or holds no batch.
-[[nodiscard]] std::optional<OperationList> ParseOperationSyncPayload(
-    std::span<const std::uint8_t> payload, std::string* error = nullptr);
+[[nodiscard]] std::optional<OperationList> ParseOperationSyncPayload(std::span<const std::uint8_t> payload,
+                                                                     std::string* error = nullptr);
 
 }  // namespace net

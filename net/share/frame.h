@@ -56,37 +56,34 @@ inline constexpr std::int32_t kRTChunkSize = 50000;
 
 // What the client does with a received frame of a command.
 enum class FrameRoute : std::uint8_t {
-  Raw = 0,              // 0, 8, 9, 10 and every code above 18: the custom-buffer handler
-  Call = 1,             // 1 to 4: decoded and queued for the main thread
-  ThreadCall = 2,       // 7: decoded and run on the receiving thread
-  HeartbeatRequest = 3, // 5: answered with an empty RevdHeartbeat frame
-  HeartbeatAnswer = 4,  // 6
-  ExceededNumber = 5,   // 11
-  BlockConnection = 6,  // 12
-  ReliableChunk = 7,    // 13, 15
-  ReliableAck = 8,      // 14
-  SwitchPort = 9,       // 16
-  Identify = 10,        // 17
-  OperationSync = 11,   // 18
+  Raw = 0,               // 0, 8, 9, 10 and every code above 18: the custom-buffer handler
+  Call = 1,              // 1 to 4: decoded and queued for the main thread
+  ThreadCall = 2,        // 7: decoded and run on the receiving thread
+  HeartbeatRequest = 3,  // 5: answered with an empty RevdHeartbeat frame
+  HeartbeatAnswer = 4,   // 6
+  ExceededNumber = 5,    // 11
+  BlockConnection = 6,   // 12
+  ReliableChunk = 7,     // 13, 15
+  ReliableAck = 8,       // 14
+  SwitchPort = 9,        // 16
+  Identify = 10,         // 17
+  OperationSync = 11,    // 18
 };
 [[nodiscard]] FrameRoute ClientRouteOf(std::uint8_t cmd);
 
 // Appends one frame to `out` with the given check index and its table entry. Returns false,
 // leaving `out` unchanged, when the payload does not fit a signed 32-bit length.
-bool AppendFrame(std::vector<std::uint8_t>& out, std::uint8_t cmd,
-                 std::span<const std::uint8_t> payload, std::uint8_t checkIndex);
+bool AppendFrame(std::vector<std::uint8_t>& out, std::uint8_t cmd, std::span<const std::uint8_t> payload,
+                 std::uint8_t checkIndex);
 // A frame with the given check index. Empty when the payload is too long for the length field.
-[[nodiscard]] std::vector<std::uint8_t> BuildFrame(std::uint8_t cmd,
-                                                   std::span<const std::uint8_t> payload,
+[[nodiscard]] std::vector<std::uint8_t> BuildFrame(std::uint8_t cmd, std::span<const std::uint8_t> payload,
                                                    std::uint8_t checkIndex);
 // A client frame: a fresh check index from Random.Range(0, 256).
-[[nodiscard]] std::vector<std::uint8_t> BuildClientFrame(std::uint8_t cmd,
-                                                         std::span<const std::uint8_t> payload);
+[[nodiscard]] std::vector<std::uint8_t> BuildClientFrame(std::uint8_t cmd, std::span<const std::uint8_t> payload);
 // The close frame: QuitGame, empty, check index 0 with the table's entry 0.
 [[nodiscard]] std::vector<std::uint8_t> BuildQuitFrame();
 // A server frame: 0 in both check bytes.
-[[nodiscard]] std::vector<std::uint8_t> BuildServerFrame(std::uint8_t cmd,
-                                                         std::span<const std::uint8_t> payload);
+[[nodiscard]] std::vector<std::uint8_t> BuildServerFrame(std::uint8_t cmd, std::span<const std::uint8_t> payload);
 
 enum class FrameError : std::uint8_t {
   None = 0,
@@ -121,21 +118,20 @@ struct FrameResult {
 
 // Resolves the UDP datagram in buffer[index .. count): accepted only when
 // index + 7 + length == count exactly. `count` is the number of valid bytes in `buffer`.
-[[nodiscard]] FrameResult ResolveUdpFrame(std::span<const std::uint8_t> buffer,
-                                          std::size_t index, std::size_t count);
+[[nodiscard]] FrameResult ResolveUdpFrame(std::span<const std::uint8_t> buffer, std::size_t index, std::size_t count);
 [[nodiscard]] FrameResult ResolveUdpFrame(std::span<const std::uint8_t> datagram);
 // Resolves the next frame of a TCP stream that starts at `index` in buffer[0 .. count).
 // Incomplete means wait for more bytes; NegativeLength and TooLarge mean the stream is corrupt.
-[[nodiscard]] FrameResult ResolveStreamFrame(std::span<const std::uint8_t> buffer,
-                                             std::size_t index, std::size_t count);
+[[nodiscard]] FrameResult ResolveStreamFrame(std::span<const std::uint8_t> buffer, std::size_t index,
+                                             std::size_t count);
 
 // ---- Reliable-transfer chunk payload ----
 
 struct RTChunkHeader {
-  std::uint8_t kernel = 0;     // 0 call, 1 raw bytes, 2 call + byte block, 3 as 2 with progress
-  std::int32_t rtIndex = 0;    // this chunk's number, from 0
-  std::int32_t rtLength = 0;   // length of the whole reassembled data
-  std::int32_t pross = 0;      // length of the progress block
+  std::uint8_t kernel = 0;    // 0 call, 1 raw bytes, 2 call + byte block, 3 as 2 with progress
+  std::int32_t rtIndex = 0;   // this chunk's number, from 0
+  std::int32_t rtLength = 0;  // length of the whole reassembled data
+  std::int32_t pross = 0;     // length of the progress block
 };
 
 struct RTChunkView {
@@ -145,8 +141,7 @@ struct RTChunkView {
 };
 
 // The chunk payload. Empty when the progress block or the chunk is too long for its field.
-[[nodiscard]] std::vector<std::uint8_t> BuildRTChunkPayload(std::uint8_t kernel,
-                                                            std::int32_t rtIndex,
+[[nodiscard]] std::vector<std::uint8_t> BuildRTChunkPayload(std::uint8_t kernel, std::int32_t rtIndex,
                                                             std::int32_t rtLength,
                                                             std::span<const std::uint8_t> progress,
                                                             std::span<const std::uint8_t> chunk);

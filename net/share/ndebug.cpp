@@ -17,7 +17,7 @@ namespace {
 constinit std::atomic<bool> g_stopped{false};
 
 class MessageQueue {
-public:
+ public:
   void Push(LogMessage message) {
     std::lock_guard lock(mutex_);
     items_.push_back(std::move(message));
@@ -42,7 +42,7 @@ public:
     return items_.size();
   }
 
-private:
+ private:
   mutable std::mutex mutex_;
   std::deque<LogMessage> items_;
 };
@@ -54,7 +54,7 @@ struct Level {
 };
 
 class Worker {
-public:
+ public:
   Level log, error, warning;
 
   Worker() : thread_([this] { Run(); }) {}
@@ -86,8 +86,7 @@ public:
     bool sawEmpty = false;
     std::uint64_t emptyAt = 0;
     while (running_) {
-      const bool empty =
-          log.queue.Size() == 0 && error.queue.Size() == 0 && warning.queue.Size() == 0;
+      const bool empty = log.queue.Size() == 0 && error.queue.Size() == 0 && warning.queue.Size() == 0;
       if (!empty) {
         sawEmpty = false;
       } else if (!sawEmpty) {
@@ -97,13 +96,12 @@ public:
         return true;  // the pass that may have held the last message has finished
       }
       const std::uint64_t seen = passes_;
-      if (!passDone_.wait_until(lock, deadline, [&] { return passes_ > seen || !running_; }))
-        return false;
+      if (!passDone_.wait_until(lock, deadline, [&] { return passes_ > seen || !running_; })) return false;
     }
     return false;
   }
 
-private:
+ private:
   void Run() {
     while (true) {
       {
@@ -195,8 +193,8 @@ bool NDebug::Flush(int timeoutMs) { return TheWorker().Flush(timeoutMs); }
 
 std::string LogStamp(const std::tm& t) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d:%d%d", t.tm_year + 1900,
-                t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_min, t.tm_sec);
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d:%d%d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                t.tm_hour, t.tm_min, t.tm_sec, t.tm_min, t.tm_sec);
   return buf;
 }
 

@@ -18,14 +18,13 @@ namespace net {
 
 // A queued message: text now, or a value turned into text when the worker writes it.
 class LogMessage {
-public:
+ public:
   LogMessage() = default;
   LogMessage(std::string text) : text_(std::move(text)) {}
   LogMessage(std::string_view text) : text_(text) {}
   LogMessage(const char* text) : text_(text ? text : "") {}
   template <class T>
-    requires(!std::is_convertible_v<T, std::string_view>)
-  LogMessage(T value)
+  requires(!std::is_convertible_v<T, std::string_view>) LogMessage(T value)
       : make_([v = std::move(value)] {
           std::ostringstream out;
           out << v;
@@ -35,13 +34,13 @@ public:
   // The message's text; may throw when the value's conversion throws.
   [[nodiscard]] std::string Text() const { return make_ ? make_() : text_; }
 
-private:
+ private:
   std::string text_;
   std::function<std::string()> make_;
 };
 
 class NDebug {
-public:
+ public:
   using LogEvent = Event<const std::string&>;
 
   static void Log(LogMessage message);

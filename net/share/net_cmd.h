@@ -13,25 +13,25 @@ namespace net {
 // handler.
 struct NetCmd {
   enum : std::uint8_t {
-    EntityRpc = 0,                // raw to the custom-buffer handler
-    CallRpc = 1,                  // remote call, run on the main thread
-    LocalCmd = 2,                 // as CallRpc
-    SceneCmd = 3,                 // as CallRpc
-    AllCmd = 4,                   // as CallRpc
-    SendHeartbeat = 5,            // answered with RevdHeartbeat
-    RevdHeartbeat = 6,            // clears the missed-heartbeat counter
-    ThreadRpc = 7,                // remote call, run on the receiving thread
-    QuitGame = 8,                 // raw; sent once when a UDP client closes
-    SafeCall = 9,                 // raw
-    OtherCmd = 10,                // raw; every raw-bytes send below 5 goes out as this
-    ExceededNumber = 11,          // the server's waiting queue is full
-    BlockConnection = 12,         // the server is full and refuses the connection
-    ReliableTransport = 13,       // one reliable-transfer chunk
-    ReliableCallback = 14,        // acknowledgement of a reliable-transfer chunk
-    EntityReliableTransport = 15, // as ReliableTransport
-    SwitchPort = 16,              // reconnect to the port in the payload
-    Identify = 17,                // the identifier the server assigned
-    OperationSync = 18,           // a batch of operations
+    EntityRpc = 0,                 // raw to the custom-buffer handler
+    CallRpc = 1,                   // remote call, run on the main thread
+    LocalCmd = 2,                  // as CallRpc
+    SceneCmd = 3,                  // as CallRpc
+    AllCmd = 4,                    // as CallRpc
+    SendHeartbeat = 5,             // answered with RevdHeartbeat
+    RevdHeartbeat = 6,             // clears the missed-heartbeat counter
+    ThreadRpc = 7,                 // remote call, run on the receiving thread
+    QuitGame = 8,                  // raw; sent once when a UDP client closes
+    SafeCall = 9,                  // raw
+    OtherCmd = 10,                 // raw; every raw-bytes send below 5 goes out as this
+    ExceededNumber = 11,           // the server's waiting queue is full
+    BlockConnection = 12,          // the server is full and refuses the connection
+    ReliableTransport = 13,        // one reliable-transfer chunk
+    ReliableCallback = 14,         // acknowledgement of a reliable-transfer chunk
+    EntityReliableTransport = 15,  // as ReliableTransport
+    SwitchPort = 16,               // reconnect to the port in the payload
+    Identify = 17,                 // the identifier the server assigned
+    OperationSync = 18,            // a batch of operations
   };
 };
 

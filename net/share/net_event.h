@@ -16,7 +16,7 @@ using SubscriptionId = std::uint64_t;
 
 template <class... Args>
 class Event {
-public:
+ public:
   using Handler = std::function<void(Args...)>;
 
   // Adds a free-function subscriber (it is never swept). Returns its id, 0 for an empty handler.
@@ -41,9 +41,7 @@ public:
   std::size_t Sweep() {
     std::size_t dropped = 0;
     Change([&dropped](std::vector<Entry>& list) {
-      dropped = std::erase_if(list, [](const Entry& e) {
-        return !e.handler || (e.hasOwner && e.owner.expired());
-      });
+      dropped = std::erase_if(list, [](const Entry& e) { return !e.handler || (e.hasOwner && e.owner.expired()); });
       return dropped > 0;
     });
     return dropped;
@@ -69,7 +67,7 @@ public:
     }
   }
 
-private:
+ private:
   struct Entry {
     SubscriptionId id = 0;
     Handler handler;

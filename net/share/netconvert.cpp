@@ -35,7 +35,7 @@ constexpr int kMaxDepth = 64;
 
 // Appends wire-format pieces to a byte string, using the library's varint and fixed writers.
 class Writer {
-public:
+ public:
   explicit Writer(std::string& out) : out_(out) {}
 
   void Tag(int field, std::uint32_t wireType) { Varint((std::uint32_t(field) << 3) | wireType); }
@@ -60,7 +60,7 @@ public:
     out_.append(static_cast<const char*>(data), size);
   }
 
-private:
+ private:
   std::string& out_;
 };
 
@@ -78,8 +78,8 @@ bool IsZero(const Value& v) {
 }
 
 bool IsUnsignedKind(ValueKind k) {
-  return k == ValueKind::Byte || k == ValueKind::UInt16 || k == ValueKind::UInt32 ||
-         k == ValueKind::UInt64 || k == ValueKind::Char || k == ValueKind::Boolean;
+  return k == ValueKind::Byte || k == ValueKind::UInt16 || k == ValueKind::UInt32 || k == ValueKind::UInt64 ||
+         k == ValueKind::Char || k == ValueKind::Boolean;
 }
 
 std::uint32_t ScalarWireType(ValueKind k) {
@@ -107,29 +107,22 @@ void WriteScalar(Writer& w, int field, const Value& v) {
       w.Fixed64(bits);
       return;
     }
-    default:
-      w.Tag(field, kVarint);
-      w.Varint(IsUnsignedKind(v.kind()) ? v.AsUnsigned() : SignExtended(v));
+    default: w.Tag(field, kVarint); w.Varint(IsUnsignedKind(v.kind()) ? v.AsUnsigned() : SignExtended(v));
   }
 }
 
 void WriteRecordFields(std::string& out, const Value& record, int depth);
 
-bool IsScalarType(const TypeInfo& t) {
-  return t.kind == TypeKind::Primitive || t.kind == TypeKind::Enum;
-}
+bool IsScalarType(const TypeInfo& t) { return t.kind == TypeKind::Primitive || t.kind == TypeKind::Enum; }
 
 void RequireType(const Value& v, const TypeInfo& declared) {
   if (v.type() != &declared)
-    throw SerializeError("a value of type '" + v.TypeName() + "' where '" + declared.name +
-                         "' is declared");
+    throw SerializeError("a value of type '" + v.TypeName() + "' where '" + declared.name + "' is declared");
 }
 
 // One occurrence of `field` holding `v` as a member of type `type` (repeated items included).
-void WriteItem(Writer& w, std::string& out, int field, const TypeInfo& type, const Value& v,
-               int depth) {
-  if (v.IsAbsent())
-    throw SerializeError("an absent item in a repeated member of type '" + type.name + "'");
+void WriteItem(Writer& w, std::string& out, int field, const TypeInfo& type, const Value& v, int depth) {
+  if (v.IsAbsent()) throw SerializeError("an absent item in a repeated member of type '" + type.name + "'");
   RequireType(v, type);
   if (IsScalarType(type)) {
     WriteScalar(w, field, v);
@@ -148,8 +141,7 @@ void WriteItem(Writer& w, std::string& out, int field, const TypeInfo& type, con
 }
 
 // A dictionary pair as a sub-message {1: key, 2: value}.
-void WritePair(Writer& w, int field, const TypeInfo& type, const std::pair<Value, Value>& p,
-               int depth) {
+void WritePair(Writer& w, int field, const TypeInfo& type, const std::pair<Value, Value>& p, int depth) {
   std::string sub;
   Writer sw(sub);
   WriteItem(sw, sub, 1, *type.arguments.at(0), p.first, depth);
@@ -172,8 +164,7 @@ void WriteMember(Writer& w, std::string& out, const FieldInfo& f, const Value& v
     return;
   }
   if (type.valueKind == ValueKind::Array || type.valueKind == ValueKind::List) {
-    const TypeInfo& element =
-        type.valueKind == ValueKind::Array ? *type.element : *type.arguments.at(0);
+    const TypeInfo& element = type.valueKind == ValueKind::Array ? *type.element : *type.arguments.at(0);
     RequireType(v, type);
     for (const Value& item : v.AsItems()) WriteItem(w, out, f.number, element, item, depth);
     return;
@@ -196,8 +187,7 @@ bool IsFuncData(const TypeInfo& type) {
 void WriteRecordFields(std::string& out, const Value& record, int depth) {
   if (depth > kMaxDepth) throw SerializeError("records nested too deeply");
   const TypeInfo& type = *record.type();
-  if (type.kind != TypeKind::Contract)
-    throw SerializeError("type '" + type.name + "' has no Protocol Buffers layout");
+  if (type.kind != TypeKind::Contract) throw SerializeError("type '" + type.name + "' has no Protocol Buffers layout");
   if (IsFuncData(type))
     throw SerializeError("type '" + type.name +
                          "' cannot be written: its argument array has no Protocol Buffers layout");
@@ -212,8 +202,7 @@ void WriteRecordFields(std::string& out, const Value& record, int depth) {
   std::vector<const FieldInfo*> order;
   order.reserve(type.fields.size());
   for (const FieldInfo& f : type.fields) order.push_back(&f);
-  std::sort(order.begin(), order.end(),
-            [](const FieldInfo* a, const FieldInfo* b) { return a->number < b->number; });
+  std::sort(order.begin(), order.end(), [](const FieldInfo* a, const FieldInfo* b) { return a->number < b->number; });
   for (const FieldInfo* f : order) WriteMember(w, out, *f, f->get(object), depth);
 }
 
@@ -318,16 +307,14 @@ Value ReadSubRecord(CodedInputStream& in, const TypeInfo& type, int depth) {
 
 // One item of `type` (a repeated member's element, a pair's key or value) of wire type `wt`.
 // Packed scalars append several items.
-void ReadItem(CodedInputStream& in, std::uint32_t wt, const TypeInfo& type, Value::Items& items,
-              int depth) {
+void ReadItem(CodedInputStream& in, std::uint32_t wt, const TypeInfo& type, Value::Items& items, int depth) {
   if (IsScalarType(type)) {
     if (wt == kLength && ScalarWireType(type.valueKind) != kLength) {  // packed
       std::uint32_t size = 0;
       if (!in.ReadVarint32(&size) || static_cast<std::int64_t>(size) > in.BytesUntilLimit())
         Malformed("bad packed length");
       const auto limit = in.PushLimit(static_cast<int>(size));
-      while (in.BytesUntilLimit() > 0)
-        items.push_back(ReadScalar(in, ScalarWireType(type.valueKind), type));
+      while (in.BytesUntilLimit() > 0) items.push_back(ReadScalar(in, ScalarWireType(type.valueKind), type));
       in.PopLimit(limit);
       return;
     }
@@ -362,16 +349,14 @@ std::pair<Value, Value> ReadPair(CodedInputStream& in, const TypeInfo& type, int
 Value ZeroOf(const TypeInfo& type) {
   if (type.kind == TypeKind::Primitive) return Value::Integer(type.valueKind, 0);
   if (type.kind == TypeKind::Enum) return Value::Enum(type, 0);
-  if (type.kind == TypeKind::Contract && type.valueType && type.create)
-    return Value::Record(type, type.create());
+  if (type.kind == TypeKind::Contract && type.valueType && type.create) return Value::Record(type, type.create());
   return Value();
 }
 
 std::pair<Value, Value> ReadPair(CodedInputStream& in, const TypeInfo& type, int depth) {
   if (depth > kMaxDepth) Malformed("nested too deeply");
   std::uint32_t size = 0;
-  if (!in.ReadVarint32(&size) || static_cast<std::int64_t>(size) > in.BytesUntilLimit())
-    Malformed("bad pair length");
+  if (!in.ReadVarint32(&size) || static_cast<std::int64_t>(size) > in.BytesUntilLimit()) Malformed("bad pair length");
   const auto limit = in.PushLimit(static_cast<int>(size));
   Value key = ZeroOf(*type.arguments.at(0));
   Value value = ZeroOf(*type.arguments.at(1));
@@ -404,11 +389,9 @@ Value ReadRecord(CodedInputStream& in, const TypeInfo& type, int depth) {
     const std::uint32_t wt = WFL::GetTagWireType(tag);
     const TypeInfo& ft = *f->type;
     if (ft.valueKind == ValueKind::Array || ft.valueKind == ValueKind::List) {
-      auto it = std::find_if(repeated.begin(), repeated.end(),
-                             [f](const auto& r) { return r.first == f; });
+      auto it = std::find_if(repeated.begin(), repeated.end(), [f](const auto& r) { return r.first == f; });
       if (it == repeated.end()) it = repeated.insert(repeated.end(), {f, {}});
-      ReadItem(in, wt, ft.valueKind == ValueKind::Array ? *ft.element : *ft.arguments.at(0),
-               it->second, depth);
+      ReadItem(in, wt, ft.valueKind == ValueKind::Array ? *ft.element : *ft.arguments.at(0), it->second, depth);
       continue;
     }
     if (ft.valueKind == ValueKind::Dictionary) {
@@ -427,9 +410,8 @@ Value ReadRecord(CodedInputStream& in, const TypeInfo& type, int depth) {
   }
   try {
     for (auto& [f, items] : repeated)
-      f->set(object, f->type->valueKind == ValueKind::Array
-                         ? Value::Array(*f->type, std::move(items))
-                         : Value::List(*f->type, std::move(items)));
+      f->set(object, f->type->valueKind == ValueKind::Array ? Value::Array(*f->type, std::move(items))
+                                                            : Value::List(*f->type, std::move(items)));
     for (auto& [f, p] : pairs) f->set(object, Value::Dictionary(*f->type, std::move(p)));
   } catch (const ValueError& e) {
     throw SerializeError("member of '" + type.name + "': " + e.what());
@@ -475,8 +457,7 @@ Value ReadRoot(const TypeInfo& type, const Bytes& buffer) {
 // UTF-8 (valid: the JSON writer replaces invalid sequences) to UTF-16LE.
 Bytes ToUtf16(const std::string& s) {
   Bytes out;
-  if (Utf8ToUtf16Le(s, out) != Utf16Error::None)
-    throw SerializeError("JSON text is not valid UTF-8");
+  if (Utf8ToUtf16Le(s, out) != Utf16Error::None) throw SerializeError("JSON text is not valid UTF-8");
   return out;
 }
 
@@ -503,8 +484,8 @@ std::optional<Bytes> QuotedBase64(const std::uint8_t* p, std::size_t size) {
   for (std::size_t i = 1; i + 1 < units; ++i) {
     if (p[2 * i + 1] != 0) return std::nullopt;
     const char c = static_cast<char>(p[2 * i]);
-    const bool base64 = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                        c == '+' || c == '/' || c == '=';
+    const bool base64 =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' || c == '=';
     if (!base64) return std::nullopt;
     text[i - 1] = c;
   }
@@ -550,8 +531,7 @@ std::vector<std::string> ExcludedNow(const std::string& typeName) {
   std::vector<std::string> excluded = Exclusions().Get(typeName);
   if (tScopedExclusions) {
     for (std::string& member : tScopedExclusions->Get(typeName))
-      if (std::find(excluded.begin(), excluded.end(), member) == excluded.end())
-        excluded.push_back(std::move(member));
+      if (std::find(excluded.begin(), excluded.end(), member) == excluded.end()) excluded.push_back(std::move(member));
   }
   return excluded;
 }
@@ -601,8 +581,7 @@ std::optional<std::string> MemberOf(const std::string& message) {
 // member that could still be left out.
 template <class Result, class Attempt>
 std::optional<Result> WithExclusions(const TypeInfo& type, Attempt&& attempt) {
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::seconds(NetConvert::kJsonDeadlineSeconds);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(NetConvert::kJsonDeadlineSeconds);
   for (;;) {
     const std::vector<std::string> excluded = ExcludedNow(type.name);
     try {
@@ -646,8 +625,7 @@ std::vector<Entry> ReadOuter(const std::uint8_t* data, int size) {
     Entry e;
     while (const std::uint32_t t = NextTag(in)) {
       const int n = WFL::GetTagFieldNumber(t);
-      if ((n == 1 || n == 2) && WFL::GetTagWireType(t) != kLength)
-        Malformed("entry member is not length-delimited");
+      if ((n == 1 || n == 2) && WFL::GetTagWireType(t) != kLength) Malformed("entry member is not length-delimited");
       if (n == 1) {
         const std::string s = ReadLengthDelimited(in);
         e.buffer.assign(s.begin(), s.end());
@@ -664,8 +642,7 @@ std::vector<Entry> ReadOuter(const std::uint8_t* data, int size) {
 }
 
 // One outer entry: 0A len { 0A len value 12 len type }, written straight into `out`.
-void AppendEntry(std::string& out, const void* value, std::size_t valueSize,
-                 const std::string& typeName) {
+void AppendEntry(std::string& out, const void* value, std::size_t valueSize, const std::string& typeName) {
   const std::size_t entrySize = 1 + CodedOutputStream::VarintSize64(valueSize) + valueSize + 1 +
                                 CodedOutputStream::VarintSize64(typeName.size()) + typeName.size();
   Writer w(out);
@@ -684,16 +661,14 @@ bool NetConvert::UsesProtobuf(const TypeInfo& type) {
     return true;
   }
   if (type.kind == TypeKind::Engine) return false;
-  return type.kind == TypeKind::Contract || type.kind == TypeKind::Primitive ||
-         type.kind == TypeKind::String;
+  return type.kind == TypeKind::Contract || type.kind == TypeKind::Primitive || type.kind == TypeKind::String;
 }
 
 Bytes NetConvert::Serialize(const std::vector<Value>& pars) {
   return Serialize(std::optional<std::string>(std::string()), pars);
 }
 
-Bytes NetConvert::Serialize(const std::optional<std::string>& funcName,
-                            const std::vector<Value>& pars) {
+Bytes NetConvert::Serialize(const std::optional<std::string>& funcName, const std::vector<Value>& pars) {
   try {
     static const std::string kStringName = "System.String";
     std::string out;
@@ -717,18 +692,16 @@ Bytes NetConvert::Serialize(const std::optional<std::string>& funcName,
     }
     return Bytes(out.begin(), out.end());
   } catch (const std::exception& e) {
-    NDebug::LogError(std::string("NetConvert.Serialize(") + funcName.value_or("") +
-                     ") failed: " + e.what());
+    NDebug::LogError(std::string("NetConvert.Serialize(") + funcName.value_or("") + ") failed: " + e.what());
     return {};
   }
 }
 
-bool NetConvert::Deserialize(std::span<const std::uint8_t> buffer, std::int64_t index,
-                             std::int64_t count, const Callback& func) {
+bool NetConvert::Deserialize(std::span<const std::uint8_t> buffer, std::int64_t index, std::int64_t count,
+                             const Callback& func) {
   if (!RangeValid(buffer, index, count)) return false;
   if (count > INT_MAX) Malformed("payload too large");
-  const std::vector<Entry> entries =
-      ReadOuter(buffer.data() + index, static_cast<int>(count));
+  const std::vector<Entry> entries = ReadOuter(buffer.data() + index, static_cast<int>(count));
   if (entries.empty()) throw SerializeError("payload holds no function name");
   std::vector<Value> values;
   values.reserve(entries.size());
@@ -739,15 +712,13 @@ bool NetConvert::Deserialize(std::span<const std::uint8_t> buffer, std::int64_t 
     } else if (UsesProtobuf(*type)) {
       values.push_back(ReadRoot(*type, e.buffer));
     } else {
-      values.push_back(
-          DeserializeComplex(*type, e.buffer, 0, static_cast<std::int64_t>(e.buffer.size())));
+      values.push_back(DeserializeComplex(*type, e.buffer, 0, static_cast<std::int64_t>(e.buffer.size())));
     }
   }
   std::optional<std::string> name;
   if (values.front().kind() == ValueKind::String) name = values.front().AsString();
   else if (!values.front().IsAbsent())
-    throw SerializeError("the first entry is a '" + values.front().TypeName() +
-                         "', not a function name");
+    throw SerializeError("the first entry is a '" + values.front().TypeName() + "', not a function name");
   values.erase(values.begin());
   if (func) func(name, values);
   return true;
@@ -757,8 +728,7 @@ bool NetConvert::Deserialize(std::span<const std::uint8_t> buffer, const Callbac
   return Deserialize(buffer, 0, static_cast<std::int64_t>(buffer.size()), func);
 }
 
-FuncData NetConvert::Deserialize(std::span<const std::uint8_t> buffer, std::int64_t index,
-                                 std::int64_t count) {
+FuncData NetConvert::Deserialize(std::span<const std::uint8_t> buffer, std::int64_t index, std::int64_t count) {
   FuncData data;
   Deserialize(buffer, index, count, detail::StoreCall(data));
   return data;
@@ -768,8 +738,7 @@ FuncData NetConvert::Deserialize(std::span<const std::uint8_t> buffer) {
   return Deserialize(buffer, 0, static_cast<std::int64_t>(buffer.size()));
 }
 
-bool NetConvert::TryDeserialize(std::span<const std::uint8_t> buffer, FuncData& out,
-                                std::string* error) {
+bool NetConvert::TryDeserialize(std::span<const std::uint8_t> buffer, FuncData& out, std::string* error) {
   try {
     out = Deserialize(buffer);
     return true;
@@ -792,8 +761,8 @@ Bytes NetConvert::SerializeComplex(const TypeInfo& type, const Value& obj) {
   return result ? std::move(*result) : Bytes{};
 }
 
-Value NetConvert::DeserializeComplex(const TypeInfo& type, std::span<const std::uint8_t> buffer,
-                                     std::int64_t index, std::int64_t count) {
+Value NetConvert::DeserializeComplex(const TypeInfo& type, std::span<const std::uint8_t> buffer, std::int64_t index,
+                                     std::int64_t count) {
   if (!RangeValid(buffer, index, count)) return Value();
   const std::uint8_t* data = buffer.data() + index;
   const auto size = static_cast<std::size_t>(count);
@@ -809,9 +778,7 @@ Value NetConvert::DeserializeComplex(const TypeInfo& type, std::span<const std::
   return result ? std::move(*result) : Value();
 }
 
-std::vector<std::string> NetConvert::Excluded(const std::string& typeName) {
-  return Exclusions().Get(typeName);
-}
+std::vector<std::string> NetConvert::Excluded(const std::string& typeName) { return Exclusions().Get(typeName); }
 
 std::vector<std::string> JsonExclusions::Get(const std::string& typeName) const {
   std::lock_guard lock(mutex_);

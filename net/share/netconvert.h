@@ -26,7 +26,7 @@ namespace net {
 
 // Malformed payload data, reported by the decoders.
 class SerializeError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
@@ -35,37 +35,35 @@ public:
 // process-wide entries still apply). A server keeps one per peer, so one peer's bad data never
 // changes how another peer's data is read. Any thread.
 class JsonExclusions {
-public:
+ public:
   [[nodiscard]] std::vector<std::string> Get(const std::string& typeName) const;
   // False when the member was listed already.
   bool Add(const std::string& typeName, const std::string& member);
 
-private:
+ private:
   mutable std::mutex mutex_;
   std::unordered_map<std::string, std::vector<std::string>> filter_;
 };
 
 // Names `table` as the calling thread's exclusion table until destroyed (scopes nest).
 class JsonExclusionScope {
-public:
+ public:
   explicit JsonExclusionScope(JsonExclusions& table);
   ~JsonExclusionScope();
   JsonExclusionScope(const JsonExclusionScope&) = delete;
   JsonExclusionScope& operator=(const JsonExclusionScope&) = delete;
 
-private:
+ private:
   JsonExclusions* previous_;
 };
 
 class NetConvert {
-public:
-  using Callback =
-      std::function<void(const std::optional<std::string>& name, std::vector<Value>& pars)>;
+ public:
+  using Callback = std::function<void(const std::optional<std::string>& name, std::vector<Value>& pars)>;
 
   // The payload of a call. Never fails towards the caller: on any failure (an absent argument,
   // a value that cannot be encoded) it logs through NDebug.LogError and returns an empty array.
-  [[nodiscard]] static Bytes Serialize(const std::optional<std::string>& funcName,
-                                       const std::vector<Value>& pars);
+  [[nodiscard]] static Bytes Serialize(const std::optional<std::string>& funcName, const std::vector<Value>& pars);
   // The same with the empty name "".
   [[nodiscard]] static Bytes Serialize(const std::vector<Value>& pars);
 
@@ -73,13 +71,13 @@ public:
   // false without calling when the range is empty or outside the buffer. Throws SerializeError
   // on malformed data. Arguments whose type cannot be resolved, or whose JSON cannot be read,
   // arrive absent.
-  static bool Deserialize(std::span<const std::uint8_t> buffer, std::int64_t index,
-                          std::int64_t count, const Callback& func);
+  static bool Deserialize(std::span<const std::uint8_t> buffer, std::int64_t index, std::int64_t count,
+                          const Callback& func);
   static bool Deserialize(std::span<const std::uint8_t> buffer, const Callback& func);
   // The decoded call; an empty record (both members absent) for an empty or invalid range.
   // Throws SerializeError on malformed data.
-  [[nodiscard]] static FuncData Deserialize(std::span<const std::uint8_t> buffer,
-                                            std::int64_t index, std::int64_t count);
+  [[nodiscard]] static FuncData Deserialize(std::span<const std::uint8_t> buffer, std::int64_t index,
+                                            std::int64_t count);
   [[nodiscard]] static FuncData Deserialize(std::span<const std::uint8_t> buffer);
   // As Deserialize, reporting malformed data in `error` instead of throwing.
   [[nodiscard]] static bool TryDeserialize(std::span<const std::uint8_t> buffer, FuncData& out,
@@ -89,8 +87,7 @@ public:
   [[nodiscard]] static Bytes SerializeComplex(const TypeInfo& type, const Value& obj);
   // Reads buffer[index .. index + count) as the JSON form of `type`; absent when it gives up
   // (or when the range is empty or invalid).
-  [[nodiscard]] static Value DeserializeComplex(const TypeInfo& type,
-                                                std::span<const std::uint8_t> buffer,
+  [[nodiscard]] static Value DeserializeComplex(const TypeInfo& type, std::span<const std::uint8_t> buffer,
                                                 std::int64_t index, std::int64_t count);
 
   // True when values of `type` travel as Protocol Buffers, false for JSON.

@@ -131,8 +131,7 @@ Value EnumFromText(const TypeInfo& type, std::string_view text) {
 }
 
 void RemoveAll(std::string& s, std::string_view what) {
-  for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what))
-    s.erase(at, what.size());
+  for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what)) s.erase(at, what.size());
 }
 
 void SetField(const TypeInfo& type, std::any& record, std::string_view name, const Value& v) {
@@ -150,8 +149,7 @@ std::optional<std::vector<std::string>> EngineParts(std::string_view text, std::
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = t.find(',', start);
-    out.emplace_back(t.substr(start, comma == std::string_view::npos ? std::string_view::npos
-                                                                      : comma - start));
+    out.emplace_back(t.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
@@ -235,8 +233,7 @@ std::string NetConvertBase::ValueText(const Value& value) {
     case ValueKind::Double: return FloatText(value.AsDouble());
     case ValueKind::Char: {
       const auto unit = static_cast<std::uint16_t>(value.AsUnsigned());
-      const std::uint8_t raw[2] = {static_cast<std::uint8_t>(unit & 0xFF),
-                                   static_cast<std::uint8_t>(unit >> 8)};
+      const std::uint8_t raw[2] = {static_cast<std::uint8_t>(unit & 0xFF), static_cast<std::uint8_t>(unit >> 8)};
       return Utf8OrThrow(raw);
     }
     case ValueKind::String: return value.AsString();
@@ -251,7 +248,7 @@ std::string NetConvertBase::ValueText(const Value& value) {
 }
 
 const TypeInfo& NetConvertBase::GeneralType() {
-  static const TypeInfo& type = [] () -> const TypeInfo& {
+  static const TypeInfo& type = []() -> const TypeInfo& {
     if (const TypeInfo* known = TypeRegistry::Find("System.Object")) return *known;
     TypeInfo info;
     info.name = "System.Object";

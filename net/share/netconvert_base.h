@@ -13,7 +13,7 @@
 namespace net {
 
 class NetConvertBase {
-public:
+ public:
   // The value of `text` as `type`: primitives parse their text ("True"/"False" for booleans,
   // the one character of a char), "System.String" is the text itself, an enum takes a member
   // name, the engine's base types take their forms: "(x, y)", "(x, y, z)", "(x, y, z, w)",

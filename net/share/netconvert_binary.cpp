@@ -33,7 +33,7 @@ struct Modules {
 };
 
 class Registry {
-public:
+ public:
   Registry() { Reset(); }
 
   void Reset() {
@@ -92,17 +92,30 @@ public:
   Modules modules;
   NetConvertBinary::DeBugEvent debug;
 
-  static constexpr std::string_view kBaseNames[] = {
-      "System.Int16",  "System.Int32",  "System.Int64",   "System.UInt16",
-      "System.UInt32", "System.UInt64", "System.Single",  "System.Double",
-      "System.Boolean", "System.Char",  "System.String",  "System.Byte",
-      "System.SByte",  engine_types::kVector2, engine_types::kVector3, engine_types::kVector4,
-      engine_types::kQuaternion, engine_types::kRect, engine_types::kColor,
-      engine_types::kColor32};
+  static constexpr std::string_view kBaseNames[] = {"System.Int16",
+                                                    "System.Int32",
+                                                    "System.Int64",
+                                                    "System.UInt16",
+                                                    "System.UInt32",
+                                                    "System.UInt64",
+                                                    "System.Single",
+                                                    "System.Double",
+                                                    "System.Boolean",
+                                                    "System.Char",
+                                                    "System.String",
+                                                    "System.Byte",
+                                                    "System.SByte",
+                                                    engine_types::kVector2,
+                                                    engine_types::kVector3,
+                                                    engine_types::kVector4,
+                                                    engine_types::kQuaternion,
+                                                    engine_types::kRect,
+                                                    engine_types::kColor,
+                                                    engine_types::kColor32};
 
-private:
+ private:
   mutable std::shared_mutex mutex_;
-  std::vector<std::string> names_;  // networkTypes: index -> type (by its unique full name)
+  std::vector<std::string> names_;                         // networkTypes: index -> type (by its unique full name)
   std::unordered_map<std::string, std::int16_t> indices_;  // networkType1s: type -> index
 
   mutable std::mutex hooksMutex_;
@@ -116,9 +129,7 @@ Registry& State() {
 
 bool IsRegistered(const TypeInfo& type) { return State().IndexOf(type.name).has_value(); }
 
-bool IsDictionary(const TypeInfo& type) {
-  return type.name.find("Dictionary") != std::string::npos;
-}
+bool IsDictionary(const TypeInfo& type) { return type.name.find("Dictionary") != std::string::npos; }
 
 [[noreturn]] void Fail(const std::string& text) { throw BinaryFormatError(text); }
 
@@ -165,8 +176,7 @@ Value GetPrimitive(ByteReader& in, const TypeInfo& type) {
 // are refused instead of being cut to their low 8 bits.
 std::uint8_t EnumByte(const Value& value) {
   const std::int64_t v = value.AsInteger();
-  if (v < -128 || v > 255)
-    Fail("枚举值" + std::to_string(v) + "超出一个字节, 无法写入[" + value.TypeName() + "]");
+  if (v < -128 || v > 255) Fail("枚举值" + std::to_string(v) + "超出一个字节, 无法写入[" + value.TypeName() + "]");
   return static_cast<std::uint8_t>(v & 0xFF);
 }
 
@@ -177,8 +187,8 @@ Value EnumFromByte(const TypeInfo& type, std::uint8_t b) {
   if (type.kind != TypeKind::Enum) Fail("类型[" + type.name + "]不是枚举类型");
   std::int64_t v = b;
   const ValueKind under = type.underlying ? type.underlying->valueKind : ValueKind::Int32;
-  const bool isSigned = under == ValueKind::SByte || under == ValueKind::Int16 ||
-                        under == ValueKind::Int32 || under == ValueKind::Int64;
+  const bool isSigned =
+      under == ValueKind::SByte || under == ValueKind::Int16 || under == ValueKind::Int32 || under == ValueKind::Int64;
   if (isSigned && b >= 128) {
     const std::int64_t negative = static_cast<std::int64_t>(b) - 256;
     bool hasPositive = false;
@@ -197,9 +207,8 @@ bool IsBaseRect(const TypeInfo& type) { return type.name == engine_types::kRect;
 // ---- writer -------------------------------------------------------------------------------
 
 class Writer {
-public:
-  Writer(ByteWriter& out, std::shared_ptr<const Hooks> hooks)
-      : out_(out), hooks_(std::move(hooks)) {}
+ public:
+  Writer(ByteWriter& out, std::shared_ptr<const Hooks> hooks) : out_(out), hooks_(std::move(hooks)) {}
 
   void TopLevel(const Value& value) {
     if (value.IsAbsent()) return;
@@ -241,8 +250,7 @@ public:
 
   void Array(const Value& array, const TypeInfo& type) {
     Enter();
-    if (type.element && type.element->kind == TypeKind::Array)
-      Fail("数组元素不能是数组: [" + type.name + "]");
+    if (type.element && type.element->kind == TypeKind::Array) Fail("数组元素不能是数组: [" + type.name + "]");
     if (array.kind() == ValueKind::Bytes) {
       const Bytes& bytes = array.AsBytes();
       PutCount(bytes.size());
@@ -310,10 +318,9 @@ public:
         const Value v = field.get(record);
         if (v.IsAbsent()) continue;
         const TypeInfo& declared = *field.type;
-        const bool travels =
-            declared.kind == TypeKind::Primitive || declared.kind == TypeKind::Enum ||
-            declared.kind == TypeKind::String || declared.kind == TypeKind::Array ||
-            ((declared.kind == TypeKind::Generic || declared.IsRecord()) && IsRegistered(declared));
+        const bool travels = declared.kind == TypeKind::Primitive || declared.kind == TypeKind::Enum ||
+                             declared.kind == TypeKind::String || declared.kind == TypeKind::Array ||
+                             ((declared.kind == TypeKind::Generic || declared.IsRecord()) && IsRegistered(declared));
         if (!travels) continue;
         if (i >= NetConvertBinary::kEndByte)
           Fail("类型[" + type.name + "]的第" + std::to_string(i) + "个字段超出255个字段的上限");
@@ -335,14 +342,13 @@ public:
     Leave();
   }
 
-private:
+ private:
   void Head(std::uint8_t kind, std::int16_t index) {
     out_.PutByte(kind);
     out_.PutIndex(index);
   }
   void PutCount(std::size_t n) {
-    if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-      Fail("too many elements for one block");
+    if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) Fail("too many elements for one block");
     out_.PutCount(static_cast<std::int32_t>(n));
   }
   void Enter() {
@@ -358,7 +364,7 @@ private:
 // ---- reader -------------------------------------------------------------------------------
 
 class Reader {
-public:
+ public:
   Reader(Buffer buffer, std::size_t pos, std::shared_ptr<const Hooks> hooks)
       : buffer_(buffer), in_(buffer, pos, buffer.size()), hooks_(std::move(hooks)) {}
 
@@ -369,8 +375,7 @@ public:
     const std::int16_t index = in_.GetIndex();
     const TypeInfo* type = NetConvertBinary::IndexToType(index);
     if (!type)
-      Fail("type index " + std::to_string(index) + " at position " + std::to_string(at) +
-           " is not registered");
+      Fail("type index " + std::to_string(index) + " at position " + std::to_string(at) + " is not registered");
     return *type;
   }
 
@@ -421,14 +426,13 @@ public:
       const std::size_t at = in_.Pos();
       const std::int32_t valueCount = in_.Get<std::int32_t>();
       if (valueCount != n)
-        Fail("dictionary values block at position " + std::to_string(at) + " counts " +
-             std::to_string(valueCount) + ", keys " + std::to_string(n));
+        Fail("dictionary values block at position " + std::to_string(at) + " counts " + std::to_string(valueCount) +
+             ", keys " + std::to_string(n));
       std::vector<Value> values(static_cast<std::size_t>(n));
       Elements(*type.arguments[1], values);
       Value::Pairs pairs;
       pairs.reserve(keys.size());
-      for (std::size_t i = 0; i < keys.size(); ++i)
-        pairs.emplace_back(std::move(keys[i]), std::move(values[i]));
+      for (std::size_t i = 0; i < keys.size(); ++i) pairs.emplace_back(std::move(keys[i]), std::move(values[i]));
       Leave();
       return Value::Dictionary(type, std::move(pairs));
     }
@@ -496,7 +500,7 @@ public:
     return Value::Record(type, std::move(record));
   }
 
-private:
+ private:
   void Enter() {
     if (++depth_ > NetConvertBinary::kMaxDepth) Fail("value nested too deeply");
   }
@@ -518,10 +522,9 @@ struct RawEntry {
 };
 
 std::vector<RawEntry> ParseOuter(Buffer payload) {
-  using google::protobuf::io::CodedInputStream;
   using google::protobuf::internal::WireFormatLite;
-  if (payload.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-    Fail("payload too large");
+  using google::protobuf::io::CodedInputStream;
+  if (payload.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) Fail("payload too large");
   CodedInputStream in(payload.data(), static_cast<int>(payload.size()));
   std::vector<RawEntry> entries;
   while (true) {
@@ -536,8 +539,7 @@ std::vector<RawEntry> ParseOuter(Buffer payload) {
     if (tag >> 3 == 1 && tag != ((1u << 3) | 2u))
       Fail("call payload entry at position " + std::to_string(begin) + " is not length-delimited");
     if (tag != ((1u << 3) | 2u)) {
-      if (!WireFormatLite::SkipField(&in, tag))
-        Fail("malformed call payload at position " + std::to_string(begin));
+      if (!WireFormatLite::SkipField(&in, tag)) Fail("malformed call payload at position " + std::to_string(begin));
       continue;
     }
     std::uint32_t length = 0;
@@ -562,8 +564,7 @@ std::vector<RawEntry> ParseOuter(Buffer payload) {
         Fail("malformed entry in the call payload at position " + std::to_string(begin));
       }
     }
-    if (in.BytesUntilLimit() != 0)
-      Fail("malformed entry in the call payload at position " + std::to_string(begin));
+    if (in.BytesUntilLimit() != 0) Fail("malformed entry in the call payload at position " + std::to_string(begin));
     in.PopLimit(limit);
     entry.end = static_cast<std::size_t>(in.CurrentPosition());
     entries.push_back(std::move(entry));
@@ -638,8 +639,7 @@ void NetConvertBinary::AddNetworkAssembly(std::span<const NetModule* const> modu
     if (module) AddNetworkTypeAssembly(*module);
 }
 
-const NetModule& NetConvertBinary::DefineModule(std::string name,
-                                                std::vector<const TypeInfo*> types) {
+const NetModule& NetConvertBinary::DefineModule(std::string name, std::vector<const TypeInfo*> types) {
   Modules& m = State().modules;
   std::lock_guard lock(m.mutex);
   for (const auto& existing : m.list)
@@ -659,14 +659,24 @@ const NetModule* NetConvertBinary::FindModule(const TypeInfo& type) {
 }
 
 const NetModule& NetConvertBinary::NetShareModule() {
-  static const NetModule& module = [] () -> const NetModule& {
-    static constexpr std::string_view kNames[] = {
-        "Net.Vector2",           "Net.Vector3",           "Net.Vector4",
-        "Net.Quaternion",        "Net.Rect",              "Net.Color",
-        "Net.Color32",           "Net.Matrix3x3",         "Net.Matrix4x4",
-        "Net.Share.Data",        "Net.Share.Operation",   "Net.Share.OperationList",
-        "Net.Share.SendBuffer",  "Net.Share.RevdBuffer",  "Net.Share.ReceiveBuffer",
-        "Net.Share.SendRTBuffer", "Net.Share.RevdRTBuffer"};
+  static const NetModule& module = []() -> const NetModule& {
+    static constexpr std::string_view kNames[] = {"Net.Vector2",
+                                                  "Net.Vector3",
+                                                  "Net.Vector4",
+                                                  "Net.Quaternion",
+                                                  "Net.Rect",
+                                                  "Net.Color",
+                                                  "Net.Color32",
+                                                  "Net.Matrix3x3",
+                                                  "Net.Matrix4x4",
+                                                  "Net.Share.Data",
+                                                  "Net.Share.Operation",
+                                                  "Net.Share.OperationList",
+                                                  "Net.Share.SendBuffer",
+                                                  "Net.Share.RevdBuffer",
+                                                  "Net.Share.ReceiveBuffer",
+                                                  "Net.Share.SendRTBuffer",
+                                                  "Net.Share.RevdRTBuffer"};
     std::vector<const TypeInfo*> types;
     for (std::string_view name : kNames)
       if (const TypeInfo* type = TypeRegistry::Find(name)) types.push_back(type);
@@ -675,9 +685,7 @@ const NetModule& NetConvertBinary::NetShareModule() {
   return module;
 }
 
-const TypeInfo* NetConvertBinary::IndexToType(std::int16_t typeIndex) {
-  return State().TypeAt(typeIndex);
-}
+const TypeInfo* NetConvertBinary::IndexToType(std::int16_t typeIndex) { return State().TypeAt(typeIndex); }
 
 std::int16_t NetConvertBinary::TypeToIndex(const TypeInfo& type) {
   const TypeInfo* t = &type;
@@ -691,8 +699,7 @@ std::int16_t NetConvertBinary::TypeToIndex(const TypeInfo& type) {
 
 std::size_t NetConvertBinary::TypeCount() { return State().Count(); }
 
-void NetConvertBinary::AddListener(SerializeHandle serializeHandle,
-                                   DeserializeHandle deserializeHandle) {
+void NetConvertBinary::AddListener(SerializeHandle serializeHandle, DeserializeHandle deserializeHandle) {
   if (!serializeHandle) Fail("不允许序列化为空");
   auto hooks = std::make_shared<Hooks>(*State().GetHooks());
   hooks->serialize = std::move(serializeHandle);
@@ -710,8 +717,7 @@ bool NetConvertBinary::MySerializeHandle(const TypeInfo&, const Value&, Bytes& o
   return false;
 }
 
-bool NetConvertBinary::MyDeserializeHandle(std::span<const std::uint8_t>, std::size_t&,
-                                           const TypeInfo&, Value& out) {
+bool NetConvertBinary::MyDeserializeHandle(std::span<const std::uint8_t>, std::size_t&, const TypeInfo&, Value& out) {
   out = Value();
   return false;
 }
@@ -726,8 +732,7 @@ Bytes NetConvertBinary::SerializeComplex(const Value& par) {
   return out.Take();
 }
 
-void NetConvertBinary::DeserializeComplex(std::span<const std::uint8_t> buffer, std::size_t index,
-                                          std::size_t count,
+void NetConvertBinary::DeserializeComplex(std::span<const std::uint8_t> buffer, std::size_t index, std::size_t count,
                                           const std::function<void(Value)>& par) {
   const Buffer readable = buffer.first(count < buffer.size() ? count : buffer.size());
   Reader reader(readable, index, State().GetHooks());
@@ -740,15 +745,27 @@ void NetConvertBinary::DeserializeComplex(std::span<const std::uint8_t> buffer, 
     if (!type) break;
     auto require = [&](bool ok) {
       if (!ok)
-        Fail("value kind " + std::to_string(kind) + " at position " + std::to_string(at) +
-             " does not fit type [" + type->name + "]");
+        Fail("value kind " + std::to_string(kind) + " at position " + std::to_string(at) + " does not fit type [" +
+             type->name + "]");
     };
     switch (kind) {
-      case 0: require(type->kind == TypeKind::Primitive); last = GetPrimitive(in, *type); break;
-      case 1: require(type->kind == TypeKind::Enum); last = EnumFromByte(*type, in.GetByte()); break;
+      case 0:
+        require(type->kind == TypeKind::Primitive);
+        last = GetPrimitive(in, *type);
+        break;
+      case 1:
+        require(type->kind == TypeKind::Enum);
+        last = EnumFromByte(*type, in.GetByte());
+        break;
       case 2: last = reader.NewArray(*type); break;
-      case 3: require(type->kind == TypeKind::String); last = Value(in.GetText()); break;
-      case 4: require(type->kind == TypeKind::Generic); last = reader.Generic(*type); break;
+      case 3:
+        require(type->kind == TypeKind::String);
+        last = Value(in.GetText());
+        break;
+      case 4:
+        require(type->kind == TypeKind::Generic);
+        last = reader.Generic(*type);
+        break;
       case 5: {
         require(type->IsRecord() || type->kind == TypeKind::Generic);
         auto hooked = reader.Hooked(*type);
@@ -756,7 +773,10 @@ void NetConvertBinary::DeserializeComplex(std::span<const std::uint8_t> buffer, 
         last = std::move(*hooked);
         break;
       }
-      case 6: require(type->IsRecord()); last = reader.Object(*type); break;
+      case 6:
+        require(type->IsRecord());
+        last = reader.Object(*type);
+        break;
       default: Fail("unknown value kind " + std::to_string(kind) + " at position " + std::to_string(at));
     }
   }
@@ -780,8 +800,7 @@ Bytes NetConvertBinary::WriteValue(const TypeInfo& type, const Value& value) {
   return out.Take();
 }
 
-Value NetConvertBinary::ToBaseValue(const TypeInfo& type, std::span<const std::uint8_t> buffer,
-                                    std::size_t& index) {
+Value NetConvertBinary::ToBaseValue(const TypeInfo& type, std::span<const std::uint8_t> buffer, std::size_t& index) {
   if (!type.IsPrimitive()) return Value();
   ByteReader in(buffer, index, buffer.size());
   Value v = GetPrimitive(in, type);
@@ -799,8 +818,7 @@ Value NetConvertBinary::ToBaseValue(std::span<const std::uint8_t> buffer, std::s
 }
 
 void NetConvertBinary::WriteArray(ByteWriter& stream, const Value& array) {
-  if (array.kind() != ValueKind::Array && array.kind() != ValueKind::Bytes &&
-      array.kind() != ValueKind::List)
+  if (array.kind() != ValueKind::Array && array.kind() != ValueKind::Bytes && array.kind() != ValueKind::List)
     throw ValueError("value of type '" + array.TypeName() + "' is not an array");
   Writer(stream, State().GetHooks()).Array(array, *array.type());
 }
@@ -811,15 +829,14 @@ void NetConvertBinary::WriteObject(ByteWriter& stream, const TypeInfo& type, con
   Writer(stream, State().GetHooks()).Object(type, target);
 }
 
-void NetConvertBinary::ToArray(std::span<const std::uint8_t> buffer, std::size_t& index,
-                               const TypeInfo& element, std::vector<Value>& items) {
+void NetConvertBinary::ToArray(std::span<const std::uint8_t> buffer, std::size_t& index, const TypeInfo& element,
+                               std::vector<Value>& items) {
   Reader reader(buffer, index, State().GetHooks());
   reader.Elements(element, items);
   index = reader.In().Pos();
 }
 
-Value NetConvertBinary::ToArray(std::span<const std::uint8_t> buffer, std::size_t& index,
-                                const TypeInfo& element) {
+Value NetConvertBinary::ToArray(std::span<const std::uint8_t> buffer, std::size_t& index, const TypeInfo& element) {
   Reader reader(buffer, index, State().GetHooks());
   Value v = reader.NewArray(element);
   index = reader.In().Pos();
@@ -841,8 +858,7 @@ std::string NetConvertBinary::ToString(std::span<const std::uint8_t> buffer, std
   return text;
 }
 
-Value NetConvertBinary::ToObject(std::span<const std::uint8_t> buffer, std::size_t& index,
-                                 const TypeInfo& type) {
+Value NetConvertBinary::ToObject(std::span<const std::uint8_t> buffer, std::size_t& index, const TypeInfo& type) {
   Reader reader(buffer, index, State().GetHooks());
   Value v = reader.Object(type);
   index = reader.In().Pos();
@@ -857,8 +873,7 @@ Value NetConvertBinary::ToObject(std::span<const std::uint8_t> buffer, std::size
   return v;
 }
 
-Value NetConvertBinary::ToDictionary(std::span<const std::uint8_t> buffer, std::size_t& index,
-                                     const TypeInfo& type) {
+Value NetConvertBinary::ToDictionary(std::span<const std::uint8_t> buffer, std::size_t& index, const TypeInfo& type) {
   if (type.arguments.size() != 2) throw ValueError(type.name + " is not a dictionary type");
   Reader reader(buffer, index, State().GetHooks());
   Value v = reader.Generic(type);
@@ -866,8 +881,7 @@ Value NetConvertBinary::ToDictionary(std::span<const std::uint8_t> buffer, std::
   return v;
 }
 
-Value NetConvertBinary::ToList(std::span<const std::uint8_t> buffer, std::size_t& index,
-                               const TypeInfo& type) {
+Value NetConvertBinary::ToList(std::span<const std::uint8_t> buffer, std::size_t& index, const TypeInfo& type) {
   if (type.arguments.size() != 1) throw ValueError(type.name + " is not a list type");
   Reader reader(buffer, index, State().GetHooks());
   Value v = reader.Generic(type);
@@ -877,8 +891,7 @@ Value NetConvertBinary::ToList(std::span<const std::uint8_t> buffer, std::size_t
 
 // ---- calls --------------------------------------------------------------------------------
 
-Bytes NetConvertBinary::Serialize(const std::optional<std::string>& funcName,
-                                  const std::vector<Value>& pars) {
+Bytes NetConvertBinary::Serialize(const std::optional<std::string>& funcName, const std::vector<Value>& pars) {
   try {
     std::vector<Value> others;
     for (std::size_t i = 0; i < pars.size(); ++i) {
@@ -916,15 +929,13 @@ Bytes NetConvertBinary::Serialize(const std::optional<std::string>& funcName,
   return {};
 }
 
-Bytes NetConvertBinary::Serialize(const std::vector<Value>& pars) {
-  return Serialize(std::string(), pars);
-}
+Bytes NetConvertBinary::Serialize(const std::vector<Value>& pars) { return Serialize(std::string(), pars); }
 
-void NetConvertBinary::Deserialize(std::span<const std::uint8_t> buffer, std::size_t index,
-                                   std::size_t count, const Callback& func) {
+void NetConvertBinary::Deserialize(std::span<const std::uint8_t> buffer, std::size_t index, std::size_t count,
+                                   const Callback& func) {
   if (index > buffer.size() || count > buffer.size() - index)
-    Fail("call range [" + std::to_string(index) + ", +" + std::to_string(count) +
-         ") lies outside a buffer of " + std::to_string(buffer.size()) + " bytes");
+    Fail("call range [" + std::to_string(index) + ", +" + std::to_string(count) + ") lies outside a buffer of " +
+         std::to_string(buffer.size()) + " bytes");
   const Buffer payload = buffer.subspan(index, count);
   const std::vector<RawEntry> entries = ParseOuter(payload);
   if (entries.empty()) Fail("call payload without a function name");
@@ -980,8 +991,7 @@ void NetConvertBinary::Deserialize(std::span<const std::uint8_t> buffer, const C
   Deserialize(buffer, 0, buffer.size(), func);
 }
 
-FuncData NetConvertBinary::Deserialize(std::span<const std::uint8_t> buffer, std::size_t index,
-                                       std::size_t count) {
+FuncData NetConvertBinary::Deserialize(std::span<const std::uint8_t> buffer, std::size_t index, std::size_t count) {
   FuncData data;
   Deserialize(buffer, index, count, detail::StoreCall(data));
   return data;

@@ -55,16 +55,14 @@ struct NetModule {
 };
 
 class NetConvertBinary : public NetConvertOld {
-public:
+ public:
   // (type, value, out bytes) -> handled.
   using SerializeHandle = std::function<bool(const TypeInfo& type, const Value& value, Bytes& out)>;
   // (buffer up to the readable end, read position in/out, type, out value) -> handled.
-  using DeserializeHandle = std::function<bool(std::span<const std::uint8_t> buffer,
-                                               std::size_t& index, const TypeInfo& type,
-                                               Value& out)>;
+  using DeserializeHandle =
+      std::function<bool(std::span<const std::uint8_t> buffer, std::size_t& index, const TypeInfo& type, Value& out)>;
   using DeBugEvent = Event<const std::string&>;
-  using Callback =
-      std::function<void(const std::optional<std::string>& name, std::vector<Value>& pars)>;
+  using Callback = std::function<void(const std::optional<std::string>& name, std::vector<Value>& pars)>;
 
   // ---- registry -------------------------------------------------------------------------
 
@@ -110,8 +108,8 @@ public:
   static void RemoveListener();
   // The defaults: not handled, no bytes, no value.
   static bool MySerializeHandle(const TypeInfo& type, const Value& value, Bytes& out);
-  static bool MyDeserializeHandle(std::span<const std::uint8_t> buffer, std::size_t& index,
-                                  const TypeInfo& type, Value& out);
+  static bool MyDeserializeHandle(std::span<const std::uint8_t> buffer, std::size_t& index, const TypeInfo& type,
+                                  Value& out);
 
   // Receives the error text when a call cannot be encoded. Subscribe from any thread.
   static DeBugEvent& DeBug();
@@ -123,8 +121,8 @@ public:
   // Reads top-level values from buffer[index, count) while the position is below `count`
   // (an end position, clamped to the buffer); an unregistered type index ends the loop. Calls
   // `par` once with the last value read (absent when none was).
-  static void DeserializeComplex(std::span<const std::uint8_t> buffer, std::size_t index,
-                                 std::size_t count, const std::function<void(Value)>& par);
+  static void DeserializeComplex(std::span<const std::uint8_t> buffer, std::size_t index, std::size_t count,
+                                 const std::function<void(Value)>& par);
   // The last value of the whole buffer.
   [[nodiscard]] static Value DeserializeComplex(std::span<const std::uint8_t> buffer);
 
@@ -143,40 +141,34 @@ public:
 
   // Fills `items` (its size is the count, read by the caller) from element records; `element`
   // is the declared element type.
-  static void ToArray(std::span<const std::uint8_t> buffer, std::size_t& index,
-                      const TypeInfo& element, std::vector<Value>& items);
+  static void ToArray(std::span<const std::uint8_t> buffer, std::size_t& index, const TypeInfo& element,
+                      std::vector<Value>& items);
   // Reads a count and returns a new array of `element`.
-  [[nodiscard]] static Value ToArray(std::span<const std::uint8_t> buffer, std::size_t& index,
-                                     const TypeInfo& element);
+  [[nodiscard]] static Value ToArray(std::span<const std::uint8_t> buffer, std::size_t& index, const TypeInfo& element);
   // A type index, then an enum byte.
   [[nodiscard]] static Value ToEnum(std::span<const std::uint8_t> buffer, std::size_t& index);
-  [[nodiscard]] static std::string ToString(std::span<const std::uint8_t> buffer,
-                                            std::size_t& index);
-  [[nodiscard]] static Value ToObject(std::span<const std::uint8_t> buffer, std::size_t& index,
-                                      const TypeInfo& type);
+  [[nodiscard]] static std::string ToString(std::span<const std::uint8_t> buffer, std::size_t& index);
+  [[nodiscard]] static Value ToObject(std::span<const std::uint8_t> buffer, std::size_t& index, const TypeInfo& type);
   // A type index, then an object block.
   [[nodiscard]] static Value ToObject(std::span<const std::uint8_t> buffer, std::size_t& index);
   [[nodiscard]] static Value ToDictionary(std::span<const std::uint8_t> buffer, std::size_t& index,
                                           const TypeInfo& type);
-  [[nodiscard]] static Value ToList(std::span<const std::uint8_t> buffer, std::size_t& index,
-                                    const TypeInfo& type);
+  [[nodiscard]] static Value ToList(std::span<const std::uint8_t> buffer, std::size_t& index, const TypeInfo& type);
 
   // ---- calls ----------------------------------------------------------------------------
 
   // The payload of a call: NetConvert's outer list, engine-typed arguments in the binary value
   // format. Never throws: on failure every DeBug callback gets the error text and the result
   // is empty.
-  [[nodiscard]] static Bytes Serialize(const std::optional<std::string>& funcName,
-                                       const std::vector<Value>& pars);
+  [[nodiscard]] static Bytes Serialize(const std::optional<std::string>& funcName, const std::vector<Value>& pars);
   [[nodiscard]] static Bytes Serialize(const std::vector<Value>& pars);
 
   // Decodes buffer[index, index + count) and calls `func` once. Throws BinaryFormatError for
   // a range outside the buffer, malformed data or an absent function name.
-  static void Deserialize(std::span<const std::uint8_t> buffer, std::size_t index,
-                          std::size_t count, const Callback& func);
+  static void Deserialize(std::span<const std::uint8_t> buffer, std::size_t index, std::size_t count,
+                          const Callback& func);
   static void Deserialize(std::span<const std::uint8_t> buffer, const Callback& func);
-  [[nodiscard]] static FuncData Deserialize(std::span<const std::uint8_t> buffer,
-                                            std::size_t index, std::size_t count);
+  [[nodiscard]] static FuncData Deserialize(std::span<const std::uint8_t> buffer, std::size_t index, std::size_t count);
   [[nodiscard]] static FuncData Deserialize(std::span<const std::uint8_t> buffer);
 
   // Deepest nesting of arrays, generics and records that a value may have.

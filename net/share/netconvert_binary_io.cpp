@@ -8,8 +8,7 @@ namespace {
 [[noreturn]] void ThrowTextError(Utf16Error error) {
   switch (error) {
     case Utf16Error::OddByteCount: throw BinaryFormatError("UTF-16 text has an odd byte count");
-    case Utf16Error::UnpairedSurrogate:
-      throw BinaryFormatError("UTF-16 text has an unpaired surrogate");
+    case Utf16Error::UnpairedSurrogate: throw BinaryFormatError("UTF-16 text has an unpaired surrogate");
     default: throw BinaryFormatError("text is not valid UTF-8");
   }
 }
@@ -18,15 +17,13 @@ namespace {
 
 std::vector<std::uint8_t> Utf16LeOrThrow(std::string_view text) {
   std::vector<std::uint8_t> out;
-  if (const Utf16Error error = Utf8ToUtf16Le(text, out); error != Utf16Error::None)
-    ThrowTextError(error);
+  if (const Utf16Error error = Utf8ToUtf16Le(text, out); error != Utf16Error::None) ThrowTextError(error);
   return out;
 }
 
 std::string Utf8OrThrow(std::span<const std::uint8_t> bytes) {
   std::string out;
-  if (const Utf16Error error = Utf16LeToUtf8(bytes, out); error != Utf16Error::None)
-    ThrowTextError(error);
+  if (const Utf16Error error = Utf16LeToUtf8(bytes, out); error != Utf16Error::None) ThrowTextError(error);
   return out;
 }
 
@@ -39,9 +36,8 @@ void ByteWriter::PutText(std::string_view utf8) {
 
 void ByteReader::Need(std::size_t n) const {
   if (pos_ > end_ || end_ - pos_ < n) {
-    throw BinaryFormatError("binary value ends early: " + std::to_string(n) +
-                            " more byte(s) needed at position " + std::to_string(pos_) +
-                            ", readable up to " + std::to_string(end_));
+    throw BinaryFormatError("binary value ends early: " + std::to_string(n) + " more byte(s) needed at position " +
+                            std::to_string(pos_) + ", readable up to " + std::to_string(end_));
   }
 }
 
@@ -49,12 +45,11 @@ std::int32_t ByteReader::GetCount(std::size_t minItemBytes) {
   const std::size_t at = pos_;
   const auto count = Get<std::int32_t>();
   if (count < 0) {
-    throw BinaryFormatError("negative count " + std::to_string(count) + " at position " +
-                            std::to_string(at));
+    throw BinaryFormatError("negative count " + std::to_string(count) + " at position " + std::to_string(at));
   }
   if (minItemBytes > 0 && static_cast<std::size_t>(count) > Remaining() / minItemBytes) {
-    throw BinaryFormatError("count " + std::to_string(count) + " at position " +
-                            std::to_string(at) + " exceeds the bytes left");
+    throw BinaryFormatError("count " + std::to_string(count) + " at position " + std::to_string(at) +
+                            " exceeds the bytes left");
   }
   return count;
 }

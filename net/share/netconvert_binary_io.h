@@ -17,7 +17,7 @@ namespace net {
 
 // A read past the end of the readable range, or a malformed text.
 class BinaryFormatError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
@@ -29,9 +29,9 @@ public:
 [[nodiscard]] std::string Utf8OrThrow(std::span<const std::uint8_t> bytes);
 
 class ByteWriter {
-public:
+ public:
   template <class T>
-    requires std::is_arithmetic_v<T>
+  requires std::is_arithmetic_v<T>
   void Put(T value) {
     if constexpr (std::is_same_v<T, bool>) {
       bytes_.push_back(value ? 1 : 0);
@@ -48,9 +48,7 @@ public:
   void PutByte(std::uint8_t b) { bytes_.push_back(b); }
   void PutIndex(std::int16_t index) { Put(index); }
   void PutCount(std::int32_t count) { Put(count); }
-  void PutBytes(std::span<const std::uint8_t> raw) {
-    bytes_.insert(bytes_.end(), raw.begin(), raw.end());
-  }
+  void PutBytes(std::span<const std::uint8_t> raw) { bytes_.insert(bytes_.end(), raw.begin(), raw.end()); }
   // A count of bytes, then the text in UTF-16LE.
   void PutText(std::string_view utf8);
 
@@ -58,19 +56,18 @@ public:
   [[nodiscard]] std::vector<std::uint8_t> Take() { return std::move(bytes_); }
   [[nodiscard]] std::size_t Size() const { return bytes_.size(); }
 
-private:
+ private:
   std::vector<std::uint8_t> bytes_;
 };
 
 // Reads from buffer[pos, end); every read checks the end first and throws BinaryFormatError.
 class ByteReader {
-public:
+ public:
   ByteReader(std::span<const std::uint8_t> buffer, std::size_t pos, std::size_t end)
       : buffer_(buffer), pos_(pos), end_(end < buffer.size() ? end : buffer.size()) {}
 
   template <class T>
-    requires std::is_arithmetic_v<T>
-  T Get() {
+  requires std::is_arithmetic_v<T> T Get() {
     if constexpr (std::is_same_v<T, bool>) {
       return GetByte() != 0;
     } else {
@@ -106,7 +103,7 @@ public:
   [[nodiscard]] std::size_t Remaining() const { return pos_ < end_ ? end_ - pos_ : 0; }
   [[nodiscard]] bool AtEnd() const { return pos_ >= end_; }
 
-private:
+ private:
   void Need(std::size_t n) const;
 
   std::span<const std::uint8_t> buffer_;

@@ -12,9 +12,7 @@ using Text = NetConvertOldText;
 
 [[noreturn]] void Fail(const std::string& text) { throw TextFormatError(text); }
 
-bool IsDictionary(const TypeInfo& type) {
-  return type.name.find("Dictionary") != std::string::npos;
-}
+bool IsDictionary(const TypeInfo& type) { return type.name.find("Dictionary") != std::string::npos; }
 
 constexpr std::string_view kPairSplit = "}*{";
 
@@ -33,17 +31,15 @@ bool SplitPair(std::string_view line, std::string_view& first, std::string_view&
 // ---- writer -------------------------------------------------------------------------------
 
 class Writer {
-public:
+ public:
   explicit Writer(std::string& out) : out_(out) {}
 
   void Line(std::string_view s) {
-    if (s.find(Text::Split) != std::string_view::npos)
-      Fail("a text holding the line separator cannot be written");
+    if (s.find(Text::Split) != std::string_view::npos) Fail("a text holding the line separator cannot be written");
     Text::AppendLine(out_, s);
   }
   void Pair(std::string_view a, std::string_view b) {
-    if (a.find(Text::Split) != std::string_view::npos ||
-        b.find(Text::Split) != std::string_view::npos)
+    if (a.find(Text::Split) != std::string_view::npos || b.find(Text::Split) != std::string_view::npos)
       Fail("a text holding the line separator cannot be written");
     Text::AppendLine(out_, a, b);
   }
@@ -52,23 +48,12 @@ public:
     if (par.IsAbsent()) throw ValueError("argument " + std::to_string(number) + " is absent");
     const TypeInfo& type = *par.type();
     switch (type.kind) {
-      case TypeKind::Primitive:
-        Line(Text::kPrimitive), Line(type.name), Line(NetConvertBase::ValueText(par));
-        return;
-      case TypeKind::Enum:
-        Line(Text::kEnum), Line(type.name), Line(NetConvertBase::ValueText(par));
-        return;
-      case TypeKind::Array:
-        Line(Text::kArray), Line(type.name), Array(par);
-        return;
-      case TypeKind::String:
-        Line(Text::kString), Line(type.name), Line(par.AsString());
-        return;
-      case TypeKind::Generic:
-        Line(Text::kGeneric), Line(type.name), Generic(par, type);
-        return;
-      default:
-        Line(Text::kRecord), Line(type.name), Object(type, par);
+      case TypeKind::Primitive: Line(Text::kPrimitive), Line(type.name), Line(NetConvertBase::ValueText(par)); return;
+      case TypeKind::Enum: Line(Text::kEnum), Line(type.name), Line(NetConvertBase::ValueText(par)); return;
+      case TypeKind::Array: Line(Text::kArray), Line(type.name), Array(par); return;
+      case TypeKind::String: Line(Text::kString), Line(type.name), Line(par.AsString()); return;
+      case TypeKind::Generic: Line(Text::kGeneric), Line(type.name), Generic(par, type); return;
+      default: Line(Text::kRecord), Line(type.name), Object(type, par);
     }
   }
 
@@ -101,8 +86,8 @@ public:
       case TypeKind::Enum: Pair(type.name, NetConvertBase::ValueText(item)); return;
       case TypeKind::String: Pair(type.name, item.AsString()); return;
       case TypeKind::Array:
-        Pair(type.name, std::to_string(item.kind() == ValueKind::Bytes ? item.AsBytes().size()
-                                                                       : item.AsItems().size()));
+        Pair(type.name,
+             std::to_string(item.kind() == ValueKind::Bytes ? item.AsBytes().size() : item.AsItems().size()));
         Array(item);
         return;
       case TypeKind::Generic: Line(type.name), Generic(item, type); return;
@@ -145,7 +130,7 @@ public:
     Leave();
   }
 
-private:
+ private:
   void Enter() {
     if (++depth_ > Text::kMaxDepth) Fail("value nested too deeply");
   }
@@ -158,7 +143,7 @@ private:
 // ---- reader -------------------------------------------------------------------------------
 
 class Reader {
-public:
+ public:
   Reader(const Text::Lines& lines, std::size_t pos, std::size_t end)
       : lines_(lines), pos_(pos), end_(end < lines.size() ? end : lines.size()) {}
 
@@ -166,7 +151,8 @@ public:
   [[nodiscard]] bool AtEnd() const { return pos_ >= end_; }
 
   const std::string& Next(const char* what) {
-    if (pos_ >= end_) Fail(std::string("text ends where ") + what + " was expected (line " + std::to_string(pos_) + ")");
+    if (pos_ >= end_)
+      Fail(std::string("text ends where ") + what + " was expected (line " + std::to_string(pos_) + ")");
     return lines_[pos_++];
   }
 
@@ -176,8 +162,7 @@ public:
     const std::string& line = Next("a count line");
     std::int64_t n = -1;
     const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), n);
-    if (ec != std::errc() || end != line.data() + line.size() || n < 0 ||
-        n > std::numeric_limits<std::int32_t>::max())
+    if (ec != std::errc() || end != line.data() + line.size() || n < 0 || n > std::numeric_limits<std::int32_t>::max())
       Fail("line " + std::to_string(at) + " is not a count: '" + line + "'");
     if (static_cast<std::size_t>(n) > end_ - pos_)
       Fail("count " + line + " on line " + std::to_string(at) + " exceeds the lines left");
@@ -227,8 +212,8 @@ public:
         const std::size_t before = pos_;
         Value array = NewArray(*type->element);
         if (std::to_string(ItemCount(array)) != text)
-          Fail("array element on line " + std::to_string(at) + " counts " + std::string(text) +
-               ", its block " + lines_[before]);
+          Fail("array element on line " + std::to_string(at) + " counts " + std::string(text) + ", its block " +
+               lines_[before]);
         return array;
       }
       case TypeKind::Generic:
@@ -277,7 +262,8 @@ public:
       const bool pair = SplitPair(line, name, text);
       if (!pair) name = line;
       const FieldInfo* field = type.FieldByName(name);
-      if (!field) Fail("[" + type.name + "] has no field '" + std::string(name) + "' (line " + std::to_string(at) + ")");
+      if (!field)
+        Fail("[" + type.name + "] has no field '" + std::string(name) + "' (line " + std::to_string(at) + ")");
       const TypeInfo& declared = *field->type;
       Value v;
       switch (declared.kind) {
@@ -305,7 +291,7 @@ public:
     return Value::Record(type, std::move(record));
   }
 
-private:
+ private:
   static std::size_t ItemCount(const Value& array) {
     return array.kind() == ValueKind::Bytes ? array.AsBytes().size() : array.AsItems().size();
   }
@@ -326,8 +312,7 @@ void RequireKind(const TypeInfo& type, bool ok, const std::string& kindLine) {
 
 }  // namespace
 
-std::string NetConvertOldText::Serialize(const std::optional<std::string>& funcName,
-                                         const std::vector<Value>& pars) {
+std::string NetConvertOldText::Serialize(const std::optional<std::string>& funcName, const std::vector<Value>& pars) {
   std::string out;
   Writer writer(out);
   writer.Line(funcName.value_or(""));
@@ -335,9 +320,7 @@ std::string NetConvertOldText::Serialize(const std::optional<std::string>& funcN
   return out;
 }
 
-std::string NetConvertOldText::Serialize(const std::vector<Value>& pars) {
-  return Serialize(std::string(), pars);
-}
+std::string NetConvertOldText::Serialize(const std::vector<Value>& pars) { return Serialize(std::string(), pars); }
 
 NetConvertOldText::Lines NetConvertOldText::SplitLines(std::string_view text) {
   Lines lines;
@@ -360,8 +343,7 @@ namespace {
 NetConvertOldText::Lines SplitWholeCall(std::string_view buffer) {
   NetConvertOldText::Lines lines = NetConvertOldText::SplitLines(buffer);
   if (!lines.back().empty())
-    Fail("the text ends inside line " + std::to_string(lines.size() - 1) +
-         " (no separator after it): the call is cut");
+    Fail("the text ends inside line " + std::to_string(lines.size() - 1) + " (no separator after it): the call is cut");
   return lines;
 }
 }  // namespace
@@ -376,11 +358,10 @@ FuncData NetConvertOldText::Deserialize(std::string_view buffer) {
   return Deserialize(lines, 0, lines.size());
 }
 
-void NetConvertOldText::Deserialize(const Lines& lines, std::size_t index, std::size_t count,
-                                    const Callback& func) {
+void NetConvertOldText::Deserialize(const Lines& lines, std::size_t index, std::size_t count, const Callback& func) {
   if (index > lines.size() || count > lines.size() - index || count == 0)
-    Fail("line range [" + std::to_string(index) + ", +" + std::to_string(count) +
-         ") lies outside " + std::to_string(lines.size()) + " lines");
+    Fail("line range [" + std::to_string(index) + ", +" + std::to_string(count) + ") lies outside " +
+         std::to_string(lines.size()) + " lines");
   const std::optional<std::string> name = lines[index];
   Reader in(lines, index + 1, index + count - 1);
   std::vector<Value> values;
@@ -461,8 +442,7 @@ Value NetConvertOldText::ToList(const Lines& lines, std::size_t& index, const Ty
 }
 
 void NetConvertOldText::WriteArray(std::string& stream, const Value& array) {
-  if (array.kind() != ValueKind::Array && array.kind() != ValueKind::Bytes &&
-      array.kind() != ValueKind::List)
+  if (array.kind() != ValueKind::Array && array.kind() != ValueKind::Bytes && array.kind() != ValueKind::List)
     throw ValueError("value of type '" + array.TypeName() + "' is not an array");
   Writer(stream).Array(array);
 }
@@ -478,8 +458,7 @@ void NetConvertOldText::AppendLine(std::string& stream, std::string_view str) {
   stream.append(Split);
 }
 
-void NetConvertOldText::AppendLine(std::string& stream, std::string_view first,
-                                   std::string_view second) {
+void NetConvertOldText::AppendLine(std::string& stream, std::string_view first, std::string_view second) {
   stream.push_back('{');
   stream.append(first);
   stream.append(kPairSplit);

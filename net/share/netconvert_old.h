@@ -36,14 +36,13 @@ namespace net {
 
 // Text that does not follow the line format (a missing line, a bad count, an unknown field).
 class TextFormatError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
 class NetConvertOldText : public NetConvertBase {
-public:
-  using Callback =
-      std::function<void(const std::optional<std::string>& name, std::vector<Value>& pars)>;
+ public:
+  using Callback = std::function<void(const std::optional<std::string>& name, std::vector<Value>& pars)>;
   using Lines = std::vector<std::string>;
 
   // Marker texts.
@@ -72,24 +71,19 @@ public:
   static void Deserialize(std::string_view buffer, const Callback& func);
   [[nodiscard]] static FuncData Deserialize(std::string_view buffer);
   // Already split lines; `count` is the number of pieces including the trailing one.
-  static void Deserialize(const Lines& lines, std::size_t index, std::size_t count,
-                          const Callback& func);
-  [[nodiscard]] static FuncData Deserialize(const Lines& lines, std::size_t index,
-                                            std::size_t count);
+  static void Deserialize(const Lines& lines, std::size_t index, std::size_t count, const Callback& func);
+  [[nodiscard]] static FuncData Deserialize(const Lines& lines, std::size_t index, std::size_t count);
   [[nodiscard]] static Lines SplitLines(std::string_view text);
 
   // Readers. `index` is the next line and advances past what was read; lines at or beyond
   // `lines.size()` are never touched.
   [[nodiscard]] static Value ToBaseValue(const TypeInfo& type, std::string_view value);
   // Fills `items` (its size is the count) from element records of the declared element type.
-  static void ToArray(const Lines& lines, std::size_t& index, const TypeInfo& element,
-                      std::vector<Value>& items);
+  static void ToArray(const Lines& lines, std::size_t& index, const TypeInfo& element, std::vector<Value>& items);
   // A count line, then a new array of `element`.
-  [[nodiscard]] static Value ToArray(const Lines& lines, std::size_t& index,
-                                     const TypeInfo& element);
+  [[nodiscard]] static Value ToArray(const Lines& lines, std::size_t& index, const TypeInfo& element);
   [[nodiscard]] static Value ToObject(const Lines& lines, std::size_t& index, const TypeInfo& type);
-  [[nodiscard]] static Value ToDictionary(const Lines& lines, std::size_t& index,
-                                          const TypeInfo& type);
+  [[nodiscard]] static Value ToDictionary(const Lines& lines, std::size_t& index, const TypeInfo& type);
   [[nodiscard]] static Value ToList(const Lines& lines, std::size_t& index, const TypeInfo& type);
 
   // Writers.

@@ -60,13 +60,11 @@ struct Operation {
       : cmd(cmd_), name(std::move(name_)), direction(direction_) {}
   Operation(std::uint8_t cmd_, std::string name_, std::int32_t index_)
       : cmd(cmd_), name(std::move(name_)), index(index_) {}
-  Operation(std::uint8_t cmd_, std::string name_, const Vector3& position_,
-            const Quaternion& rotation_)
+  Operation(std::uint8_t cmd_, std::string name_, const Vector3& position_, const Quaternion& rotation_)
       : cmd(cmd_), name(std::move(name_)), position(position_), rotation(rotation_) {}
-  Operation(std::uint8_t cmd_, std::string name_, const Vector3& direction_,
-            const Vector3& position_, const Quaternion& rotation_)
-      : cmd(cmd_), name(std::move(name_)), position(position_), rotation(rotation_),
-        direction(direction_) {}
+  Operation(std::uint8_t cmd_, std::string name_, const Vector3& direction_, const Vector3& position_,
+            const Quaternion& rotation_)
+      : cmd(cmd_), name(std::move(name_)), position(position_), rotation(rotation_), direction(direction_) {}
 
   // Decodes `buffer` as a remote call. Throws SerializeError on malformed data; an absent or
   // empty buffer gives an empty FuncData.
@@ -85,8 +83,7 @@ struct OperationList {
 
   OperationList() = default;
   explicit OperationList(List<Operation> operations_) : operations(std::move(operations_)) {}
-  OperationList(std::int64_t frame_, List<Operation> operations_)
-      : frame(frame_), operations(std::move(operations_)) {}
+  OperationList(std::int64_t frame_, List<Operation> operations_) : frame(frame_), operations(std::move(operations_)) {}
 
   void Add(Operation op) { operations.push_back(std::move(op)); }
 

@@ -77,10 +77,8 @@ void RpcRegistry::AddRpc(Dic& rpcs, std::vector<NetDelegate>& rpcsList, NetDeleg
 
 void RpcRegistry::AddRpc(NetDelegate item) {
   std::lock_guard lock(mutex_);
-  if (item.cmd == NetCmd::ThreadRpc)
-    AddRpc(TRpcsDic_, TRpcs_, std::move(item));
-  else
-    AddRpc(RpcsDic_, Rpcs_, std::move(item));
+  if (item.cmd == NetCmd::ThreadRpc) AddRpc(TRpcsDic_, TRpcs_, std::move(item));
+  else AddRpc(RpcsDic_, Rpcs_, std::move(item));
 }
 
 bool RpcRegistry::HasOwnerLocked(const Dic& dic, const std::weak_ptr<const void>& owner) {
@@ -95,9 +93,7 @@ void RpcRegistry::RemoveRpcOwner(const std::weak_ptr<const void>& owner) {
   auto sweep = [&owner](Dic& dic, std::vector<NetDelegate>& flat) {
     std::vector<NetDelegate> rest;
     for (auto it = dic.begin(); it != dic.end();) {
-      std::erase_if(it->second, [&owner](const NetDelegate& d) {
-        return d.SameOwner(owner) || !d.method;
-      });
+      std::erase_if(it->second, [&owner](const NetDelegate& d) { return d.SameOwner(owner) || !d.method; });
       if (it->second.empty()) {
         it = dic.erase(it);
       } else {
@@ -146,8 +142,7 @@ std::size_t RpcRegistry::RpcCheckUpdate() {
     for (auto& [name, list] : *dic)
       dropped += std::erase_if(list, [&dead](const NetDelegate& d) {
         for (const NetDelegate* x : dead)
-          if (x->method == d.method && !x->target.owner_before(d.target) &&
-              !d.target.owner_before(x->target))
+          if (x->method == d.method && !x->target.owner_before(d.target) && !d.target.owner_before(x->target))
             return true;
         return !d.method;
       });

@@ -77,12 +77,11 @@ struct RpcMethod {
 
 // One registered handler: description, owner, function and the mark's command.
 class NetDelegate {
-public:
+ public:
   NetDelegate() = default;
   // Owner and function with cmd 0, or with the given cmd.
   template <class T>
-  NetDelegate(const std::shared_ptr<T>& owner, std::shared_ptr<const RpcMethod> function,
-              std::uint8_t command = 0)
+  NetDelegate(const std::shared_ptr<T>& owner, std::shared_ptr<const RpcMethod> function, std::uint8_t command = 0)
       : Name(function ? function->description : std::string()),
         target(std::static_pointer_cast<void>(std::const_pointer_cast<std::remove_const_t<T>>(owner))),
         method(std::move(function)),
@@ -95,9 +94,9 @@ public:
               std::function<RpcResult(std::span<const Value>)> callback)
       : NetDelegate(owner, MakeCallbackMethod(std::move(name), std::move(callback))) {}
 
-  std::string Name;                          // description, used in log lines only
-  std::weak_ptr<void> target;                // the owner
-  std::shared_ptr<const RpcMethod> method;   // the handler function
+  std::string Name;                         // description, used in log lines only
+  std::weak_ptr<void> target;               // the owner
+  std::shared_ptr<const RpcMethod> method;  // the handler function
   std::uint8_t cmd = 0;
 
   // Calls the function on its owner without arguments / with `pars`. Fails (never throws) when
@@ -120,14 +119,15 @@ public:
   }
   [[nodiscard]] std::string ToString() const { return Name; }
 
-private:
+ private:
   static bool IsEmpty(const std::weak_ptr<const void>& w) {
-    return !w.owner_before(std::weak_ptr<const void>()) &&
-           !std::weak_ptr<const void>().owner_before(w);
+    return !w.owner_before(std::weak_ptr<const void>()) && !std::weak_ptr<const void>().owner_before(w);
   }
   template <class T>
   static std::function<bool()> MakeExists(const std::shared_ptr<T>& owner) {
-    if constexpr (requires(const T& t) { { t.NetOwnerExists() } -> std::convertible_to<bool>; }) {
+    if constexpr (requires(const T& t) {
+                    { t.NetOwnerExists() } -> std::convertible_to<bool>;
+                  }) {
       std::weak_ptr<T> weak = owner;
       return [weak] {
         const auto p = weak.lock();
@@ -137,8 +137,8 @@ private:
       return {};
     }
   }
-  static std::shared_ptr<const RpcMethod> MakeCallbackMethod(
-      std::string name, std::function<RpcResult(std::span<const Value>)> callback);
+  static std::shared_ptr<const RpcMethod> MakeCallbackMethod(std::string name,
+                                                             std::function<RpcResult(std::span<const Value>)> callback);
 
   std::function<bool()> exists_;
 };
@@ -180,10 +180,14 @@ std::string TypeDisplayName() {
   else return DescribeType(typeid(T), &TryTypeOf<std::remove_cvref_t<T>>);
 }
 
-template <class T> struct IsSeq : std::false_type {};
-template <class E> struct IsSeq<std::vector<E>> : std::true_type {};
-template <class E> struct IsSeq<List<E>> : std::true_type {};
-template <class K, class V> struct IsSeq<std::map<K, V>> : std::true_type {};
+template <class T>
+struct IsSeq : std::false_type {};
+template <class E>
+struct IsSeq<std::vector<E>> : std::true_type {};
+template <class E>
+struct IsSeq<List<E>> : std::true_type {};
+template <class K, class V>
+struct IsSeq<std::map<K, V>> : std::true_type {};
 
 // Parameters of reference kind (texts, arrays, collections, plain records) accept an absent
 // argument as their empty value; numbers, enums and value records do not.
@@ -220,15 +224,15 @@ RpcResult InvokeMember(void* owner, std::span<const Value> pars) {
   using M = MemberFn<decltype(Pmf)>;
   constexpr std::size_t N = std::tuple_size_v<typename M::Args>;
   if (pars.size() != N) return {false, ArityMismatch(N, pars.size())};
-  return [&]<std::size_t... I>(std::index_sequence<I...>) -> RpcResult {
+  return [&]<std::size_t... I>(std::index_sequence<I...>)->RpcResult {
     std::tuple<std::remove_cvref_t<std::tuple_element_t<I, typename M::Args>>...> args;
     std::string error;
     if (!(true && ... && ConvertArg(I, pars[I], std::get<I>(args), error))) return {false, error};
     typename M::Class* self = static_cast<T*>(owner);
-    (self->*Pmf)(
-        static_cast<std::tuple_element_t<I, typename M::Args>&&>(std::get<I>(args))...);
+    (self->*Pmf)(static_cast<std::tuple_element_t<I, typename M::Args>&&>(std::get<I>(args))...);
     return {};
-  }(std::make_index_sequence<N>{});
+  }
+  (std::make_index_sequence<N>{});
 }
 
 template <auto Pmf>
@@ -238,10 +242,9 @@ std::string Describe(std::string_view name) {
   s.append(" ").append(name).append("(");
   [&]<std::size_t... I>(std::index_sequence<I...>) {
     std::size_t k = 0;
-    ((s.append(k++ ? ", " : "")
-          .append(TypeDisplayName<std::tuple_element_t<I, typename M::Args>>())),
-     ...);
-  }(std::make_index_sequence<std::tuple_size_v<typename M::Args>>{});
+    ((s.append(k++ ? ", " : "").append(TypeDisplayName<std::tuple_element_t<I, typename M::Args>>())), ...);
+  }
+  (std::make_index_sequence<std::tuple_size_v<typename M::Args>>{});
   s.append(")");
   return s;
 }
@@ -251,7 +254,7 @@ std::string Describe(std::string_view name) {
 // The marked functions of one owner type, in the order they are listed.
 template <class T>
 class RpcTable {
-public:
+ public:
   template <auto Pmf>
   RpcTable& Add(std::string_view name, RPCFun mark = Rpc()) {
     using M = detail::MemberFn<decltype(Pmf)>;
@@ -266,17 +269,14 @@ public:
     methods_.push_back(std::move(method));
     return *this;
   }
-  [[nodiscard]] const std::vector<std::shared_ptr<const RpcMethod>>& Methods() const {
-    return methods_;
-  }
+  [[nodiscard]] const std::vector<std::shared_ptr<const RpcMethod>>& Methods() const { return methods_; }
 
-private:
+ private:
   std::vector<std::shared_ptr<const RpcMethod>> methods_;
 };
 
 #define NET_RPC(table, Type, fn) (table).template Add<&Type::fn>(#fn)
-#define NET_RPC_CMD(table, Type, fn, command) \
-  (table).template Add<&Type::fn>(#fn, ::net::RPCFun(command))
+#define NET_RPC_CMD(table, Type, fn, command) (table).template Add<&Type::fn>(#fn, ::net::RPCFun(command))
 #define NET_RPC_OVERLOAD(table, Type, fn, Sig) \
   (table).template Add<static_cast<::net::detail::MemberPtr<Type, Sig>>(&Type::fn)>(#fn)
 #define NET_RPC_OVERLOAD_CMD(table, Type, fn, Sig, command) \
@@ -296,7 +296,7 @@ const std::vector<std::shared_ptr<const RpcMethod>>& RpcMethodsOf() {
 // The client's four handler tables: RpcsDic/Rpcs for the main thread, TRpcsDic/TRpcs for
 // handlers marked ThreadRpc. Any thread; one lock guards all four.
 class RpcRegistry {
-public:
+ public:
   using Dic = std::map<std::string, std::vector<NetDelegate>, std::less<>>;
 
   // Registers every marked function of `target`. Without `append`, an owner already present in
@@ -306,15 +306,12 @@ public:
     if (!target) return 0;
     const std::weak_ptr<const void> owner = target;
     std::lock_guard lock(mutex_);
-    if (!append && (HasOwnerLocked(RpcsDic_, owner) || HasOwnerLocked(TRpcsDic_, owner)))
-      return 0;
+    if (!append && (HasOwnerLocked(RpcsDic_, owner) || HasOwnerLocked(TRpcsDic_, owner))) return 0;
     std::size_t added = 0;
     for (const auto& m : RpcMethodsOf<std::remove_const_t<T>>()) {
       NetDelegate d(target, m, m->cmd);
-      if (m->cmd == NetCmd::ThreadRpc)
-        AddRpc(TRpcsDic_, TRpcs_, std::move(d));
-      else
-        AddRpc(RpcsDic_, Rpcs_, std::move(d));
+      if (m->cmd == NetCmd::ThreadRpc) AddRpc(TRpcsDic_, TRpcs_, std::move(d));
+      else AddRpc(RpcsDic_, Rpcs_, std::move(d));
       ++added;
     }
     return added;
@@ -346,8 +343,7 @@ public:
   std::size_t RpcCheckUpdate();
   // Sweep worker body ("CheckRpcHandle"): while `connected()`: sleep 1 ms, RpcCheckUpdate and
   // `checkEventsUpdate` (may be empty); a failure goes to NDebug.LogError and the loop goes on.
-  void CheckRpcHandle(const std::function<bool()>& connected,
-                      const std::function<void()>& checkEventsUpdate);
+  void CheckRpcHandle(const std::function<bool()>& connected, const std::function<void()>& checkEventsUpdate);
 
   // The handlers registered under `name` (copies, to run outside the lock).
   [[nodiscard]] std::vector<NetDelegate> FindRpcs(std::string_view name) const;
@@ -358,7 +354,7 @@ public:
   [[nodiscard]] Dic TRpcsDic() const;
   [[nodiscard]] std::vector<NetDelegate> TRpcs() const;
 
-private:
+ private:
   static bool HasOwnerLocked(const Dic& dic, const std::weak_ptr<const void>& owner);
   void UpdateRpcsLocked();
 
@@ -371,7 +367,7 @@ private:
 
 // The server's per-player table: exactly one handler per name. Any thread; one lock.
 class RpcNameTable {
-public:
+ public:
   // Registers every marked function of `target`. When a name is taken already nothing is
   // registered, the error "添加客户端私有Rpc错误！Rpc方法<name>使用同一函数名，…" goes to
   // NDebug.LogError and the result is false.
@@ -379,8 +375,7 @@ public:
   bool AddRpcHandle(const std::shared_ptr<T>& target, std::string* error = nullptr) {
     if (!target) return false;
     std::vector<NetDelegate> items;
-    for (const auto& m : RpcMethodsOf<std::remove_const_t<T>>())
-      items.emplace_back(target, m, m->cmd);
+    for (const auto& m : RpcMethodsOf<std::remove_const_t<T>>()) items.emplace_back(target, m, m->cmd);
     return AddAll(std::move(items), error);
   }
   // Copies `source`'s handlers; a name present already is skipped with the warning
@@ -399,7 +394,7 @@ public:
   static std::string DuplicateNameError(std::string_view name);
   static std::string ConflictWarning(std::string_view name);
 
-private:
+ private:
   bool AddAll(std::vector<NetDelegate> items, std::string* error);
 
   mutable std::mutex mutex_;

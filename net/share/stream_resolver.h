@@ -15,17 +15,17 @@
 namespace net {
 
 class StreamResolver {
-public:
+ public:
   // (command, buffer, payload index, payload length), as OnRevdBufferHandle.
-  using Deliver = std::function<void(std::uint8_t cmd, std::span<const std::uint8_t> buffer,
-                                     std::int32_t index, std::int32_t count)>;
+  using Deliver = std::function<void(std::uint8_t cmd, std::span<const std::uint8_t> buffer, std::int32_t index,
+                                     std::int32_t count)>;
   using LogLine = std::function<void(const std::string& text)>;
 
   // Resolves buffer[index .. count): delivers every whole frame in stream order and holds an
   // incomplete one. A length below 0 or above StackBufferSize drops the rest of the read with a
   // log line.
-  void ResolveBuffer(std::span<const std::uint8_t> buffer, std::int32_t index,
-                     std::int32_t count, const Deliver& deliver, const LogLine& log);
+  void ResolveBuffer(std::span<const std::uint8_t> buffer, std::int32_t index, std::int32_t count,
+                     const Deliver& deliver, const LogLine& log);
   // Forgets the held bytes (Close).
   void Reset();
 
@@ -36,7 +36,7 @@ public:
   [[nodiscard]] std::int32_t StackNumberMax() const { return stackNumberMax_; }
   void SetStackNumberMax(std::int32_t max) { stackNumberMax_ = max; }
 
-private:
+ private:
   std::int32_t stack_ = 0;
   Bytes stackStream_;
   std::int32_t stackBufferSize_ = kStackBufferSize;

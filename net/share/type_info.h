@@ -45,11 +45,11 @@ enum class TypeKind : std::uint8_t {
   Primitive = 0,  // booleans, integers, characters, floats
   String = 1,
   Enum = 2,
-  Array = 3,      // byte arrays included
-  Generic = 4,    // lists and dictionaries
-  Contract = 5,   // records with a Protocol Buffers layout
-  Engine = 6,     // the game engine's own value types (entered by code that links the engine)
-  Record = 7,     // plain records
+  Array = 3,     // byte arrays included
+  Generic = 4,   // lists and dictionaries
+  Contract = 5,  // records with a Protocol Buffers layout
+  Engine = 6,    // the game engine's own value types (entered by code that links the engine)
+  Record = 7,    // plain records
 };
 
 struct TypeInfo;
@@ -68,7 +68,7 @@ struct TypeInfo {
   std::string name;  // full type name, e.g. "System.Int32", "Net.Share.OperationList"
   TypeKind kind = TypeKind::Record;
   ValueKind valueKind = ValueKind::Record;  // what a value of this type holds
-  bool valueType = false;  // a value record: present in every field that declares it
+  bool valueType = false;                   // a value record: present in every field that declares it
 
   // Arrays: the element type. Generics: the generic name without arity ("System.Collections.
   // Generic.List") and the type arguments.

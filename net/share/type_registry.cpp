@@ -29,10 +29,9 @@ struct StringHash {
 };
 
 class Registry {
-public:
+ public:
   Registry() {
-    for (int k = static_cast<int>(ValueKind::Boolean); k <= static_cast<int>(ValueKind::Bytes);
-         ++k) {
+    for (int k = static_cast<int>(ValueKind::Boolean); k <= static_cast<int>(ValueKind::Bytes); ++k) {
       const auto kind = static_cast<ValueKind>(k);
       auto info = std::make_unique<TypeInfo>();
       info->name = std::string(KindTypeName(kind));
@@ -49,8 +48,7 @@ public:
 
   const TypeInfo& Primitive(ValueKind kind) const {
     const auto k = static_cast<std::size_t>(kind);
-    if (k >= primitives_.size() || !primitives_[k])
-      throw ValueError("no primitive entry for this kind");
+    if (k >= primitives_.size() || !primitives_[k]) throw ValueError("no primitive entry for this kind");
     return *primitives_[k];
   }
 
@@ -94,8 +92,7 @@ public:
   }
   void Cache(std::string_view name, const TypeInfo* type) {
     std::unique_lock lock(cacheMutex_);
-    if (types_.size() >= kMaxCachedNames || name.size() > kMaxCachedNameBytes - cachedBytes_)
-      return;
+    if (types_.size() >= kMaxCachedNames || name.size() > kMaxCachedNameBytes - cachedBytes_) return;
     if (types_.try_emplace(std::string(name), type).second) cachedBytes_ += name.size();
   }
   std::size_t CachedBytes() const {
@@ -103,7 +100,7 @@ public:
     return cachedBytes_;
   }
 
-private:
+ private:
   mutable std::shared_mutex mutex_;
   std::unordered_map<std::string, std::unique_ptr<TypeInfo>, StringHash, std::equal_to<>> known_;
   std::unordered_map<std::type_index, const TypeInfo*> cpp_;
@@ -210,8 +207,7 @@ const TypeInfo* ResolveComposite(std::string_view name, int depth) {
     types.push_back(t);
   }
   if (generic == kListName && types.size() == 1) return r.Insert(MakeList(*types[0]), true);
-  if (generic == kDictionaryName && types.size() == 2)
-    return r.Insert(MakeDictionary(*types[0], *types[1]), true);
+  if (generic == kDictionaryName && types.size() == 2) return r.Insert(MakeDictionary(*types[0], *types[1]), true);
   return nullptr;
 }
 
@@ -293,9 +289,7 @@ const TypeInfo* TypeRegistry::FindCpp(std::type_index cppType) {
   return State().FindCpp(cppType);
 }
 
-void TypeRegistry::BindCpp(std::type_index cppType, const TypeInfo& type) {
-  State().BindCpp(cppType, type);
-}
+void TypeRegistry::BindCpp(std::type_index cppType, const TypeInfo& type) { State().BindCpp(cppType, type); }
 
 const TypeInfo& TypeRegistry::Primitive(ValueKind kind) { return State().Primitive(kind); }
 
@@ -304,9 +298,7 @@ const TypeInfo& TypeRegistry::ArrayOf(const TypeInfo& element) {
   return *State().Insert(MakeArray(element), false);
 }
 
-const TypeInfo& TypeRegistry::ListOf(const TypeInfo& element) {
-  return *State().Insert(MakeList(element), false);
-}
+const TypeInfo& TypeRegistry::ListOf(const TypeInfo& element) { return *State().Insert(MakeList(element), false); }
 
 const TypeInfo& TypeRegistry::DictionaryOf(const TypeInfo& key, const TypeInfo& value) {
   return *State().Insert(MakeDictionary(key, value), false);

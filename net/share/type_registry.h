@@ -27,7 +27,7 @@
 namespace net {
 
 class TypeRegistry {
-public:
+ public:
   // Resolves a full type name (the registry's cache `Types` first). An unknown name logs
   // "找不到类型:" ... through NDebug.LogError and returns nullptr; nothing is cached then.
   [[nodiscard]] static const TypeInfo* GetTypeAll(std::string_view typeName);
@@ -59,8 +59,7 @@ public:
 
   // Registers an enum with its members; `underlying` is an integer kind.
   template <class E>
-  static const TypeInfo& AddEnum(std::string name,
-                                 std::vector<std::pair<std::string, std::int64_t>> members) {
+  static const TypeInfo& AddEnum(std::string name, std::vector<std::pair<std::string, std::int64_t>> members) {
     static_assert(std::is_enum_v<E>);
     TypeInfo info;
     info.name = std::move(name);
@@ -80,7 +79,7 @@ public:
   // Deepest nesting of array and generic names that a name may have.
   static constexpr int kMaxNameDepth = 16;
 
-private:
+ private:
   template <class I>
   static constexpr ValueKind UnderlyingKind() {
     if constexpr (std::is_same_v<I, std::int8_t>) return ValueKind::SByte;
@@ -99,12 +98,8 @@ struct NetConvertOld {
   [[nodiscard]] static const TypeInfo* GetTypeAll(std::string_view typeName) {
     return TypeRegistry::GetTypeAll(typeName);
   }
-  [[nodiscard]] static const TypeInfo* GetType(std::string_view typeName) {
-    return TypeRegistry::GetTypeAll(typeName);
-  }
-  static const TypeInfo& AddSerializeType(TypeInfo info) {
-    return TypeRegistry::AddSerializeType(std::move(info));
-  }
+  [[nodiscard]] static const TypeInfo* GetType(std::string_view typeName) { return TypeRegistry::GetTypeAll(typeName); }
+  static const TypeInfo& AddSerializeType(TypeInfo info) { return TypeRegistry::AddSerializeType(std::move(info)); }
 };
 
 // ---- C++ type <-> Value ---------------------------------------------------------------------
@@ -136,18 +131,30 @@ struct PrimitiveTraits {
 const TypeInfo& RequireCpp(std::type_index cppType, const char* cppName);
 }  // namespace detail
 
-template <> struct ValueTraits<bool> : detail::PrimitiveTraits<bool, ValueKind::Boolean> {};
-template <> struct ValueTraits<std::uint8_t> : detail::PrimitiveTraits<std::uint8_t, ValueKind::Byte> {};
-template <> struct ValueTraits<std::int8_t> : detail::PrimitiveTraits<std::int8_t, ValueKind::SByte> {};
-template <> struct ValueTraits<std::int16_t> : detail::PrimitiveTraits<std::int16_t, ValueKind::Int16> {};
-template <> struct ValueTraits<std::uint16_t> : detail::PrimitiveTraits<std::uint16_t, ValueKind::UInt16> {};
-template <> struct ValueTraits<std::int32_t> : detail::PrimitiveTraits<std::int32_t, ValueKind::Int32> {};
-template <> struct ValueTraits<std::uint32_t> : detail::PrimitiveTraits<std::uint32_t, ValueKind::UInt32> {};
-template <> struct ValueTraits<std::int64_t> : detail::PrimitiveTraits<std::int64_t, ValueKind::Int64> {};
-template <> struct ValueTraits<std::uint64_t> : detail::PrimitiveTraits<std::uint64_t, ValueKind::UInt64> {};
-template <> struct ValueTraits<float> : detail::PrimitiveTraits<float, ValueKind::Single> {};
-template <> struct ValueTraits<double> : detail::PrimitiveTraits<double, ValueKind::Double> {};
-template <> struct ValueTraits<char16_t> : detail::PrimitiveTraits<char16_t, ValueKind::Char> {};
+template <>
+struct ValueTraits<bool> : detail::PrimitiveTraits<bool, ValueKind::Boolean> {};
+template <>
+struct ValueTraits<std::uint8_t> : detail::PrimitiveTraits<std::uint8_t, ValueKind::Byte> {};
+template <>
+struct ValueTraits<std::int8_t> : detail::PrimitiveTraits<std::int8_t, ValueKind::SByte> {};
+template <>
+struct ValueTraits<std::int16_t> : detail::PrimitiveTraits<std::int16_t, ValueKind::Int16> {};
+template <>
+struct ValueTraits<std::uint16_t> : detail::PrimitiveTraits<std::uint16_t, ValueKind::UInt16> {};
+template <>
+struct ValueTraits<std::int32_t> : detail::PrimitiveTraits<std::int32_t, ValueKind::Int32> {};
+template <>
+struct ValueTraits<std::uint32_t> : detail::PrimitiveTraits<std::uint32_t, ValueKind::UInt32> {};
+template <>
+struct ValueTraits<std::int64_t> : detail::PrimitiveTraits<std::int64_t, ValueKind::Int64> {};
+template <>
+struct ValueTraits<std::uint64_t> : detail::PrimitiveTraits<std::uint64_t, ValueKind::UInt64> {};
+template <>
+struct ValueTraits<float> : detail::PrimitiveTraits<float, ValueKind::Single> {};
+template <>
+struct ValueTraits<double> : detail::PrimitiveTraits<double, ValueKind::Double> {};
+template <>
+struct ValueTraits<char16_t> : detail::PrimitiveTraits<char16_t, ValueKind::Char> {};
 
 template <>
 struct ValueTraits<std::string> {
@@ -175,9 +182,7 @@ struct ValueTraits<Bytes> {
 template <class T>
 struct ValueTraits<std::optional<T>> {
   static const TypeInfo& Type() { return ValueTraits<T>::Type(); }
-  static Value ToValue(const std::optional<T>& v) {
-    return v ? ValueTraits<T>::ToValue(*v) : Value();
-  }
+  static Value ToValue(const std::optional<T>& v) { return v ? ValueTraits<T>::ToValue(*v) : Value(); }
   static bool FromValue(const Value& v, std::optional<T>& out) {
     if (v.IsAbsent()) {
       out.reset();
@@ -236,24 +241,20 @@ struct ValueTraits<List<E>> {
     for (const E& e : v) items.push_back(ValueTraits<E>::ToValue(e));
     return Value::List(Type(), std::move(items));
   }
-  static bool FromValue(const Value& v, List<E>& out) {
-    return detail::ItemsFromValue<List<E>, E>(v, Type(), out);
-  }
+  static bool FromValue(const Value& v, List<E>& out) { return detail::ItemsFromValue<List<E>, E>(v, Type(), out); }
 };
 
 template <class K, class V>
 struct ValueTraits<std::map<K, V>> {
   static const TypeInfo& Type() {
     TypeRegistry::Prepare();
-    static const TypeInfo& type =
-        TypeRegistry::DictionaryOf(ValueTraits<K>::Type(), ValueTraits<V>::Type());
+    static const TypeInfo& type = TypeRegistry::DictionaryOf(ValueTraits<K>::Type(), ValueTraits<V>::Type());
     return type;
   }
   static Value ToValue(const std::map<K, V>& v) {
     Value::Pairs pairs;
     pairs.reserve(v.size());
-    for (const auto& [k, val] : v)
-      pairs.emplace_back(ValueTraits<K>::ToValue(k), ValueTraits<V>::ToValue(val));
+    for (const auto& [k, val] : v) pairs.emplace_back(ValueTraits<K>::ToValue(k), ValueTraits<V>::ToValue(val));
     return Value::Dictionary(Type(), std::move(pairs));
   }
   static bool FromValue(const Value& v, std::map<K, V>& out) {
@@ -262,8 +263,7 @@ struct ValueTraits<std::map<K, V>> {
     for (const auto& [k, val] : v.AsPairs()) {
       K key{};
       V value{};
-      if (!ValueTraits<K>::FromValue(k, key) || !ValueTraits<V>::FromValue(val, value))
-        return false;
+      if (!ValueTraits<K>::FromValue(k, key) || !ValueTraits<V>::FromValue(val, value)) return false;
       out.insert_or_assign(std::move(key), std::move(value));
     }
     return true;
@@ -324,7 +324,7 @@ template <class T>
 // Member types must be registered before the record.
 template <class T>
 class RecordBuilder {
-public:
+ public:
   RecordBuilder(std::string name, TypeKind kind, bool valueType = false) {
     info_.name = std::move(name);
     info_.kind = kind;
@@ -344,8 +344,8 @@ public:
     f.set = [member, type = f.type, fieldName = f.name](std::any& record, const Value& v) {
       M value{};
       if (!ValueTraits<M>::FromValue(v, value))
-        throw ValueError("value of type '" + v.TypeName() + "' does not fit member '" +
-                         fieldName + "' of type " + type->name);
+        throw ValueError("value of type '" + v.TypeName() + "' does not fit member '" + fieldName + "' of type " +
+                         type->name);
       std::any_cast<T&>(record).*member = std::move(value);
     };
     info_.fields.push_back(std::move(f));
@@ -354,19 +354,16 @@ public:
 
   // A member reached through functions: `get(const T&) -> M`, `set(T&, M)`.
   template <class M>
-  RecordBuilder& Property(std::string name, std::function<M(const T&)> get,
-                          std::function<void(T&, M)> set) {
+  RecordBuilder& Property(std::string name, std::function<M(const T&)> get, std::function<void(T&, M)> set) {
     FieldInfo f;
     f.name = std::move(name);
     f.type = &TypeOf<M>();
-    f.get = [get](const std::any& record) {
-      return ValueTraits<M>::ToValue(get(std::any_cast<const T&>(record)));
-    };
+    f.get = [get](const std::any& record) { return ValueTraits<M>::ToValue(get(std::any_cast<const T&>(record))); };
     f.set = [set, type = f.type, fieldName = f.name](std::any& record, const Value& v) {
       M value{};
       if (!ValueTraits<M>::FromValue(v, value))
-        throw ValueError("value of type '" + v.TypeName() + "' does not fit member '" +
-                         fieldName + "' of type " + type->name);
+        throw ValueError("value of type '" + v.TypeName() + "' does not fit member '" + fieldName + "' of type " +
+                         type->name);
       set(std::any_cast<T&>(record), std::move(value));
     };
     info_.fields.push_back(std::move(f));
@@ -382,7 +379,7 @@ public:
     return entry;
   }
 
-private:
+ private:
   static void NumberFields(TypeInfo& info);
   TypeInfo info_;
 };

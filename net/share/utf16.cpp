@@ -56,8 +56,7 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
-Utf16Error Utf8ToUtf16Le(std::string_view utf8, std::vector<std::uint8_t>& out,
-                         InvalidText invalid) {
+Utf16Error Utf8ToUtf16Le(std::string_view utf8, std::vector<std::uint8_t>& out, InvalidText invalid) {
   // Never more code units than UTF-8 bytes: write in place, trim at the end.
   out.resize(utf8.size() * 2);
   std::uint8_t* o = out.data();
@@ -88,8 +87,7 @@ Utf16Error Utf8ToUtf16Le(std::string_view utf8, std::vector<std::uint8_t>& out,
   return Utf16Error::None;
 }
 
-Utf16Error Utf16LeToUtf8(std::span<const std::uint8_t> bytes, std::string& out,
-                         InvalidText invalid) {
+Utf16Error Utf16LeToUtf8(std::span<const std::uint8_t> bytes, std::string& out, InvalidText invalid) {
   out.clear();
   if (bytes.size() % 2 != 0) return Utf16Error::OddByteCount;
   out.reserve(bytes.size());

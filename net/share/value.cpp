@@ -21,17 +21,16 @@ const char* KindText(ValueKind kind) {
 
 [[noreturn]] void WrongKind(ValueKind have, const char* wanted) {
   const std::string_view name = KindTypeName(have);
-  throw ValueError(std::string("value is ") + (name.empty() ? KindText(have) : std::string(name)) +
-                   ", not " + wanted);
+  throw ValueError(std::string("value is ") + (name.empty() ? KindText(have) : std::string(name)) + ", not " + wanted);
 }
 
 bool IsSignedKind(ValueKind k) {
-  return k == ValueKind::SByte || k == ValueKind::Int16 || k == ValueKind::Int32 ||
-         k == ValueKind::Int64 || k == ValueKind::Enum;
+  return k == ValueKind::SByte || k == ValueKind::Int16 || k == ValueKind::Int32 || k == ValueKind::Int64 ||
+         k == ValueKind::Enum;
 }
 bool IsUnsignedKind(ValueKind k) {
-  return k == ValueKind::Byte || k == ValueKind::UInt16 || k == ValueKind::UInt32 ||
-         k == ValueKind::UInt64 || k == ValueKind::Char;
+  return k == ValueKind::Byte || k == ValueKind::UInt16 || k == ValueKind::UInt32 || k == ValueKind::UInt64 ||
+         k == ValueKind::Char;
 }
 
 }  // namespace
@@ -85,8 +84,7 @@ Value Value::List(const TypeInfo& type, Items items) {
 }
 
 Value Value::Dictionary(const TypeInfo& type, Pairs pairs) {
-  if (type.valueKind != ValueKind::Dictionary)
-    throw ValueError(type.name + " is not a dictionary type");
+  if (type.valueKind != ValueKind::Dictionary) throw ValueError(type.name + " is not a dictionary type");
   auto c = std::make_shared<Composite>();
   c->pairs = std::move(pairs);
   return Value(ValueKind::Dictionary, &type, std::shared_ptr<const Composite>(std::move(c)));
@@ -103,8 +101,7 @@ Value Value::Record(const TypeInfo& type, std::any object) {
 Value Value::Integer(ValueKind kind, std::int64_t v) {
   auto check = [&](std::int64_t lo, std::int64_t hi) {
     if (v < lo || v > hi)
-      throw ValueError(std::to_string(v) + " is out of range for " +
-                       std::string(KindTypeName(kind)));
+      throw ValueError(std::to_string(v) + " is out of range for " + std::string(KindTypeName(kind)));
   };
   switch (kind) {
     case ValueKind::Boolean: return Value(v != 0);
@@ -117,9 +114,7 @@ Value Value::Integer(ValueKind kind, std::int64_t v) {
     case ValueKind::UInt32:
     case ValueKind::UInt64:
     case ValueKind::Char:
-      if (v < 0)
-        throw ValueError(std::to_string(v) + " is out of range for " +
-                         std::string(KindTypeName(kind)));
+      if (v < 0) throw ValueError(std::to_string(v) + " is out of range for " + std::string(KindTypeName(kind)));
       return Unsigned(kind, static_cast<std::uint64_t>(v));
     case ValueKind::Single:
     case ValueKind::Double: return Floating(kind, static_cast<double>(v));
@@ -129,9 +124,7 @@ Value Value::Integer(ValueKind kind, std::int64_t v) {
 
 Value Value::Unsigned(ValueKind kind, std::uint64_t v) {
   auto check = [&](std::uint64_t hi) {
-    if (v > hi)
-      throw ValueError(std::to_string(v) + " is out of range for " +
-                       std::string(KindTypeName(kind)));
+    if (v > hi) throw ValueError(std::to_string(v) + " is out of range for " + std::string(KindTypeName(kind)));
   };
   switch (kind) {
     case ValueKind::Byte: check(UINT8_MAX); return Value(static_cast<std::uint8_t>(v));
@@ -142,9 +135,7 @@ Value Value::Unsigned(ValueKind kind, std::uint64_t v) {
     case ValueKind::Boolean: return Value(v != 0);
     case ValueKind::Single:
     case ValueKind::Double: return Floating(kind, static_cast<double>(v));
-    default:
-      check(static_cast<std::uint64_t>(INT64_MAX));
-      return Integer(kind, static_cast<std::int64_t>(v));
+    default: check(static_cast<std::uint64_t>(INT64_MAX)); return Integer(kind, static_cast<std::int64_t>(v));
   }
 }
 
@@ -224,9 +215,7 @@ const Value::Composite& Value::composite(ValueKind expected1, ValueKind expected
   return *std::get<std::shared_ptr<const Composite>>(data_);
 }
 
-const Value::Items& Value::AsItems() const {
-  return composite(ValueKind::Array, ValueKind::List).items;
-}
+const Value::Items& Value::AsItems() const { return composite(ValueKind::Array, ValueKind::List).items; }
 
 const Value::Pairs& Value::AsPairs() const { return composite(ValueKind::Dictionary).pairs; }
 

@@ -30,12 +30,12 @@ struct List : std::vector<T> {
 
 // A value that does not fit what was asked of it (wrong kind, wrong type, out of range).
 class ValueError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
 class Value {
-public:
+ public:
   using Items = std::vector<Value>;
   using Pairs = std::vector<std::pair<Value, Value>>;
 
@@ -100,17 +100,16 @@ public:
   // compare with ==, so NaN differs from itself).
   friend bool operator==(const Value& a, const Value& b);
 
-private:
+ private:
   struct Composite {
     Items items;
     Pairs pairs;
     std::any object;
   };
-  using Data = std::variant<std::monostate, bool, std::int64_t, std::uint64_t, float, double,
-                            std::string, Bytes, std::shared_ptr<const Composite>>;
+  using Data = std::variant<std::monostate, bool, std::int64_t, std::uint64_t, float, double, std::string, Bytes,
+                            std::shared_ptr<const Composite>>;
 
-  Value(ValueKind kind, const TypeInfo* type, Data data)
-      : kind_(kind), type_(type), data_(std::move(data)) {}
+  Value(ValueKind kind, const TypeInfo* type, Data data) : kind_(kind), type_(type), data_(std::move(data)) {}
   [[nodiscard]] const Composite& composite(ValueKind expected) const;
   [[nodiscard]] const Composite& composite(ValueKind expected1, ValueKind expected2) const;
 

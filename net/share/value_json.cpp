@@ -13,7 +13,7 @@ namespace net {
 namespace {
 
 class JsonError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
@@ -86,16 +86,14 @@ std::string KeyText(const Value& key) {
     case ValueKind::Int64: return std::to_string(key.AsInteger());
     case ValueKind::Single:
     case ValueKind::Double: {
-      const Json j = key.kind() == ValueKind::Single ? FloatJson(key.AsSingle())
-                                                     : DoubleJson(key.AsDouble());
+      const Json j = key.kind() == ValueKind::Single ? FloatJson(key.AsSingle()) : DoubleJson(key.AsDouble());
       return j.is_string() ? j.get<std::string>() : j.dump();
     }
     case ValueKind::Enum:
       for (const auto& [name, v] : key.type()->members)
         if (v == key.AsInteger()) return name;
       return std::to_string(key.AsInteger());
-    default:
-      throw JsonError("A dictionary key of type '" + key.TypeName() + "' cannot be written.");
+    default: throw JsonError("A dictionary key of type '" + key.TypeName() + "' cannot be written.");
   }
 }
 
@@ -137,8 +135,7 @@ Json ToJson(const Value& value, const std::vector<std::string>& excluded) {
         try {
           member = f.get(value.AsRecord());
         } catch (const std::exception& e) {
-          throw JsonError("Error getting value from '" + f.name + "' on '" + type.name + "'. " +
-                          e.what());
+          throw JsonError("Error getting value from '" + f.name + "' on '" + type.name + "'. " + e.what());
         }
         if (member.IsAbsent()) continue;
         out[f.name] = ToJson(member, excluded);
@@ -151,11 +148,10 @@ Json ToJson(const Value& value, const std::vector<std::string>& excluded) {
 
 [[noreturn]] void Mismatch(const TypeInfo& type, const Json& json, const std::string& path) {
   // Containers are named, not printed: printing recurses through the whole document.
-  std::string shown = json.is_structured() ? std::string(json.type_name())
-                                           : json.dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::string shown =
+      json.is_structured() ? std::string(json.type_name()) : json.dump(-1, ' ', false, Json::error_handler_t::replace);
   if (shown.size() > 64) shown = shown.substr(0, 64) + "...";
-  throw JsonError("Error converting value " + shown + " to type '" + type.name + "'. Path '" +
-                  path + "'.");
+  throw JsonError("Error converting value " + shown + " to type '" + type.name + "'. Path '" + path + "'.");
 }
 
 std::string Join(const std::string& path, std::string_view member) {
@@ -204,8 +200,8 @@ Value KeyFromText(const TypeInfo& type, const std::string& text, const std::stri
       if (!parsed.is_discarded() && parsed.is_number()) return ValueFromJson(type, parsed);
     }
   }
-  throw JsonError("Could not convert string '" + text + "' to dictionary key type '" + type.name +
-                  "'. Path '" + path + "'.");
+  throw JsonError("Could not convert string '" + text + "' to dictionary key type '" + type.name + "'. Path '" + path +
+                  "'.");
 }
 
 const FieldInfo* FindMember(const TypeInfo& type, const std::string& name) {
@@ -214,8 +210,7 @@ const FieldInfo* FindMember(const TypeInfo& type, const std::string& name) {
     if (f.name.size() != name.size()) continue;
     bool same = true;
     for (std::size_t i = 0; same && i < name.size(); ++i)
-      same = std::tolower(static_cast<unsigned char>(f.name[i])) ==
-             std::tolower(static_cast<unsigned char>(name[i]));
+      same = std::tolower(static_cast<unsigned char>(f.name[i])) == std::tolower(static_cast<unsigned char>(name[i]));
     if (same) return &f;
   }
   return nullptr;
@@ -273,20 +268,17 @@ Value FromJson(const TypeInfo& type, const Json& json, const std::vector<std::st
         break;
       }
       const Value raw = Integral(*type.underlying, json, path);
-      return Value::Enum(type, raw.kind() == ValueKind::UInt64
-                                   ? static_cast<std::int64_t>(raw.AsUnsigned())
-                                   : raw.AsInteger());
+      return Value::Enum(
+          type, raw.kind() == ValueKind::UInt64 ? static_cast<std::int64_t>(raw.AsUnsigned()) : raw.AsInteger());
     }
     case ValueKind::Array:
     case ValueKind::List: {
       if (!json.is_array()) break;
-      const TypeInfo& element =
-          type.valueKind == ValueKind::Array ? *type.element : *type.arguments.at(0);
+      const TypeInfo& element = type.valueKind == ValueKind::Array ? *type.element : *type.arguments.at(0);
       Value::Items items;
       items.reserve(json.size());
       for (std::size_t i = 0; i < json.size(); ++i)
-        items.push_back(FromJson(element, json[i], excluded,
-                                 path + "[" + std::to_string(i) + "]", depth + 1));
+        items.push_back(FromJson(element, json[i], excluded, path + "[" + std::to_string(i) + "]", depth + 1));
       return type.valueKind == ValueKind::Array ? Value::Array(type, std::move(items))
                                                 : Value::List(type, std::move(items));
     }
@@ -326,8 +318,7 @@ Value FromJson(const TypeInfo& type, const Json& json, const std::vector<std::st
         try {
           f->set(object, member);
         } catch (const std::exception& e) {
-          throw JsonError("Error setting value to '" + f->name + "' on '" + type.name + "'. " +
-                          e.what());
+          throw JsonError("Error setting value to '" + f->name + "' on '" + type.name + "'. " + e.what());
         }
       }
       return Value::Record(type, std::move(object));
@@ -348,12 +339,9 @@ constexpr std::array<std::int8_t, 256> kBase64Digits = [] {
 
 }  // namespace
 
-Json ValueToJson(const Value& value, const std::vector<std::string>& excluded) {
-  return ToJson(value, excluded);
-}
+Json ValueToJson(const Value& value, const std::vector<std::string>& excluded) { return ToJson(value, excluded); }
 
-Value ValueFromJson(const TypeInfo& type, const Json& json,
-                    const std::vector<std::string>& excluded) {
+Value ValueFromJson(const TypeInfo& type, const Json& json, const std::vector<std::string>& excluded) {
   return FromJson(type, json, excluded, "", 0);
 }
 

@@ -31,7 +31,7 @@ struct AdUnit {
 struct AdShowInfo {
   std::string networkId;  // the winning advertiser network
   std::string preEcpm;
-  std::string ritId;      // its placement id
+  std::string ritId;  // its placement id
 };
 
 // Load callbacks of one rewarded ad.

@@ -54,7 +54,8 @@ void AdSdkManager::ShowRewardAd(std::function<void()> success) {
   const std::map<std::string, int> extra{{kShowExtroInfoKeySceneType, kRitSceneGameFinishRewards}};
   const std::uint64_t showId = ++m_shows;
   const auto provider = mAdManager;
-  provider->ShowRewardVideoAdWithRitScene(std::make_shared<RewardAdInteractionListener>(std::move(success), showId), extra);
+  provider->ShowRewardVideoAdWithRitScene(std::make_shared<RewardAdInteractionListener>(std::move(success), showId),
+                                          extra);
   engine::Debug::Log("广告位false");
   // An ad cached while this one was on screen is the next one: it stays available.
   if (m_cachedAtShow < showId) rewardVideoAdLoadSuccess = false;
@@ -82,7 +83,8 @@ void RewardVideoAdListener::OnRewardVideoAdLoad() { engine::Debug::Log(Tagged(".
 void RewardVideoAdListener::OnRewardVideoAdCached() { AdSdkManager::instance().OnCached(); }
 
 void RewardVideoAdListener::OnError(int code, const std::string& message) {
-  engine::Debug::LogError(Tagged("...OnRewardVideoAdLoadError-- code : " + std::to_string(code) + "--message : " + message));
+  engine::Debug::LogError(
+      Tagged("...OnRewardVideoAdLoadError-- code : " + std::to_string(code) + "--message : " + message));
 }
 
 void RewardAdInteractionListener::OnAdShow() {
@@ -90,7 +92,8 @@ void RewardAdInteractionListener::OnAdShow() {
   manager.OnShown(showId_);
   if (const auto& provider = manager.Provider()) {
     const AdShowInfo info = provider->GetShowInfo();
-    engine::Debug::Log(Tagged("...OnAdShow network: " + info.networkId + " ecpm: " + info.preEcpm + " rit: " + info.ritId));
+    engine::Debug::Log(
+        Tagged("...OnAdShow network: " + info.networkId + " ecpm: " + info.preEcpm + " rit: " + info.ritId));
   }
   Ads::LoadAd();
 }
@@ -143,7 +146,7 @@ std::shared_ptr<IRewardedAdProvider> Ads::SetProvider(std::shared_ptr<IRewardedA
   auto previous = manager.Provider();
   manager.SetProvider(std::move(provider));
   AdSdkManager::rewardVideoAdLoadSuccess = false;  // nothing is cached at a new SDK yet
-  if (manager.Provider()) LoadAd();                 // which starts loading its first ad
+  if (manager.Provider()) LoadAd();                // which starts loading its first ad
   return previous;
 }
 

@@ -8,7 +8,7 @@ void StandInAdProvider::LoadRewardVideoAd(const AdUnit& unit, std::shared_ptr<Re
   ++loads_;
   unit_ = unit;
   if (loading_) return;  // one ad at a time
-  if (cached_) {           // the ad in the cache is reported again
+  if (cached_) {         // the ad in the cache is reported again
     if (listener) {
       listener->OnRewardVideoAdLoad();
       listener->OnRewardVideoAdCached();
@@ -64,14 +64,9 @@ void StandInAdProvider::RunShow(const std::shared_ptr<RewardAdInteractionListene
       listener->OnRewardVerify(false);
       listener->OnRewardVerifyFail();
       break;
-    case ShowOutcome::CloseEarly:
-      listener->OnSkippedVideo();
-      break;
-    case ShowOutcome::TimeOut:
-      listener->OnVideoError(50001, "stand-in: video timed out");
-      break;
-    case ShowOutcome::ShowFailed:
-      break;
+    case ShowOutcome::CloseEarly: listener->OnSkippedVideo(); break;
+    case ShowOutcome::TimeOut: listener->OnVideoError(50001, "stand-in: video timed out"); break;
+    case ShowOutcome::ShowFailed: break;
   }
   listener->OnAdClose();
 }

@@ -16,9 +16,9 @@ struct HttpResponse {
   // A header's value by name, case-insensitive; empty when absent.
   [[nodiscard]] std::string Header(std::string_view name) const;
 
-  bool completed = false;  // a response arrived (whatever its status)
-  long status = 0;         // HTTP status code; 0 without a response
-  std::string error;       // why the request failed; empty on success
+  bool completed = false;                      // a response arrived (whatever its status)
+  long status = 0;                             // HTTP status code; 0 without a response
+  std::string error;                           // why the request failed; empty on success
   std::map<std::string, std::string> headers;  // names in upper case; the last value of a repeated name
   std::string body;
 };

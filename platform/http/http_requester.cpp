@@ -48,7 +48,8 @@ void HttpRequester::ReapWorkers() {
     done.swap(doneWorkers_);
   }
   for (const std::thread::id id : done) {
-    const auto it = std::find_if(workers_.begin(), workers_.end(), [id](const std::thread& t) { return t.get_id() == id; });
+    const auto it =
+        std::find_if(workers_.begin(), workers_.end(), [id](const std::thread& t) { return t.get_id() == id; });
     if (it != workers_.end()) {
       it->join();
       workers_.erase(it);

@@ -44,10 +44,10 @@ class HttpRequester {
   HttpGetOptions options_;
   std::atomic<bool> cancel_{false};
   mutable std::mutex lock_;
-  std::deque<Finished> finished_;          // guarded by lock_
-  std::list<std::thread> workers_;         // owner's thread only
-  std::list<std::thread::id> doneWorkers_; // guarded by lock_
-  std::size_t pending_ = 0;                // owner's thread only
+  std::deque<Finished> finished_;           // guarded by lock_
+  std::list<std::thread> workers_;          // owner's thread only
+  std::list<std::thread::id> doneWorkers_;  // guarded by lock_
+  std::size_t pending_ = 0;                 // owner's thread only
 };
 
 }  // namespace platform

@@ -36,13 +36,13 @@ TEST(ClienEventManager, TriggersEveryArity) {
   ClienEventManager manager;
   std::string got;
   manager.AddEventListener(EventID::Scan, EventCallback<>::Of(&got, "0", [&] { got += "0;"; }));
-  manager.AddEventListener(EventID::Sex, EventCallback<float, double, bool>::Of(&got, "3", [&](float f, double d, bool b) {
+  manager.AddEventListener(EventID::Sex,
+                           EventCallback<float, double, bool>::Of(&got, "3", [&](float f, double d, bool b) {
                              got += std::to_string(static_cast<int>(f + d)) + (b ? "t;" : "f;");
                            }));
-  manager.AddEventListener(EventID::Leader,
-                           EventCallback<int, int, int, int>::Of(&got, "4", [&](int a, int b, int c, int d) {
-                             got += std::to_string(a + b + c + d) + ";";
-                           }));
+  manager.AddEventListener(
+      EventID::Leader, EventCallback<int, int, int, int>::Of(
+                           &got, "4", [&](int a, int b, int c, int d) { got += std::to_string(a + b + c + d) + ";"; }));
   manager.TriggerEvent(EventID::Scan);
   manager.TriggerEvent(EventID::Sex, 1.5f, 2.5, true);
   manager.TriggerEvvent(EventID::Leader, 1, 2, 3, 4);
@@ -134,7 +134,8 @@ TEST(ClienEventManager, TriggerWalksASnapshotOfTheChain) {
   int first = 0;
   manager.AddEventListener(EventID::SetJiShu, EventCallback<>::Of(&first, "first", [&] {
                              ++first;
-                             manager.AddEventListener(EventID::SetJiShu, EventCallback<>::Of(&added, "added", [&] { ++added; }));
+                             manager.AddEventListener(EventID::SetJiShu,
+                                                      EventCallback<>::Of(&added, "added", [&] { ++added; }));
                            }));
   manager.TriggerEvent(EventID::SetJiShu);
   EXPECT_EQ(first, 1);

@@ -45,8 +45,8 @@ struct StartCase {
 TEST(RotatePath, StartLegFollowsTheIndexAndItsEnds) {
   // 20 points: last = 19.
   const StartCase cases[] = {
-      {5, true, 5, 4},    {0, true, 0, 19},  {-3, true, 0, 19}, {19, true, 19, 18}, {25, true, 19, 18},
-      {5, false, 5, 6},   {0, false, 0, 1},  {-1, false, 0, 1}, {19, false, 19, 0}, {30, false, 19, 0},
+      {5, true, 5, 4},  {0, true, 0, 19}, {-3, true, 0, 19}, {19, true, 19, 18}, {25, true, 19, 18},
+      {5, false, 5, 6}, {0, false, 0, 1}, {-1, false, 0, 1}, {19, false, 19, 0}, {30, false, 19, 0},
   };
   for (const auto& c : cases) {
     const PathLeg leg = RotatePath::StartLeg(c.start, 20, c.clockwise);

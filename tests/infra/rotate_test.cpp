@@ -50,7 +50,7 @@ TEST(Rotate, WalksLegsAtItsSpeedAndTurnsAtEachPoint) {
   r.edges = 4;  // points at 0, 90, 180, 270 degrees
   r.radius = 1.0f;
   r.time = 6.2831855f;  // one unit per second
-  r.startIndex = 3;  // counter-clockwise from the last point: leg 3 -> 0
+  r.startIndex = 3;     // counter-clockwise from the last point: leg 3 -> 0
   world.Tick(0.0f);
   ASSERT_EQ(r.from(), 3);
   ASSERT_EQ(r.to(), 0);

@@ -47,9 +47,8 @@ TEST(SingletonBehavior, CreatesOneKeptObjectNamedAfterTheType) {
 
 TEST(SingletonBehavior, FindsTheNextSceneInstanceAfterASceneChange) {
   engine::World world;
-  engine::SceneManager::RegisterScene("Game", [](engine::Scene&) {
-    engine::GameObject::Create("next").AddComponent<Manager>();
-  });
+  engine::SceneManager::RegisterScene(
+      "Game", [](engine::Scene&) { engine::GameObject::Create("next").AddComponent<Manager>(); });
   engine::Ref<Manager> first = &engine::GameObject::Create("first").AddComponent<Manager>();
   EXPECT_EQ(&Manager::GetInstance(), first.get());
   engine::SceneManager::LoadScene("Game");

@@ -44,7 +44,8 @@ struct Scene {
       auto& spin = go.AddComponent<Spin>();
       spin.angle = float(i) * 0.1f;
       spin.radius = 2.0f + float(i % 10);
-      go.AddComponent<ui::ShapeRenderer>(ui::Shape(i % 3), ui::Color::Bytes(50 + i % 200, 120, 200), ui::Vec2{0.8f, 0.8f});
+      go.AddComponent<ui::ShapeRenderer>(ui::Shape(i % 3), ui::Color::Bytes(50 + i % 200, 120, 200),
+                                         ui::Vec2{0.8f, 0.8f});
     }
     GameObject& canvas = GameObject::Create("Canvas");
     canvas.AddComponent<ui::Canvas>();

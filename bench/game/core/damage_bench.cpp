@@ -2,7 +2,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 #include "bench/game/support/game_bench.h"
 #include "engine/core/world.h"
 #include "engine/resources/resources.h"

@@ -31,7 +31,7 @@ void LoadFullField(engine::World& world) {
   game::testing::WalletState(wallet).m_speedTimer = 1e9;
   for (game::WeaponConfigData& w : game::IdleWeaponManager::GetInstance().GetAllWeaponData())
     if (w.m_typ == game::WeaponType::攻速神器) w.m_curLev = w.GetTopLev();  // the speed weapon at its top
-  for (int i = 0; i < 300; ++i) world.Tick(kFrame);  // field full, arrows in flight
+  for (int i = 0; i < 300; ++i) world.Tick(kFrame);                         // field full, arrows in flight
 }
 
 }  // namespace game_bench

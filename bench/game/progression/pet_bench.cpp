@@ -3,7 +3,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 #include "bench/game/support/game_bench.h"
 #include "engine/core/world.h"
 #include "engine/resources/resources.h"
@@ -29,7 +28,8 @@ void BM_PetGetDamage_EightSkills(benchmark::State& state) {
   // The last book kinds of the catalogue: the longest lookups.
   const auto& books = game::IdlePetManagerTestAccess::PetSkill(roster);
   for (int i = 0; i < game::IdlePetData::kSlotCount && !books.empty(); ++i) {
-    pet.m_skills[static_cast<std::size_t>(i)] = books[books.size() - 1 - static_cast<std::size_t>(i) % books.size()].m_id;
+    pet.m_skills[static_cast<std::size_t>(i)] =
+        books[books.size() - 1 - static_cast<std::size_t>(i) % books.size()].m_id;
   }
   for (auto _ : state) benchmark::DoNotOptimize(pet.GetDamage());
   state.SetItemsProcessed(state.iterations());

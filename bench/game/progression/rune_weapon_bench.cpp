@@ -3,7 +3,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 #include "bench/game/support/game_bench.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -21,7 +20,8 @@ void LateGame() {
   game_bench::UseScratchStorage("idle_rune_bench");
   game::IdleManager& manager = game::IdleManager::GetInstance();
   manager.GetArrowByIdx(0).Lev = 300;
-  for (game::WeaponConfigData& w : game::IdleWeaponManager::GetInstance().GetAllWeaponData()) w.m_curLev = w.GetTopLev();
+  for (game::WeaponConfigData& w : game::IdleWeaponManager::GetInstance().GetAllWeaponData())
+    w.m_curLev = w.GetTopLev();
   game::IdleFwManager& runes = game::IdleFwManager::GetInstance();
   runes.GetAllFwData().clear();
   const auto& designs = runes.m_fwCfgData;

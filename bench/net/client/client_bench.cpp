@@ -170,12 +170,15 @@ void BM_ClientReliable1MiB(benchmark::State& state) {
     std::condition_variable cv;
     bool done = false;
     const auto t0 = Clock::now();
-    c.client->SendRT(RTCmd::PublicRT, [&](float, RTState s) {
-      if (s != RTState::Complete) return;
-      std::lock_guard lock(m);
-      done = true;
-      cv.notify_all();
-    }, data);
+    c.client->SendRT(
+        RTCmd::PublicRT,
+        [&](float, RTState s) {
+          if (s != RTState::Complete) return;
+          std::lock_guard lock(m);
+          done = true;
+          cv.notify_all();
+        },
+        data);
     std::unique_lock lock(m);
     if (!cv.wait_for(lock, std::chrono::seconds(10), [&] { return done; })) state.SkipWithError("transfer lost");
     const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();

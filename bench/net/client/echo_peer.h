@@ -14,7 +14,7 @@
 namespace net::bench {
 
 class EchoPeer {
-public:
+ public:
   EchoPeer() : socket_(io_, asio::ip::udp::endpoint(asio::ip::address_v4::loopback(), 0)) {
     socket_.set_option(asio::socket_base::receive_buffer_size(8 << 20));
     thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
@@ -32,7 +32,7 @@ public:
   std::atomic<bool> echo{true};
   std::atomic<std::int64_t> calls{0};
 
-private:
+ private:
   void Run(std::stop_token stop) {
     Bytes buffer(65536);
     std::int32_t expected = 0;

@@ -11,7 +11,7 @@
 namespace net::bench {
 
 class EnetEcho {
-public:
+ public:
   EnetEcho() {
     if (enet_initialize() != 0) throw std::runtime_error("enet_initialize failed");
     ENetAddress address{};
@@ -63,7 +63,7 @@ public:
       if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
   }
 
-private:
+ private:
   void Serve(std::stop_token stop) {
     while (!stop.stop_requested()) {
       ENetEvent event;

@@ -84,12 +84,12 @@ const Bytes& Mebibyte() {
 
 class BenchPlayer : public net::server::NetPlayer {};
 class BenchScene : public net::server::NetScene<BenchPlayer> {
-public:
+ public:
   using NetScene::NetScene;
 };
 
 class BenchServer : public net::server::UdpServer<BenchPlayer, BenchScene> {
-public:
+ public:
   ~BenchServer() override { Close(); }
   static void NetRpcs(net::RpcTable<BenchServer>& t) {
     NET_RPC_CMD(t, BenchServer, Ping, NetCmd::SafeCall);
@@ -105,7 +105,7 @@ public:
 };
 
 class PongHandler {
-public:
+ public:
   static void NetRpcs(net::RpcTable<PongHandler>& t) { NET_RPC_CMD(t, PongHandler, Pong, NetCmd::ThreadRpc); }
   void Pong(std::int32_t seq) { last = seq; }
   std::atomic<std::int32_t> last{-1};
@@ -162,7 +162,7 @@ Figures RunOurs(const Options& o) {
 // ---- ENet ----
 
 class EnetServer {
-public:
+ public:
   EnetServer() {
     ENetAddress address{};
     enet_address_set_host(&address, "127.0.0.1");
@@ -178,7 +178,7 @@ public:
   [[nodiscard]] std::uint16_t Port() const { return host_->address.port; }
   std::atomic<int> counted{0};
 
-private:
+ private:
   void Loop() {
     ENetEvent ev;
     while (!stop_) {

@@ -35,12 +35,12 @@ using net::NetCmd;
 
 class LoadPlayer : public net::server::NetPlayer {};
 class LoadScene : public net::server::NetScene<LoadPlayer> {
-public:
+ public:
   using NetScene::NetScene;
 };
 
 class EchoServer : public net::server::UdpServer<LoadPlayer, LoadScene> {
-public:
+ public:
   ~EchoServer() override { Close(); }
   static void NetRpcs(net::RpcTable<EchoServer>& t) { NET_RPC_CMD(t, EchoServer, Echo, NetCmd::SafeCall); }
   void Echo(std::shared_ptr<LoadPlayer> caller, std::int32_t seq) {
@@ -99,7 +99,7 @@ struct SimClient {
 };
 
 class Generator {
-public:
+ public:
   Generator(int count, std::uint16_t serverPort, double rate)
       : server_(asio::ip::make_address("127.0.0.1"), serverPort), period_(duration<double>(1.0 / rate)) {
     for (int i = 0; i < count; ++i) {
@@ -148,7 +148,7 @@ public:
   std::int64_t callsSent = 0;
   std::int64_t repliesReceived = 0;
 
-private:
+ private:
   void Send(SimClient& c, const Bytes& frame) {
     asio::error_code ec;
     c.socket.send_to(asio::buffer(frame), server_, 0, ec);
@@ -234,7 +234,8 @@ int main(int argc, char** argv) {
     gen.Silence();
     const auto silentFrom = steady_clock::now();
     const auto limit = silentFrom + seconds(120);
-    while (steady_clock::now() < limit && server.OnlinePlayers() > 0) gen.RunUntil(steady_clock::now() + milliseconds(10));
+    while (steady_clock::now() < limit && server.OnlinePlayers() > 0)
+      gen.RunUntil(steady_clock::now() + milliseconds(10));
     std::printf(", \"removed_after_seconds\": %.2f, \"still_online\": %d",
                 duration<double>(steady_clock::now() - silentFrom).count(), server.OnlinePlayers());
   } else {
@@ -246,13 +247,15 @@ int main(int argc, char** argv) {
     const benchstats::CpuSample after = benchstats::SampleServerThreads();
     gen.StopCalls();
     gen.RunUntil(steady_clock::now() + seconds(1));  // replies still under way
-    std::printf(", \"seconds\": %.1f, \"calls_sent\": %lld, \"replies_received\": %lld, \"replies_lost\": %lld"
-                ", \"server_cpu_per_second\": %.3f, \"server_still_online\": %d",
-                wall, static_cast<long long>(gen.callsSent), static_cast<long long>(gen.repliesReceived),
-                static_cast<long long>(gen.callsSent - gen.repliesReceived), (after.seconds - before.seconds) / wall,
-                server.OnlinePlayers());
+    std::printf(
+        ", \"seconds\": %.1f, \"calls_sent\": %lld, \"replies_received\": %lld, \"replies_lost\": %lld"
+        ", \"server_cpu_per_second\": %.3f, \"server_still_online\": %d",
+        wall, static_cast<long long>(gen.callsSent), static_cast<long long>(gen.repliesReceived),
+        static_cast<long long>(gen.callsSent - gen.repliesReceived), (after.seconds - before.seconds) / wall,
+        server.OnlinePlayers());
   }
-  std::printf(", \"server_rss_mb\": %.1f, \"rss_before_admission_mb\": %.1f}\n", benchstats::ResidentMegabytes(), idleRss);
+  std::printf(", \"server_rss_mb\": %.1f, \"rss_before_admission_mb\": %.1f}\n", benchstats::ResidentMegabytes(),
+              idleRss);
   server.Close();
   return 0;
 }

@@ -6,9 +6,7 @@
 
 namespace engine {
 
-HeadlessLoop::HeadlessLoop(Options options) : options_(options) {
-  SetFrameSeconds(options.frameSeconds);
-}
+HeadlessLoop::HeadlessLoop(Options options) : options_(options) { SetFrameSeconds(options.frameSeconds); }
 
 void HeadlessLoop::SetFrameSeconds(float seconds) {
   if (seconds > 0.0f) {
@@ -24,8 +22,8 @@ void HeadlessLoop::OneFrame() {
   world_.Tick(options_.frameSeconds);
   ++framesRun_;
   if (options_.pacedToRealTime) {
-    const auto target = begin + std::chrono::duration_cast<Clock::duration>(
-                                    std::chrono::duration<double>(options_.frameSeconds));
+    const auto target =
+        begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options_.frameSeconds));
     std::this_thread::sleep_until(target);
   }
 }

@@ -18,8 +18,8 @@ FontLookup FindCjkFont(std::string_view configured) {
     if (std::filesystem::is_regular_file(std::filesystem::path(configured), ec)) {
       out.path = std::string(configured);
     } else {
-      out.error = "The font file set in the settings does not exist: " + std::string(configured) + ". " +
-                  MissingFontMessage();
+      out.error =
+          "The font file set in the settings does not exist: " + std::string(configured) + ". " + MissingFontMessage();
     }
     return out;
   }

@@ -19,11 +19,11 @@ class World;
 namespace engine::sdl {
 
 struct RunOptions {
-  int maxFrames = 0;            // 0: until the window closes or `stop` is set
-  std::string screenshotPath;   // written from the last frame (needs maxFrames > 0)
+  int maxFrames = 0;                        // 0: until the window closes or `stop` is set
+  std::string screenshotPath;               // written from the last frame (needs maxFrames > 0)
   const std::atomic<bool>* stop = nullptr;  // checked once per frame (SIGINT/SIGTERM)
-  int fps = 60;                 // frame cap when there is no vsync
-  bool fixedFrameTime = false;  // 1/fps per frame instead of the measured time, no waiting
+  int fps = 60;                             // frame cap when there is no vsync
+  bool fixedFrameTime = false;              // 1/fps per frame instead of the measured time, no waiting
 };
 
 struct RunResult {

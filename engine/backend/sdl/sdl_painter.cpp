@@ -125,7 +125,8 @@ void SdlPainter::Flush() {
   Batch& b = *batch_;
   if (b.vertices.empty()) return;
   if (b.opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_RenderGeometry(renderer_, nullptr, b.vertices.data(), int(b.vertices.size()), b.indices.data(), int(b.indices.size()));
+  SDL_RenderGeometry(renderer_, nullptr, b.vertices.data(), int(b.vertices.size()), b.indices.data(),
+                     int(b.indices.size()));
   if (b.opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   b.vertices.clear();
   b.indices.clear();

@@ -18,7 +18,6 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 
-
 namespace engine::sdl {
 
 class SdlPainter final : public ui::IPainter {

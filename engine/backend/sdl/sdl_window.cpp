@@ -53,7 +53,8 @@ bool StartVideo(std::string& driver, bool visible, std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
       driver = fallback;
       if (visible) WarnNoDisplay(first);
-      else Debug::Log(std::string("No display (") + first + "): drawing offscreen with the " + fallback + " video driver");
+      else
+        Debug::Log(std::string("No display (") + first + "): drawing offscreen with the " + fallback + " video driver");
       return true;
     }
   }
@@ -98,8 +99,10 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
       height = std::max(100, int(float(height) * fit));
     }
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  Uint32 flags =
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  window_ =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (window_ == nullptr) {
     if (error) *error = std::string("Cannot open the window: ") + SDL_GetError();
     Close();
@@ -109,8 +112,8 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
   // first. SDL_RENDER_DRIVER=software pins the software one (tests do).
   const bool software = options.forceSoftware || driver_ == "dummy";
   if (!software) {
-    renderer_ = SDL_CreateRenderer(window_, -1,
-                                   Uint32(SDL_RENDERER_ACCELERATED) | (options.vsync ? Uint32(SDL_RENDERER_PRESENTVSYNC) : 0u));
+    renderer_ = SDL_CreateRenderer(
+        window_, -1, Uint32(SDL_RENDERER_ACCELERATED) | (options.vsync ? Uint32(SDL_RENDERER_PRESENTVSYNC) : 0u));
     vsync_ = renderer_ != nullptr && options.vsync;
   }
   if (renderer_ == nullptr) {
@@ -143,9 +146,7 @@ bool SdlWindow::PollEvents(std::vector<ui::InputEvent>& out) {
   while (SDL_PollEvent(&e)) {
     ui::InputEvent ev;
     switch (e.type) {
-      case SDL_QUIT:
-        open = false;
-        break;
+      case SDL_QUIT: open = false; break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
         break;
@@ -208,8 +209,7 @@ bool SdlWindow::PollEvents(std::vector<ui::InputEvent>& out) {
         out.push_back(ev);
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
   return open;
@@ -221,8 +221,8 @@ void SdlWindow::SetTextInput(bool on, const ui::Rect& fieldRect) {
   textRect_ = fieldRect;
   if (on) {
     const float scale = painter_->Scale();
-    SDL_Rect r{int(fieldRect.x * scale), int((painter_->CanvasSize().y - fieldRect.Top()) * scale), int(fieldRect.w * scale),
-               int(fieldRect.h * scale)};
+    SDL_Rect r{int(fieldRect.x * scale), int((painter_->CanvasSize().y - fieldRect.Top()) * scale),
+               int(fieldRect.w * scale), int(fieldRect.h * scale)};
     SDL_SetTextInputRect(&r);
     SDL_StartTextInput();
   } else {

@@ -1,8 +1,8 @@
 #pragma once
 // The game's window: SDL2 video, a renderer (accelerated with vsync when it can, software
-// otherwise or when SDL_RENDER_DRIVER asks for it), the fonts and the canvas painter, and events turned into ui::InputEvent.
-// Without a display it falls back to SDL's offscreen or dummy video driver, so screenshots
-// work on servers. Main thread only.
+// otherwise or when SDL_RENDER_DRIVER asks for it), the fonts and the canvas painter, and events turned into
+// ui::InputEvent. Without a display it falls back to SDL's offscreen or dummy video driver, so screenshots work on
+// servers. Main thread only.
 
 #include <memory>
 #include <string>
@@ -23,9 +23,9 @@ struct WindowOptions {
   int height = 1280;
   ui::Vec2 canvas{720, 1280};  // the content is scaled to fit the window
   bool vsync = true;
-  bool hidden = false;          // no visible window (screenshots)
-  bool forceSoftware = false;   // software renderer even when a GPU one exists
-  std::string font;             // font file; empty: fontconfig's Chinese font
+  bool hidden = false;         // no visible window (screenshots)
+  bool forceSoftware = false;  // software renderer even when a GPU one exists
+  std::string font;            // font file; empty: fontconfig's Chinese font
 };
 
 class SdlWindow {

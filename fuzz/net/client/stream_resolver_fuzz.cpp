@@ -13,8 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   resolver.SetStackNumberMax(1 + data[0] % 60);
   const std::size_t cut = 1 + data[1] % 64;
   const std::span<const std::uint8_t> stream(data + 2, size - 2);
-  const auto deliver = [](std::uint8_t, std::span<const std::uint8_t> buffer, std::int32_t index,
-                          std::int32_t count) {
+  const auto deliver = [](std::uint8_t, std::span<const std::uint8_t> buffer, std::int32_t index, std::int32_t count) {
     if (index < 0 || count < 0 || static_cast<std::size_t>(index) + static_cast<std::size_t>(count) > buffer.size())
       std::abort();
     volatile std::uint8_t sink = 0;

@@ -13,7 +13,6 @@ namespace game {
 
 class CollisionMgr : public engine::Behaviour<CollisionMgr, infra::SingletonBehavior<CollisionMgr>> {
  public:
-
   // "enter:", "stay:" or "exit:" followed by the other object's name, to the engine log.
   void TriggerEnter(const engine::GameObject& other);
   void TriggerStay(const engine::GameObject& other);

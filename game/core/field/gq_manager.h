@@ -23,7 +23,7 @@ class GQManager : public engine::Behaviour<GQManager, infra::SingletonBehavior<G
   static constexpr float kSpawnSeconds = 1.0f;
 
   std::vector<GqConfig> m_templates;
-  std::int32_t m_curIdx = -1;  // -1: stopped
+  std::int32_t m_curIdx = -1;                               // -1: stopped
   std::vector<engine::Ref<engine::GameObject>> m_Monsters;  // not used
   float m_timer = 0.0f;
 

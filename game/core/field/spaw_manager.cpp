@@ -14,8 +14,9 @@ void SpawManager::Update() {
   const engine::GameObject* tpl = m_spawn.empty() ? nullptr : m_spawn.front().get();
   if (tpl != nullptr) {
     const engine::GameObject* at = m_createPos.get();
-    engine::GameObject& go = at ? engine::GameObject::Instantiate(*tpl, at->transform().position(), tpl->transform().rotation())
-                                : engine::GameObject::Instantiate(*tpl);
+    engine::GameObject& go =
+        at ? engine::GameObject::Instantiate(*tpl, at->transform().position(), tpl->transform().rotation())
+           : engine::GameObject::Instantiate(*tpl);
     AddMaster(go);
   }
   m_timer = 0.0f;

@@ -21,14 +21,10 @@ const ui::Color kTabColor = ui::Color::Bytes(58, 70, 96);
 const ui::Color kTabShownColor = ui::Color::Bytes(224, 72, 62);
 
 // The strengthening bonus shown for level `lv`: lv^2.2 in single precision, truncated, + 100.
-std::int32_t QhShown(std::int32_t lv) {
-  return TruncToInt32(std::pow(static_cast<float>(lv), 2.2f)) + 100;
-}
+std::int32_t QhShown(std::int32_t lv) { return TruncToInt32(std::pow(static_cast<float>(lv), 2.2f)) + 100; }
 
 // The first Text in the subtree of `obj` (the object itself included).
-ui::Text* FirstText(engine::GameObject* obj) {
-  return obj ? obj->GetComponentInChildren<ui::Text>(true) : nullptr;
-}
+ui::Text* FirstText(engine::GameObject* obj) { return obj ? obj->GetComponentInChildren<ui::Text>(true) : nullptr; }
 
 engine::GameObject* ChildAt(engine::GameObject* obj, std::size_t index) {
   engine::Transform* t = obj ? obj->transform().GetChild(index) : nullptr;

@@ -24,7 +24,8 @@ void AttrItem::Refresh(std::int32_t arrowId, int slot) {
   const IdleArrowData& arrow = IdleManager::GetInstance().GetArrowByIdx(id);
   const bool open = arrow.IsBuffUnlocked(index);
   SetEnabled(lockBtn, open);
-  if (ui::Image* i = lockIcon.get()) i->sprite = IdleTools::GetIcon(arrow.IsResetLocked(index) ? kLockedIcon : kOpenIcon);
+  if (ui::Image* i = lockIcon.get())
+    i->sprite = IdleTools::GetIcon(arrow.IsResetLocked(index) ? kLockedIcon : kOpenIcon);
   const Buff* buff = arrow.GetBuff(index);
   WriteText(desc, open && buff != nullptr ? buff->GetDes() : kClosedText);
 }

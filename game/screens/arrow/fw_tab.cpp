@@ -43,8 +43,10 @@ FwTab::FwTab(const ScreenView& view, engine::GameObject& root)
       m_equipBtns(view.Child(root, kEquipBtns)),
       m_unEuipBtns(view.Child(root, kUnEquipBtns)),
       m_view(&view) {
-  for (int k = 0; k < IdleConfig::ArrowTypesCount; ++k) view.Bind(root, Path(kArrowRoot, k), [this, k] { OnSelectArrowFw(k); });
-  for (int s = 0; s < IdleFwManager::kSocketCount; ++s) view.Bind(root, Path(kEquipRoot, s), [this, s] { ClickEquipFw(s); });
+  for (int k = 0; k < IdleConfig::ArrowTypesCount; ++k)
+    view.Bind(root, Path(kArrowRoot, k), [this, k] { OnSelectArrowFw(k); });
+  for (int s = 0; s < IdleFwManager::kSocketCount; ++s)
+    view.Bind(root, Path(kEquipRoot, s), [this, s] { ClickEquipFw(s); });
   view.Bind(root, std::string(kUnEquipBtns) + "/镶嵌", [this] { EquipFw(); });
   view.Bind(root, std::string(kUnEquipBtns) + "/升级", [this] { UpFw(); });
   view.Bind(root, std::string(kUnEquipBtns) + "/分解", [this] { OnFenJie(); });
@@ -94,7 +96,8 @@ void FwTab::RefreshFwList() {
     WriteText(m_view->Widget<ui::Text>(*row, kName), rune.GetName(), colour);
     SetPicture(m_view->Widget<ui::Image>(*row, kImage), FwIcon(rune), colour);
     Highlight(*row, pos == m_rules.m_unEquipfwId);
-    if (auto* button = row->GetComponent<ui::Button>()) button->onClick.AddListener([this, pos] { ClickUnEquipFw(pos); });
+    if (auto* button = row->GetComponent<ui::Button>())
+      button->onClick.AddListener([this, pos] { ClickUnEquipFw(pos); });
   }
 }
 

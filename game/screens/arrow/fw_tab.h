@@ -29,8 +29,8 @@ class ScreenView;
 class FwTab {
  public:
   // Child paths under the tab's root.
-  static constexpr const char* kArrowRoot = "arrowRoot";   // buttons "0".."6"
-  static constexpr const char* kEquipRoot = "equipRoot";   // sockets "0".."5"
+  static constexpr const char* kArrowRoot = "arrowRoot";  // buttons "0".."6"
+  static constexpr const char* kEquipRoot = "equipRoot";  // sockets "0".."5"
   static constexpr const char* kFwList = "fwList";
   static constexpr const char* kFwTemplate = "fwList/fwTemplate";
   static constexpr const char* kFwDes = "fwDes";

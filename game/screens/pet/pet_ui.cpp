@@ -47,7 +47,9 @@ void PetUI::Awake() {
 
 void PetUI::OnShow() { Rebuild(); }
 
-void PetUI::Update() { WriteText(m_jhNum, "宠物精华:" + std::to_string(IdleResManager::GetInstance().Held().m_JingHua)); }
+void PetUI::Update() {
+  WriteText(m_jhNum, "宠物精华:" + std::to_string(IdleResManager::GetInstance().Held().m_JingHua));
+}
 
 void PetUI::Rebuild() {
   UpdateCell();

@@ -39,7 +39,8 @@ void PetView::Awake() {
   if (m_topRoot && m_insRoot) m_ins = std::make_unique<PetInsArea>(*this, *m_topRoot, *m_insRoot, m_needJj);
   if (m_BbRoot) m_card = std::make_unique<PetCard>(*this, *m_BbRoot);
   if (m_skillRoot) m_slots = std::make_unique<PetSkillSlots>(*this, *m_skillRoot);
-  if (engine::GameObject* shelf = Child(kShelf)) m_shelf = std::make_unique<PetBookShelf>(*this, *shelf, m_needDiamonds);
+  if (engine::GameObject* shelf = Child(kShelf))
+    m_shelf = std::make_unique<PetBookShelf>(*this, *shelf, m_needDiamonds);
 
   for (int i = 0; i < static_cast<int>(m_funGm.size()); ++i) Bind(Tab(i), [this, i] { ShowFunGm(i); });
   Bind(kBagBtn, [this] { ShowBG(); });

@@ -10,11 +10,12 @@ namespace net::account {
 
 void RegisterAccountPanel(ServerAddress server) {
   ClientManager::SetServerAddress(std::move(server));
-  game::screens::PanelRegistry::Add({kAccountPanelName, kAccountPanelLabel, kAccountPanelIcon, kAccountPanelPlace, [] {
-    ClientManager::Create();
-    return static_cast<game::screens::ScreenPanel*>(
-        game::screens::ScreenPanel::Create<LogicView>(LogicView::kLayoutPath, kAccountPanelLabel));
-  }});
+  game::screens::PanelRegistry::Add(
+      {kAccountPanelName, kAccountPanelLabel, kAccountPanelIcon, kAccountPanelPlace, [] {
+         ClientManager::Create();
+         return static_cast<game::screens::ScreenPanel*>(
+             game::screens::ScreenPanel::Create<LogicView>(LogicView::kLayoutPath, kAccountPanelLabel));
+       }});
 }
 
 }  // namespace net::account

@@ -19,9 +19,7 @@ ServerAddress& Address() {
 void ClientManager::SetServerAddress(ServerAddress address) { Address() = std::move(address); }
 ServerAddress ClientManager::GetServerAddress() { return Address(); }
 
-ClientManager& ClientManager::Create() {
-  return engine::GameObject::Create(kObjectName).AddComponent<ClientManager>();
-}
+ClientManager& ClientManager::Create() { return engine::GameObject::Create(kObjectName).AddComponent<ClientManager>(); }
 
 // A copy gets a client of its own when it is created, never the original's.
 ClientManager::ClientManager(const ClientManager& other) : Behaviour(other), control(other.control) {}

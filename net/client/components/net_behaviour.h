@@ -23,18 +23,18 @@ namespace net {
 
 // The sending half, independent of the owner's type.
 class NetBehaviourBase : public ISendHandle {
-public:
+ public:
   // The client this object sends through: the stored one, else the current client (stored from
   // then on). Empty when there is neither; sends are then dropped with a warning in the network
   // log.
   [[nodiscard]] std::shared_ptr<NetClientBase> Handle();
 
-protected:
+ protected:
   void SetHandle(const std::shared_ptr<NetClientBase>& client);
   void QueueSend(SendBuffer buffer) override;
   void QueueReliable(SendRTBuffer transfer) override;
 
-private:
+ private:
   // The client to send through, or a warning and nothing.
   std::shared_ptr<NetClientBase> Target();
 
@@ -44,7 +44,7 @@ private:
 
 template <class T>
 class NetBehaviour : public NetBehaviourBase, public std::enable_shared_from_this<T> {
-public:
+ public:
   // Makes the object and starts its wait for a connected current client.
   template <class... Args>
   static std::shared_ptr<T> Create(Args&&... args) {
@@ -69,8 +69,7 @@ public:
     AddRpc(NetClientBase::Instance(), target, append);
   }
   template <class U>
-  static void AddRpc(const std::shared_ptr<NetClientBase>& client, const std::shared_ptr<U>& target,
-                     bool append) {
+  static void AddRpc(const std::shared_ptr<NetClientBase>& client, const std::shared_ptr<U>& target, bool append) {
     if (client) client->AddRpcHandle(target, append);
   }
   // Removes `target`'s handlers from the current client / the given one.

@@ -44,7 +44,7 @@ bool OwnerGone(const OwnerAlive& owner) {
 
 // Every list of the facility and its workers; one lock per list.
 class NetEventState {
-public:
+ public:
   static NetEventState& Get() {
     static NetEventState state;
     return state;
@@ -59,31 +59,35 @@ public:
       std::lock_guard lock(taskMutex_);
       taskEvents_.push_back(std::move(e));
     }
-    StartOnce(thread_, [this](std::stop_token s) { TimedLoop(s); }, "NetEventTask");
+    StartOnce(
+        thread_, [this](std::stop_token s) { TimedLoop(s); }, "NetEventTask");
   }
   void AddPolled(NetEvent::Condition func, OwnerAlive owner) {
     {
       std::lock_guard lock(polledMutex_);
       taskEvents1_.emplace_back(std::move(func), std::move(owner));
     }
-    StartOnce(thread1_, [this](std::stop_token s) { PolledLoop(s); }, "NetEventTask1");
+    StartOnce(
+        thread1_, [this](std::stop_token s) { PolledLoop(s); }, "NetEventTask1");
   }
   void Run(std::function<void()> call) {
     {
       std::lock_guard lock(tasksMutex_);
       tasks_.push_back(std::move(call));
     }
-    StartOnce(thread2_, [this](std::stop_token s) { TasksLoop(s); }, "NetEventRun");
+    StartOnce(
+        thread2_, [this](std::stop_token s) { TasksLoop(s); }, "NetEventRun");
   }
   void Run(Ev1 ev) {
     {
       std::lock_guard lock(tasksMutex_);
       tasks1_.push_back(std::move(ev));
     }
-    StartOnce(thread3_, [this](std::stop_token s) { Tasks1Loop(s); }, "NetEventRun1");
+    StartOnce(
+        thread3_, [this](std::stop_token s) { Tasks1Loop(s); }, "NetEventRun1");
   }
 
-private:
+ private:
   NetEventState() = default;
   // Workers are declared last so they stop before the lists they walk go away.
 
@@ -193,11 +197,9 @@ void NetEvent::AddMainThreadEvent(std::function<void(const std::any&)> action, s
   s.updateEvents1.emplace_back(std::move(action), std::move(obj));
 }
 
-void NetEvent::AddTaskEvent(Condition func, std::int32_t dueTime, std::int32_t period,
-                            OwnerAlive owner) {
+void NetEvent::AddTaskEvent(Condition func, std::int32_t dueTime, std::int32_t period, OwnerAlive owner) {
   NetEventState::Get().AddTimed(
-      TaskEvent{std::move(func), Clock::now() + std::chrono::milliseconds(dueTime), period,
-                std::move(owner)});
+      TaskEvent{std::move(func), Clock::now() + std::chrono::milliseconds(dueTime), period, std::move(owner)});
 }
 
 void NetEvent::AddTaskEvent(Condition func, OwnerAlive owner) {

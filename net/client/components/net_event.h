@@ -24,15 +24,16 @@ OwnerAlive OwnerOf(const std::shared_ptr<T>& owner) {
   std::weak_ptr<T> weak = owner;
   return [weak] {
     const auto p = weak.lock();
-    if constexpr (requires(const T& t) { { t.NetOwnerExists() } -> std::convertible_to<bool>; })
+    if constexpr (requires(const T& t) {
+                    { t.NetOwnerExists() } -> std::convertible_to<bool>;
+                  })
       return p && p->NetOwnerExists();
-    else
-      return p != nullptr;
+    else return p != nullptr;
   };
 }
 
 class NetEvent {
-public:
+ public:
   using Condition = std::function<bool()>;
 
   // A main-thread condition, asked once per Update until it returns true (or fails).
@@ -41,8 +42,7 @@ public:
   static void AddMainThreadEvent(std::function<void(const std::any&)> action, std::any obj);
   // A timed event: first due after `dueTime` ms, then every `period` ms until it returns true.
   // Dropped uncalled once its owner is gone.
-  static void AddTaskEvent(Condition func, std::int32_t dueTime, std::int32_t period,
-                           OwnerAlive owner = {});
+  static void AddTaskEvent(Condition func, std::int32_t dueTime, std::int32_t period, OwnerAlive owner = {});
   // A background condition, asked every 1 ms until it returns true. Dropped uncalled once its
   // owner is gone.
   static void AddTaskEvent(Condition func, OwnerAlive owner = {});

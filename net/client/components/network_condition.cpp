@@ -8,8 +8,7 @@ std::string NetworkDelayText(std::int32_t frame, std::int32_t delayTime) {
   return "FPS:" + std::to_string(frame) + "  " + std::to_string(delayTime) + "ms";
 }
 
-std::int32_t DelayMilliseconds(NetworkCondition::Clock::time_point sent,
-                               NetworkCondition::Clock::time_point now) {
+std::int32_t DelayMilliseconds(NetworkCondition::Clock::time_point sent, NetworkCondition::Clock::time_point now) {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - sent).count();
   return static_cast<std::int32_t>(((ms % 1000) + 1000) % 1000);
 }

@@ -20,7 +20,7 @@
 namespace net {
 
 class NetworkCondition : public std::enable_shared_from_this<NetworkCondition> {
-public:
+ public:
   using Clock = std::chrono::steady_clock;
 
   ~NetworkCondition() { Dispose(); }
@@ -44,7 +44,7 @@ public:
   // Time between probes [1000 ms].
   void SetProbePeriod(std::chrono::milliseconds period) { probePeriod_ = period; }
 
-private:
+ private:
   std::atomic<std::int32_t> frame_{0};
   std::atomic<std::int32_t> delayTime_{0};
   std::mutex timeMutex_;

@@ -17,9 +17,8 @@
 namespace net::detail {
 
 template <class Protocol>
-class AsioSocket final : public ClientSocket,
-                         public std::enable_shared_from_this<AsioSocket<Protocol>> {
-public:
+class AsioSocket final : public ClientSocket, public std::enable_shared_from_this<AsioSocket<Protocol>> {
+ public:
   using Socket = typename Protocol::socket;
 
   explicit AsioSocket(asio::io_context& io) : socket_(io) {}
@@ -84,7 +83,7 @@ public:
     return use(socket_);
   }
 
-private:
+ private:
   mutable std::mutex mutex_;
   Socket socket_;
   std::atomic<bool> receiving_{false};

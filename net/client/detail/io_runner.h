@@ -13,7 +13,7 @@
 namespace net::detail {
 
 class IoRunner {
-public:
+ public:
   IoRunner() = default;
   IoRunner(const IoRunner&) = delete;
   IoRunner& operator=(const IoRunner&) = delete;
@@ -30,7 +30,7 @@ public:
   // Stops the loop for good: later Start calls do nothing (the owner is going).
   void Close();
 
-private:
+ private:
   void JoinStopped();
 
   asio::io_context io_;

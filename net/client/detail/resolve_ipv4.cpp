@@ -2,8 +2,7 @@
 
 namespace net::detail {
 
-asio::error_code ResolveIpv4(asio::io_context& io, const std::string& host,
-                             asio::ip::address_v4& out) {
+asio::error_code ResolveIpv4(asio::io_context& io, const std::string& host, asio::ip::address_v4& out) {
   asio::error_code ec;
   out = asio::ip::make_address_v4(host, ec);
   if (!ec) return ec;

@@ -11,14 +11,12 @@ void NetServerBase<P, S>::ConnectBuiltInHooks() {
   OnStartingHandle.Subscribe([this] { OnStarting(); });
   OnStartupCompletedHandle.Subscribe([this] { OnStartupCompleted(); });
   OnHasConnectHandle.Subscribe([this](PlayerPtr p) { OnHasConnect(p); });
-  OnRevdCustomBufferHandle.Subscribe(
-      [this](PlayerPtr p, std::uint8_t cmd, std::span<const std::uint8_t> b, std::int32_t i,
-             std::int32_t n) { OnReceiveBuffer(p, cmd, b, i, n); });
+  OnRevdCustomBufferHandle.Subscribe([this](PlayerPtr p, std::uint8_t cmd, std::span<const std::uint8_t> b,
+                                            std::int32_t i, std::int32_t n) { OnReceiveBuffer(p, cmd, b, i, n); });
   OnRevdRTBufferHandle.Subscribe([this](PlayerPtr p, const Bytes& b) { OnRevdRTBuffer(p, b); });
   OnRemoveClientEvent.Subscribe([this](PlayerPtr p) { OnRemoveClient(p); });
-  OnRevdBufferHandle.Subscribe(
-      [this](PlayerPtr p, std::uint8_t cmd, std::span<const std::uint8_t> b, std::int32_t i,
-             std::int32_t n) { ReceiveBufferHandle(p, cmd, b, i, n); });
+  OnRevdBufferHandle.Subscribe([this](PlayerPtr p, std::uint8_t cmd, std::span<const std::uint8_t> b, std::int32_t i,
+                                      std::int32_t n) { ReceiveBufferHandle(p, cmd, b, i, n); });
   OnOperationSyncHandle.Subscribe([this](PlayerPtr p, const OperationList& l) { OnOperationSync(p, l); });
 }
 
@@ -60,8 +58,7 @@ void NetServerBase<P, S>::FinishStart() {
 }
 
 template <class P, class S>
-void NetServerBase<P, S>::StartWorker(const std::string& name,
-                                      void (NetServerBase::*body)(std::stop_token)) {
+void NetServerBase<P, S>::StartWorker(const std::string& name, void (NetServerBase::*body)(std::stop_token)) {
   workers_.Start(name, [this, body](std::stop_token stop) { (this->*body)(std::move(stop)); });
 }
 
@@ -84,8 +81,9 @@ void NetServerBase<P, S>::Start(std::int32_t port) {
   // On Linux an unconnected UDP socket's receives are not failed by ICMP port-unreachable
   // reports, so nothing has to be switched off here.
   PrepareDefaultScene();
-  socket->StartReceive([this](std::span<const std::uint8_t> bytes, const EndPoint& from,
-                              const std::string& error) { ReceiveDatagram(bytes, from, error); });
+  socket->StartReceive([this](std::span<const std::uint8_t> bytes, const EndPoint& from, const std::string& error) {
+    ReceiveDatagram(bytes, from, error);
+  });
   workers_.Start("UdpUpdate", [socket](std::stop_token) { socket->Run(); });
   StartWorker("HeartUpdate", &NetServerBase::HeartUpdate);
   StartWorker("UnHeartUpdate", &NetServerBase::UnHeartUpdate);
@@ -194,8 +192,10 @@ void NetServerBase<P, S>::UdpHandle(const Bytes& buffer, std::int32_t count, con
 }
 
 template <class P, class S>
-typename NetServerBase<P, S>::PlayerPtr NetServerBase<P, S>::PickUnClientPlayer(
-    const PlayerPtr& unPlayer, std::uint8_t cmd, std::span<const std::uint8_t> buffer, std::int32_t count) {
+typename NetServerBase<P, S>::PlayerPtr NetServerBase<P, S>::PickUnClientPlayer(const PlayerPtr& unPlayer,
+                                                                                std::uint8_t cmd,
+                                                                                std::span<const std::uint8_t> buffer,
+                                                                                std::int32_t count) {
   if (cmd == NetCmd::EntityRpc)
     return std::dynamic_pointer_cast<P>(unPlayer->OnUnClientRequest(cmd, buffer, frame, count - frame));
   return OnUnClientRequest(unPlayer, cmd, buffer, frame, count - frame);
@@ -269,7 +269,8 @@ void NetServerBase<P, S>::OnAddPlayerToScene(const PlayerPtr& client) {
 template <class P, class S>
 void NetServerBase<P, S>::ResolveBuffer(const PlayerPtr& client, std::span<const std::uint8_t> buffer,
                                         std::int32_t index, std::int32_t count) {
-  const FrameResult resolved = ResolveUdpFrame(buffer, static_cast<std::size_t>(index), static_cast<std::size_t>(count));
+  const FrameResult resolved =
+      ResolveUdpFrame(buffer, static_cast<std::size_t>(index), static_cast<std::size_t>(count));
   if (!resolved.ok()) return;
   if (!OnCRC(buffer[5], buffer[6])) {
     NDebug::LogError(std::string(texts::kCrcFailed) + client->playerID());
@@ -282,8 +283,7 @@ void NetServerBase<P, S>::ResolveBuffer(const PlayerPtr& client, std::span<const
 
 template <class P, class S>
 template <class Period, class Pass, class Failed>
-void NetServerBase<P, S>::RepeatWhileRunning(const std::stop_token& stop, Period period, Pass pass,
-                                             Failed failed) {
+void NetServerBase<P, S>::RepeatWhileRunning(const std::stop_token& stop, Period period, Pass pass, Failed failed) {
   while (IsRunServer.load() && ServerWorkers::Sleep(stop, period())) {
     try {
       pass();
@@ -295,8 +295,9 @@ void NetServerBase<P, S>::RepeatWhileRunning(const std::stop_token& stop, Period
 
 template <class P, class S>
 void NetServerBase<P, S>::HeartUpdate(std::stop_token stop) {
-  RepeatWhileRunning(stop, [this] { return Heart(); }, [this] { HeartHandle(); },
-                     [](const std::string& e) { NDebug::Log(texts::kHeartFailed + e); });
+  RepeatWhileRunning(
+      stop, [this] { return Heart(); }, [this] { HeartHandle(); },
+      [](const std::string& e) { NDebug::Log(texts::kHeartFailed + e); });
 }
 
 template <class P, class S>
@@ -311,15 +312,16 @@ void NetServerBase<P, S>::HeartHandle() {
       SendHeartbeatTo(player);
       continue;
     }
-    DropPlayer(player, std::string(texts::kRemovedPlayer) + player->playerID() +
-                           texts::kRemovedPlayerEndPoint + EndPointText(player->RemotePoint));
+    DropPlayer(player, std::string(texts::kRemovedPlayer) + player->playerID() + texts::kRemovedPlayerEndPoint +
+                           EndPointText(player->RemotePoint));
   }
 }
 
 template <class P, class S>
 void NetServerBase<P, S>::UnHeartUpdate(std::stop_token stop) {
-  RepeatWhileRunning(stop, [this] { return Heart(); }, [this] { UnHeartHandle(); },
-                     [](const std::string& e) { NDebug::LogError(texts::kUnHeartFailed + e); });
+  RepeatWhileRunning(
+      stop, [this] { return Heart(); }, [this] { UnHeartHandle(); },
+      [](const std::string& e) { NDebug::LogError(texts::kUnHeartFailed + e); });
 }
 
 template <class P, class S>
@@ -367,8 +369,8 @@ template <class P, class S>
 void NetServerBase<P, S>::DataTrafficThread(std::stop_token stop) {
   while (IsRunServer.load() && ServerWorkers::Sleep(stop, std::chrono::milliseconds(1000))) {
     try {
-      OnNetworkDataTraffic.Invoke(sendAmount.load(), sendCount.load(), receiveAmount.load(),
-                                  receiveCount.load(), resolveAmount.load());
+      OnNetworkDataTraffic.Invoke(sendAmount.load(), sendCount.load(), receiveAmount.load(), receiveCount.load(),
+                                  resolveAmount.load());
     } catch (const std::exception& e) {
       NDebug::LogError(e.what());
     }

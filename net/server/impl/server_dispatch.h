@@ -97,14 +97,12 @@ void NetServerBase<P, S>::ReceiveBufferHandle(const PlayerPtr& client, std::uint
 }
 
 template <class P, class S>
-void NetServerBase<P, S>::RunCall(const PlayerPtr& client, std::span<const std::uint8_t> buffer,
-                                  std::int32_t index, std::int32_t count, bool privateTable) {
+void NetServerBase<P, S>::RunCall(const PlayerPtr& client, std::span<const std::uint8_t> buffer, std::int32_t index,
+                                  std::int32_t count, bool privateTable) {
   FuncData call = NetConvert::Deserialize(buffer, index, count);
   const std::string name = call.name.value_or("");
-  if (privateTable)
-    RunPrivate(client, name, call.pars);
-  else
-    OnRpcExecute(client, name, call.pars);
+  if (privateTable) RunPrivate(client, name, call.pars);
+  else OnRpcExecute(client, name, call.pars);
 }
 
 template <class P, class S>
@@ -133,8 +131,8 @@ void NetServerBase<P, S>::OnRpcExecute(const PlayerPtr& client, const std::strin
       result = handler.Invoke(pars);
     }
     if (!result.ok) {
-      const bool secret = std::find(SecretArgumentRpcs.begin(), SecretArgumentRpcs.end(), func) !=
-                          SecretArgumentRpcs.end();
+      const bool secret =
+          std::find(SecretArgumentRpcs.begin(), SecretArgumentRpcs.end(), func) != SecretArgumentRpcs.end();
       NDebug::LogError("方法:" + handler.Name + " 参数:" +
                        (secret ? std::string("(不显示)") : detail::ArgumentsText(pars)) + " -> " + result.error);
     }
@@ -183,10 +181,8 @@ void NetServerBase<P, S>::ReliableTransport(const PlayerPtr& client, std::uint8_
     FuncData progressCall = NetConvert::Deserialize(chunk->progress);
     progressCall.pars.emplace_back(detail::ProgressPercent(heldBefore, h.rtLength));
     const std::string name = progressCall.name.value_or("");
-    if (publicChannel)
-      OnRpcExecute(client, name, progressCall.pars);
-    else
-      RunPrivate(client, name, progressCall.pars);
+    if (publicChannel) OnRpcExecute(client, name, progressCall.pars);
+    else RunPrivate(client, name, progressCall.pars);
   }
   Bytes data;
   std::int32_t nextIndex = 0;
@@ -225,10 +221,8 @@ template <class P, class S>
 void NetServerBase<P, S>::CompleteTransfer(const PlayerPtr& client, std::uint8_t kernel, Bytes data,
                                            bool publicChannel) {
   if (kernel == 1) {
-    if (publicChannel)
-      OnRevdRTBufferHandle.Invoke(client, data);
-    else
-      client->OnRevdRTDataBuffer(data);
+    if (publicChannel) OnRevdRTBufferHandle.Invoke(client, data);
+    else client->OnRevdRTDataBuffer(data);
     return;
   }
   FuncData call;
@@ -240,10 +234,8 @@ void NetServerBase<P, S>::CompleteTransfer(const PlayerPtr& client, std::uint8_t
     call = NetConvert::Deserialize(data);
   }
   const std::string name = call.name.value_or("");
-  if (publicChannel)
-    OnRpcExecute(client, name, call.pars);
-  else
-    RunPrivate(client, name, call.pars);
+  if (publicChannel) OnRpcExecute(client, name, call.pars);
+  else RunPrivate(client, name, call.pars);
 }
 
 template <class P, class S>

@@ -29,9 +29,9 @@ void EnterDefaultOrNone(const PlayerPtr& player, const ScenePtr& main, const std
 }  // namespace detail
 
 template <class P, class S>
-typename NetServerBase<P, S>::ScenePtr NetServerBase<P, S>::CreateScene(
-    const PlayerPtr& player, const std::string& sceneID, ScenePtr scene,
-    const ExitSceneCall& exitCurrentSceneCall) {
+typename NetServerBase<P, S>::ScenePtr NetServerBase<P, S>::CreateScene(const PlayerPtr& player,
+                                                                        const std::string& sceneID, ScenePtr scene,
+                                                                        const ExitSceneCall& exitCurrentSceneCall) {
   if (!player || !scene || Scenes.Contains(sceneID)) return nullptr;
   detail::LeaveCurrentScene(Scenes, player, exitCurrentSceneCall);
   if (!Scenes.TryAdd(sceneID, scene)) return nullptr;
@@ -41,8 +41,9 @@ typename NetServerBase<P, S>::ScenePtr NetServerBase<P, S>::CreateScene(
 }
 
 template <class P, class S>
-typename NetServerBase<P, S>::ScenePtr NetServerBase<P, S>::SwitchScene(
-    const PlayerPtr& player, const std::string& sceneID, const ExitSceneCall& exitCurrentSceneCall) {
+typename NetServerBase<P, S>::ScenePtr NetServerBase<P, S>::SwitchScene(const PlayerPtr& player,
+                                                                        const std::string& sceneID,
+                                                                        const ExitSceneCall& exitCurrentSceneCall) {
   ScenePtr target = player ? Scenes.Get(sceneID) : nullptr;
   if (!target) return nullptr;
   detail::LeaveCurrentScene(Scenes, player, exitCurrentSceneCall);
@@ -63,8 +64,7 @@ bool NetServerBase<P, S>::RemoveScenePlayer(const PlayerPtr& player, bool isEntM
 template <class P, class S>
 bool NetServerBase<P, S>::RemoveScene(const std::string& sceneID, bool addToMainScene,
                                       const ExitSceneCall& exitCurrentSceneCall) {
-  if (sceneID == DefaultScene)
-    throw ServerError("不允许删除主场景, 当你删除主场景后, 新的客户端将无法进入服务器了!");
+  if (sceneID == DefaultScene) throw ServerError("不允许删除主场景, 当你删除主场景后, 新的客户端将无法进入服务器了!");
   ScenePtr removed = Scenes.TryRemove(sceneID);
   if (!removed) return false;
   if (exitCurrentSceneCall) exitCurrentSceneCall(removed);

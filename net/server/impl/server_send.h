@@ -22,18 +22,18 @@ inline Bytes CallWithBlock(const Bytes& call, const Bytes& block) {
 }  // namespace detail
 
 template <class P, class S>
-void NetServerBase<P, S>::Send(const PlayerPtr& client, std::span<const std::uint8_t> buffer,
-                               std::int32_t index, std::int32_t count) {
+void NetServerBase<P, S>::Send(const PlayerPtr& client, std::span<const std::uint8_t> buffer, std::int32_t index,
+                               std::int32_t count) {
   sendCount += count;
   ++sendAmount;
   if (count >= kUdpFrameLimit || index >= count) {
     NDebug::LogWarning("数据太大!请使用SendERT或SendRT进行发送数据!");
     return;
   }
-  if (!client || index < 0 || static_cast<std::size_t>(index) + static_cast<std::size_t>(count) > buffer.size())
-    return;
+  if (!client || index < 0 || static_cast<std::size_t>(index) + static_cast<std::size_t>(count) > buffer.size()) return;
   if (auto socket = Socket())
-    socket->SendTo(client->RemotePoint, buffer.subspan(static_cast<std::size_t>(index), static_cast<std::size_t>(count)));
+    socket->SendTo(client->RemotePoint,
+                   buffer.subspan(static_cast<std::size_t>(index), static_cast<std::size_t>(count)));
 }
 
 template <class P, class S>
@@ -66,9 +66,8 @@ void NetServerBase<P, S>::SendERT(const PlayerPtr& client, std::uint8_t cmd, Sen
 
 template <class P, class S>
 void NetServerBase<P, S>::SendERTP(const PlayerPtr& client, std::uint8_t cmd, SendRTProgress progress,
-                                   const Bytes& buffer, const std::string& func,
-                                   const std::string& progressFunc, const Value& progressItem,
-                                   const RpcPars& pars) {
+                                   const Bytes& buffer, const std::string& func, const std::string& progressFunc,
+                                   const Value& progressItem, const RpcPars& pars) {
   SendRTBuffer rt(cmd, std::move(progress), detail::CallWithBlock(NetConvert::Serialize(func, pars), buffer));
   rt.kernel = 3;
   rt.progressData = NetConvert::Serialize(progressFunc, RpcPars{progressItem});
@@ -84,7 +83,8 @@ void NetServerBase<P, S>::SendRTData(const PlayerPtr& client, SendRTBuffer sendR
     sendRT.count = static_cast<std::int32_t>(data.size());
     for (std::size_t at = 0; at < data.size(); at += kRTChunkSize) {
       const std::size_t end = std::min(data.size(), at + static_cast<std::size_t>(kRTChunkSize));
-      sendRT.buffer.emplace_back(data.begin() + static_cast<std::ptrdiff_t>(at), data.begin() + static_cast<std::ptrdiff_t>(end));
+      sendRT.buffer.emplace_back(data.begin() + static_cast<std::ptrdiff_t>(at),
+                                 data.begin() + static_cast<std::ptrdiff_t>(end));
     }
     if (sendRT.buffer.empty()) sendRT.buffer.emplace_back();  // empty data still travels as one chunk
     {
@@ -128,7 +128,8 @@ void NetServerBase<P, S>::SendRTPass() {
       if (!(now > rt.time || rt.index >= rt.pasIndex)) continue;
       if (rt.index < 0 || static_cast<std::size_t>(rt.index) >= rt.buffer.size()) continue;
       cmd = rt.cmd;
-      payload = BuildRTChunkPayload(rt.kernel, rt.index, rt.count, rt.progressData, rt.buffer[static_cast<std::size_t>(rt.index)]);
+      payload = BuildRTChunkPayload(rt.kernel, rt.index, rt.count, rt.progressData,
+                                    rt.buffer[static_cast<std::size_t>(rt.index)]);
       rt.pasIndex = rt.index + 1;
       rt.time = now + milliseconds(RTResendMs.load());
       // A peer that acknowledges nothing for this long takes every queued transfer with it.
@@ -165,7 +166,8 @@ void NetServerBase<P, S>::AddOperation(const PlayerPtr& client, Operation opt) {
 template <class P, class S>
 void NetServerBase<P, S>::AddOperations(const PlayerPtr& client, const std::vector<Operation>& opts) {
   if (client->playerID().empty()) {
-    Send(client, NetCmd::OperationSync, BuildOperationSyncPayload(OperationList(List<Operation>(opts.begin(), opts.end()))));
+    Send(client, NetCmd::OperationSync,
+         BuildOperationSyncPayload(OperationList(List<Operation>(opts.begin(), opts.end()))));
     return;
   }
   for (const Operation& op : opts) AddOperation(client, op);

@@ -127,10 +127,8 @@ void TcpServerBase<P, S>::BufferHandle(const ConnectionPtr& client, const Player
           return;
         }
         const std::int32_t result = ResolveUnBuffer(record, client, frameBytes, 0, frameLength);
-        if (result == -1)
-          this->UnClients.TryRemove(ep, record);
-        else if (result == 1)
-          this->UnClients.TryAdd(ep, record);
+        if (result == -1) this->UnClients.TryRemove(ep, record);
+        else if (result == 1) this->UnClients.TryAdd(ep, record);
       },
       [](const std::string& line) { NDebug::LogError(line); });
 }
@@ -139,7 +137,8 @@ template <class P, class S>
 std::int32_t TcpServerBase<P, S>::ResolveUnBuffer(const PlayerPtr& unPlayer, const ConnectionPtr& client,
                                                   std::span<const std::uint8_t> buffer, std::int32_t index,
                                                   std::int32_t count) {
-  const FrameResult resolved = ResolveUdpFrame(buffer, static_cast<std::size_t>(index), static_cast<std::size_t>(count));
+  const FrameResult resolved =
+      ResolveUdpFrame(buffer, static_cast<std::size_t>(index), static_cast<std::size_t>(count));
   if (!resolved.ok()) return 2;
   if (!this->OnCRC(buffer[index + 5], buffer[index + 6])) {
     NDebug::LogError(std::string(texts::kCrcFailed) + unPlayer->playerID());
@@ -162,8 +161,8 @@ std::int32_t TcpServerBase<P, S>::ResolveUnBuffer(const PlayerPtr& unPlayer, con
 }
 
 template <class P, class S>
-void TcpServerBase<P, S>::Refuse(const ConnectionPtr& client, std::atomic<std::int32_t>& counter,
-                                 const char* text, std::uint8_t cmd) {
+void TcpServerBase<P, S>::Refuse(const ConnectionPtr& client, std::atomic<std::int32_t>& counter, const char* text,
+                                 std::uint8_t cmd) {
   NDebug::Log(std::string(text) + std::to_string(counter.load()));
   WriteBlock(client, cmd);
   // A refused connection is closed rather than left holding a socket.

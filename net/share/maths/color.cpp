@@ -17,8 +17,7 @@ std::uint8_t LerpByte(std::uint8_t a, std::uint8_t b, float t) {
   return static_cast<std::uint8_t>(Mathf::Clamp(Mathf::ToInt(v), 0, 255));
 }
 
-std::string Rgba(const std::string& r, const std::string& g, const std::string& b,
-                 const std::string& a) {
+std::string Rgba(const std::string& r, const std::string& g, const std::string& b, const std::string& a) {
   std::string s = "RGBA(";
   s.append(r).append(", ").append(g).append(", ").append(b).append(", ").append(a).append(")");
   return s;
@@ -26,8 +25,7 @@ std::string Rgba(const std::string& r, const std::string& g, const std::string& 
 
 }  // namespace
 
-Color::Color(const Color32& c)
-    : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
+Color::Color(const Color32& c) : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
 
 float& Color::operator[](int index) {
   switch (index) {
@@ -40,12 +38,9 @@ float& Color::operator[](int index) {
 }
 float Color::operator[](int index) const { return const_cast<Color&>(*this)[index]; }
 
-Color Color::Lerp(const Color& x, const Color& y, float t) {
-  return LerpUnclamped(x, y, Mathf::Clamp01(t));
-}
+Color Color::Lerp(const Color& x, const Color& y, float t) { return LerpUnclamped(x, y, Mathf::Clamp01(t)); }
 Color Color::LerpUnclamped(const Color& x, const Color& y, float t) {
-  return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
-          x.a + (y.a - x.a) * t};
+  return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
 }
 float Color::maxColorComponent() const { return Mathf::Max(Mathf::Max(r, g), b); }
 
@@ -61,12 +56,9 @@ void Color::RGBToHSV(const Color& rgb, float& h, float& s, float& v) {
   }
   s = delta / max;
   float hue;
-  if (rgb.r >= max)
-    hue = (rgb.g - rgb.b) / delta;
-  else if (rgb.g >= max)
-    hue = 2.0f + (rgb.b - rgb.r) / delta;
-  else
-    hue = 4.0f + (rgb.r - rgb.g) / delta;
+  if (rgb.r >= max) hue = (rgb.g - rgb.b) / delta;
+  else if (rgb.g >= max) hue = 2.0f + (rgb.b - rgb.r) / delta;
+  else hue = 4.0f + (rgb.r - rgb.g) / delta;
   hue /= 6.0f;
   if (hue < 0.0f) hue += 1.0f;
   h = hue;
@@ -105,30 +97,19 @@ std::string Color::ToString(std::string_view f) const {
   return Rgba(FormatNumber(r, f), FormatNumber(g, f), FormatNumber(b, f), FormatNumber(a, f));
 }
 
-Color operator+(const Color& x, const Color& y) {
-  return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a};
-}
-Color operator-(const Color& x, const Color& y) {
-  return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a};
-}
-Color operator*(const Color& x, const Color& y) {
-  return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
-}
+Color operator+(const Color& x, const Color& y) { return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a}; }
+Color operator-(const Color& x, const Color& y) { return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a}; }
+Color operator*(const Color& x, const Color& y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
 Color operator*(const Color& x, float d) { return {x.r * d, x.g * d, x.b * d, x.a * d}; }
 Color operator*(float d, const Color& x) { return x * d; }
 Color operator/(const Color& x, float d) { return {x.r / d, x.g / d, x.b / d, x.a / d}; }
-bool operator==(const Color& x, const Color& y) {
-  return static_cast<Vector4>(x) == static_cast<Vector4>(y);
-}
+bool operator==(const Color& x, const Color& y) { return static_cast<Vector4>(x) == static_cast<Vector4>(y); }
 
 Color32::Color32(const Color& c) : r(ToByte(c.r)), g(ToByte(c.g)), b(ToByte(c.b)), a(ToByte(c.a)) {}
 
-Color32 Color32::Lerp(const Color32& x, const Color32& y, float t) {
-  return LerpUnclamped(x, y, Mathf::Clamp01(t));
-}
+Color32 Color32::Lerp(const Color32& x, const Color32& y, float t) { return LerpUnclamped(x, y, Mathf::Clamp01(t)); }
 Color32 Color32::LerpUnclamped(const Color32& x, const Color32& y, float t) {
-  return {LerpByte(x.r, y.r, t), LerpByte(x.g, y.g, t), LerpByte(x.b, y.b, t),
-          LerpByte(x.a, y.a, t)};
+  return {LerpByte(x.r, y.r, t), LerpByte(x.g, y.g, t), LerpByte(x.b, y.b, t), LerpByte(x.a, y.a, t)};
 }
 
 std::string Color32::ToString() const {

@@ -55,9 +55,7 @@ struct Color {
   static void RGBToHSV(const Color& rgb, float& h, float& s, float& v);
   static Color HSVToRGB(float h, float s, float v, bool hdr = true);
 
-  [[nodiscard]] bool Equals(const Color& o) const {
-    return r == o.r && g == o.g && b == o.b && a == o.a;
-  }
+  [[nodiscard]] bool Equals(const Color& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
   // "RGBA({0:F3}, {1:F3}, {2:F3}, {3:F3})"; with a format, that format for each channel.
   [[nodiscard]] std::string ToString() const;
   [[nodiscard]] std::string ToString(std::string_view format) const;
@@ -80,17 +78,14 @@ struct Color32 {
   std::string hex;
 
   Color32() = default;
-  Color32(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_)
-      : r(r_), g(g_), b(b_), a(a_) {}
+  Color32(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_) : r(r_), g(g_), b(b_), a(a_) {}
   // Each channel clamped to 0..1, scaled by 255 and rounded.
   Color32(const Color& c);
 
   static Color32 Lerp(const Color32& a, const Color32& b, float t);
   static Color32 LerpUnclamped(const Color32& a, const Color32& b, float t);
 
-  [[nodiscard]] bool Equals(const Color32& o) const {
-    return r == o.r && g == o.g && b == o.b && a == o.a;
-  }
+  [[nodiscard]] bool Equals(const Color32& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
   friend bool operator==(const Color32& x, const Color32& y) { return x.Equals(y); }
   // "RGBA({0}, {1}, {2}, {3})"; with a format, that format for each channel.
   [[nodiscard]] std::string ToString() const;

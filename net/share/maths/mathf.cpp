@@ -13,8 +13,7 @@ struct LineCrossing {
   float t = 0.0f, u = 0.0f;
 };
 
-LineCrossing CrossLines(const Vector2& p1, const Vector2& p2, const Vector2& p3,
-                        const Vector2& p4) {
+LineCrossing CrossLines(const Vector2& p1, const Vector2& p2, const Vector2& p3, const Vector2& p4) {
   LineCrossing c;
   c.bx = p2.x - p1.x, c.by = p2.y - p1.y;
   const float dx = p4.x - p3.x, dy = p4.y - p3.y;
@@ -92,8 +91,8 @@ float Mathf::Gamma(float value, float absmax, float gamma) {
   return negative ? -result : result;
 }
 
-float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
-                        float maxSpeed, float deltaTime) {
+float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                        float deltaTime) {
   smoothTime = Max(0.0001f, smoothTime);
   const float omega = 2.0f / smoothTime;
   const float x = omega * deltaTime;
@@ -113,15 +112,13 @@ float Mathf::SmoothDamp(float current, float target, float& currentVelocity, flo
   return output;
 }
 
-float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity,
-                             float smoothTime, float maxSpeed, float deltaTime) {
+float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                             float deltaTime) {
   target = current + DeltaAngle(current, target);
   return SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
-float Mathf::Repeat(float t, float length) {
-  return Clamp(t - std::floor(t / length) * length, 0.0f, length);
-}
+float Mathf::Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
 
 float Mathf::PingPong(float t, float length) {
   t = Repeat(t, length * 2.0f);
@@ -139,16 +136,16 @@ float Mathf::DeltaAngle(float current, float target) {
   return delta;
 }
 
-bool Mathf::LineIntersection(const Vector2& p1, const Vector2& p2, const Vector2& p3,
-                             const Vector2& p4, Vector2& result) {
+bool Mathf::LineIntersection(const Vector2& p1, const Vector2& p2, const Vector2& p3, const Vector2& p4,
+                             Vector2& result) {
   const LineCrossing c = CrossLines(p1, p2, p3, p4);
   if (!c.crosses) return false;
   result = Vector2(p1.x + c.t * c.bx, p1.y + c.t * c.by);
   return true;
 }
 
-bool Mathf::LineSegmentIntersection(const Vector2& p1, const Vector2& p2, const Vector2& p3,
-                                    const Vector2& p4, Vector2& result) {
+bool Mathf::LineSegmentIntersection(const Vector2& p1, const Vector2& p2, const Vector2& p3, const Vector2& p4,
+                                    Vector2& result) {
   const LineCrossing c = CrossLines(p1, p2, p3, p4);
   if (!c.crosses || c.t < 0.0f || c.t > 1.0f || c.u < 0.0f || c.u > 1.0f) return false;
   result = Vector2(p1.x + c.t * c.bx, p1.y + c.t * c.by);

@@ -63,9 +63,7 @@ struct Mathf {
   static std::int32_t ToInt(double f);
   // 1 for zero and positive values, -1 for negative ones.
   static float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
-  static float Clamp(float value, float min, float max) {
-    return value < min ? min : (value > max ? max : value);
-  }
+  static float Clamp(float value, float min, float max) { return value < min ? min : (value > max ? max : value); }
   static std::int32_t Clamp(std::int32_t value, std::int32_t min, std::int32_t max) {
     return value < min ? min : (value > max ? max : value);
   }
@@ -78,20 +76,20 @@ struct Mathf {
   static float SmoothStep(float from, float to, float t);
   static float Gamma(float value, float absmax, float gamma);
   // `deltaTime` is the caller's frame time (the framework has no clock of its own).
-  static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
-                          float maxSpeed, float deltaTime);
-  static float SmoothDampAngle(float current, float target, float& currentVelocity,
-                               float smoothTime, float maxSpeed, float deltaTime);
+  static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                          float deltaTime);
+  static float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                               float deltaTime);
   static float Repeat(float t, float length);
   static float PingPong(float t, float length);
   static float InverseLerp(float a, float b, float value);
   static float DeltaAngle(float current, float target);
   // Intersection of the lines p1-p2 and p3-p4; false when they are parallel.
-  static bool LineIntersection(const Vector2& p1, const Vector2& p2, const Vector2& p3,
-                               const Vector2& p4, Vector2& result);
+  static bool LineIntersection(const Vector2& p1, const Vector2& p2, const Vector2& p3, const Vector2& p4,
+                               Vector2& result);
   // Intersection of the segments p1-p2 and p3-p4; false when they do not meet.
-  static bool LineSegmentIntersection(const Vector2& p1, const Vector2& p2, const Vector2& p3,
-                                      const Vector2& p4, Vector2& result);
+  static bool LineSegmentIntersection(const Vector2& p1, const Vector2& p2, const Vector2& p3, const Vector2& p4,
+                                      Vector2& result);
   // A 64-bit value built from eight random bytes of `random`.
   static std::int64_t RandomToLong(std::mt19937& random);
   static float Rad2Deg(float radians) { return radians * _Rad2Deg; }

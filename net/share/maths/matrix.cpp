@@ -18,8 +18,7 @@ bool NotFinite(float f) { return !std::isfinite(f); }
 
 // ---- Matrix3x3 ----
 
-Matrix3x3::Matrix3x3(float m00, float m01, float m02, float m10, float m11, float m12, float m20,
-                     float m21, float m22)
+Matrix3x3::Matrix3x3(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21, float m22)
     : Data{m00, m10, m20, m01, m11, m21, m02, m12, m22} {}
 
 float Matrix3x3::Get(int row, int column) const {
@@ -66,19 +65,28 @@ bool Matrix3x3::LookRotationToMatrix(const Vector3& viewVec, const Vector3& upVe
 // ---- Matrix4x4 ----
 
 Matrix4x4::Matrix4x4(const Vector4& c0, const Vector4& c1, const Vector4& c2, const Vector4& c3)
-    : m00(c0.x), m10(c0.y), m20(c0.z), m30(c0.w),
-      m01(c1.x), m11(c1.y), m21(c1.z), m31(c1.w),
-      m02(c2.x), m12(c2.y), m22(c2.z), m32(c2.w),
-      m03(c3.x), m13(c3.y), m23(c3.z), m33(c3.w) {}
+    : m00(c0.x),
+      m10(c0.y),
+      m20(c0.z),
+      m30(c0.w),
+      m01(c1.x),
+      m11(c1.y),
+      m21(c1.z),
+      m31(c1.w),
+      m02(c2.x),
+      m12(c2.y),
+      m22(c2.z),
+      m32(c2.w),
+      m03(c3.x),
+      m13(c3.y),
+      m23(c3.z),
+      m33(c3.w) {}
 
-Matrix4x4 Matrix4x4::identity() {
-  return {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
-}
+Matrix4x4 Matrix4x4::identity() { return {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}; }
 
 float& Matrix4x4::operator[](int index) {
   CheckIndex(index, 16, "Invalid matrix index!");
-  float* fields[16] = {&m00, &m10, &m20, &m30, &m01, &m11, &m21, &m31,
-                       &m02, &m12, &m22, &m32, &m03, &m13, &m23, &m33};
+  float* fields[16] = {&m00, &m10, &m20, &m30, &m01, &m11, &m21, &m31, &m02, &m12, &m22, &m32, &m03, &m13, &m23, &m33};
   return *fields[index];
 }
 float Matrix4x4::operator[](int index) const { return const_cast<Matrix4x4&>(*this)[index]; }
@@ -88,16 +96,10 @@ float& Matrix4x4::operator()(int row, int column) {
   CheckIndex(column, 4, "Invalid matrix column!");
   return (*this)[row + column * 4];
 }
-float Matrix4x4::operator()(int row, int column) const {
-  return const_cast<Matrix4x4&>(*this)(row, column);
-}
+float Matrix4x4::operator()(int row, int column) const { return const_cast<Matrix4x4&>(*this)(row, column); }
 
-Vector4 Matrix4x4::GetColumn(int i) const {
-  return {(*this)(0, i), (*this)(1, i), (*this)(2, i), (*this)(3, i)};
-}
-Vector4 Matrix4x4::GetRow(int i) const {
-  return {(*this)(i, 0), (*this)(i, 1), (*this)(i, 2), (*this)(i, 3)};
-}
+Vector4 Matrix4x4::GetColumn(int i) const { return {(*this)(0, i), (*this)(1, i), (*this)(2, i), (*this)(3, i)}; }
+Vector4 Matrix4x4::GetRow(int i) const { return {(*this)(i, 0), (*this)(i, 1), (*this)(i, 2), (*this)(i, 3)}; }
 void Matrix4x4::SetColumn(int i, const Vector4& c) {
   (*this)(0, i) = c.x, (*this)(1, i) = c.y, (*this)(2, i) = c.z, (*this)(3, i) = c.w;
 }
@@ -117,8 +119,7 @@ Vector3 Matrix4x4::MultiplyPoint3x4(const Vector3& p) const {
           m20 * p.x + m21 * p.y + m22 * p.z + m23};
 }
 Vector3 Matrix4x4::MultiplyVector(const Vector3& v) const {
-  return {m00 * v.x + m01 * v.y + m02 * v.z, m10 * v.x + m11 * v.y + m12 * v.z,
-          m20 * v.x + m21 * v.y + m22 * v.z};
+  return {m00 * v.x + m01 * v.y + m02 * v.z, m10 * v.x + m11 * v.y + m12 * v.z, m20 * v.x + m21 * v.y + m22 * v.z};
 }
 
 Matrix4x4 Matrix4x4::Scale(const Vector3& s) {
@@ -215,9 +216,7 @@ bool Matrix4x4::Decompose(Vector3& scale, Quaternion& rotation, Vector3& transla
   return true;
 }
 
-Matrix4x4 Matrix4x4::Transpose(const Matrix4x4& m) {
-  return {m.GetRow(0), m.GetRow(1), m.GetRow(2), m.GetRow(3)};
-}
+Matrix4x4 Matrix4x4::Transpose(const Matrix4x4& m) { return {m.GetRow(0), m.GetRow(1), m.GetRow(2), m.GetRow(3)}; }
 
 float Matrix4x4::Determinant(const Matrix4x4& m) {
   const float a = m.m00, b = m.m01, c = m.m02, d = m.m03;
@@ -233,38 +232,38 @@ float Matrix4x4::Determinant(const Matrix4x4& m) {
 bool Matrix4x4::Invert(const Matrix4x4& m, Matrix4x4& result) {
   float a[16], inv[16];
   for (int i = 0; i < 16; ++i) a[i] = m[i];  // column-major
-  inv[0] = a[5] * a[10] * a[15] - a[5] * a[11] * a[14] - a[9] * a[6] * a[15] +
-           a[9] * a[7] * a[14] + a[13] * a[6] * a[11] - a[13] * a[7] * a[10];
-  inv[4] = -a[4] * a[10] * a[15] + a[4] * a[11] * a[14] + a[8] * a[6] * a[15] -
-           a[8] * a[7] * a[14] - a[12] * a[6] * a[11] + a[12] * a[7] * a[10];
-  inv[8] = a[4] * a[9] * a[15] - a[4] * a[11] * a[13] - a[8] * a[5] * a[15] +
-           a[8] * a[7] * a[13] + a[12] * a[5] * a[11] - a[12] * a[7] * a[9];
-  inv[12] = -a[4] * a[9] * a[14] + a[4] * a[10] * a[13] + a[8] * a[5] * a[14] -
-            a[8] * a[6] * a[13] - a[12] * a[5] * a[10] + a[12] * a[6] * a[9];
-  inv[1] = -a[1] * a[10] * a[15] + a[1] * a[11] * a[14] + a[9] * a[2] * a[15] -
-           a[9] * a[3] * a[14] - a[13] * a[2] * a[11] + a[13] * a[3] * a[10];
-  inv[5] = a[0] * a[10] * a[15] - a[0] * a[11] * a[14] - a[8] * a[2] * a[15] +
-           a[8] * a[3] * a[14] + a[12] * a[2] * a[11] - a[12] * a[3] * a[10];
-  inv[9] = -a[0] * a[9] * a[15] + a[0] * a[11] * a[13] + a[8] * a[1] * a[15] -
-           a[8] * a[3] * a[13] - a[12] * a[1] * a[11] + a[12] * a[3] * a[9];
-  inv[13] = a[0] * a[9] * a[14] - a[0] * a[10] * a[13] - a[8] * a[1] * a[14] +
-            a[8] * a[2] * a[13] + a[12] * a[1] * a[10] - a[12] * a[2] * a[9];
-  inv[2] = a[1] * a[6] * a[15] - a[1] * a[7] * a[14] - a[5] * a[2] * a[15] +
-           a[5] * a[3] * a[14] + a[13] * a[2] * a[7] - a[13] * a[3] * a[6];
-  inv[6] = -a[0] * a[6] * a[15] + a[0] * a[7] * a[14] + a[4] * a[2] * a[15] -
-           a[4] * a[3] * a[14] - a[12] * a[2] * a[7] + a[12] * a[3] * a[6];
-  inv[10] = a[0] * a[5] * a[15] - a[0] * a[7] * a[13] - a[4] * a[1] * a[15] +
-            a[4] * a[3] * a[13] + a[12] * a[1] * a[7] - a[12] * a[3] * a[5];
-  inv[14] = -a[0] * a[5] * a[14] + a[0] * a[6] * a[13] + a[4] * a[1] * a[14] -
-            a[4] * a[2] * a[13] - a[12] * a[1] * a[6] + a[12] * a[2] * a[5];
-  inv[3] = -a[1] * a[6] * a[11] + a[1] * a[7] * a[10] + a[5] * a[2] * a[11] -
-           a[5] * a[3] * a[10] - a[9] * a[2] * a[7] + a[9] * a[3] * a[6];
-  inv[7] = a[0] * a[6] * a[11] - a[0] * a[7] * a[10] - a[4] * a[2] * a[11] +
-           a[4] * a[3] * a[10] + a[8] * a[2] * a[7] - a[8] * a[3] * a[6];
-  inv[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] -
-            a[4] * a[3] * a[9] - a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
-  inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] +
-            a[4] * a[2] * a[9] + a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
+  inv[0] = a[5] * a[10] * a[15] - a[5] * a[11] * a[14] - a[9] * a[6] * a[15] + a[9] * a[7] * a[14] +
+           a[13] * a[6] * a[11] - a[13] * a[7] * a[10];
+  inv[4] = -a[4] * a[10] * a[15] + a[4] * a[11] * a[14] + a[8] * a[6] * a[15] - a[8] * a[7] * a[14] -
+           a[12] * a[6] * a[11] + a[12] * a[7] * a[10];
+  inv[8] = a[4] * a[9] * a[15] - a[4] * a[11] * a[13] - a[8] * a[5] * a[15] + a[8] * a[7] * a[13] +
+           a[12] * a[5] * a[11] - a[12] * a[7] * a[9];
+  inv[12] = -a[4] * a[9] * a[14] + a[4] * a[10] * a[13] + a[8] * a[5] * a[14] - a[8] * a[6] * a[13] -
+            a[12] * a[5] * a[10] + a[12] * a[6] * a[9];
+  inv[1] = -a[1] * a[10] * a[15] + a[1] * a[11] * a[14] + a[9] * a[2] * a[15] - a[9] * a[3] * a[14] -
+           a[13] * a[2] * a[11] + a[13] * a[3] * a[10];
+  inv[5] = a[0] * a[10] * a[15] - a[0] * a[11] * a[14] - a[8] * a[2] * a[15] + a[8] * a[3] * a[14] +
+           a[12] * a[2] * a[11] - a[12] * a[3] * a[10];
+  inv[9] = -a[0] * a[9] * a[15] + a[0] * a[11] * a[13] + a[8] * a[1] * a[15] - a[8] * a[3] * a[13] -
+           a[12] * a[1] * a[11] + a[12] * a[3] * a[9];
+  inv[13] = a[0] * a[9] * a[14] - a[0] * a[10] * a[13] - a[8] * a[1] * a[14] + a[8] * a[2] * a[13] +
+            a[12] * a[1] * a[10] - a[12] * a[2] * a[9];
+  inv[2] = a[1] * a[6] * a[15] - a[1] * a[7] * a[14] - a[5] * a[2] * a[15] + a[5] * a[3] * a[14] + a[13] * a[2] * a[7] -
+           a[13] * a[3] * a[6];
+  inv[6] = -a[0] * a[6] * a[15] + a[0] * a[7] * a[14] + a[4] * a[2] * a[15] - a[4] * a[3] * a[14] -
+           a[12] * a[2] * a[7] + a[12] * a[3] * a[6];
+  inv[10] = a[0] * a[5] * a[15] - a[0] * a[7] * a[13] - a[4] * a[1] * a[15] + a[4] * a[3] * a[13] +
+            a[12] * a[1] * a[7] - a[12] * a[3] * a[5];
+  inv[14] = -a[0] * a[5] * a[14] + a[0] * a[6] * a[13] + a[4] * a[1] * a[14] - a[4] * a[2] * a[13] -
+            a[12] * a[1] * a[6] + a[12] * a[2] * a[5];
+  inv[3] = -a[1] * a[6] * a[11] + a[1] * a[7] * a[10] + a[5] * a[2] * a[11] - a[5] * a[3] * a[10] - a[9] * a[2] * a[7] +
+           a[9] * a[3] * a[6];
+  inv[7] = a[0] * a[6] * a[11] - a[0] * a[7] * a[10] - a[4] * a[2] * a[11] + a[4] * a[3] * a[10] + a[8] * a[2] * a[7] -
+           a[8] * a[3] * a[6];
+  inv[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] - a[4] * a[3] * a[9] - a[8] * a[1] * a[7] +
+            a[8] * a[3] * a[5];
+  inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] + a[8] * a[1] * a[6] -
+            a[8] * a[2] * a[5];
   const float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
   if (det == 0.0f || !std::isfinite(det)) {
     result = zero();
@@ -331,10 +330,8 @@ Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
 }
 
 Vector4 operator*(const Matrix4x4& m, const Vector4& v) {
-  return {m.m00 * v.x + m.m01 * v.y + m.m02 * v.z + m.m03 * v.w,
-          m.m10 * v.x + m.m11 * v.y + m.m12 * v.z + m.m13 * v.w,
-          m.m20 * v.x + m.m21 * v.y + m.m22 * v.z + m.m23 * v.w,
-          m.m30 * v.x + m.m31 * v.y + m.m32 * v.z + m.m33 * v.w};
+  return {m.m00 * v.x + m.m01 * v.y + m.m02 * v.z + m.m03 * v.w, m.m10 * v.x + m.m11 * v.y + m.m12 * v.z + m.m13 * v.w,
+          m.m20 * v.x + m.m21 * v.y + m.m22 * v.z + m.m23 * v.w, m.m30 * v.x + m.m31 * v.y + m.m32 * v.z + m.m33 * v.w};
 }
 
 bool operator==(const Matrix4x4& a, const Matrix4x4& b) { return a.Equals(b); }

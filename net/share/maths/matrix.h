@@ -18,8 +18,7 @@ struct Matrix3x3 {
 
   constexpr Matrix3x3() = default;
   // Values in row order: m00, m01, m02, m10, …
-  Matrix3x3(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21,
-            float m22);
+  Matrix3x3(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21, float m22);
 
   static Matrix3x3 identity() { return {1, 0, 0, 0, 1, 0, 0, 0, 1}; }
 
@@ -45,8 +44,7 @@ struct Matrix4x4 {
 
   constexpr Matrix4x4() = default;
   // Four columns.
-  Matrix4x4(const Vector4& column0, const Vector4& column1, const Vector4& column2,
-            const Vector4& column3);
+  Matrix4x4(const Vector4& column0, const Vector4& column1, const Vector4& column2, const Vector4& column3);
 
   static Matrix4x4 zero() { return {}; }
   static Matrix4x4 identity();
@@ -88,8 +86,7 @@ struct Matrix4x4 {
   // Symmetric orthographic projection to the clip cube -1..1 (z from near to far).
   static Matrix4x4 CreateOrthographic(float width, float height, float zNear, float zFar);
   // View matrix of a camera at `cameraPosition` looking at `cameraTarget`.
-  static Matrix4x4 CreateLookAt(const Vector3& cameraPosition, const Vector3& cameraTarget,
-                                const Vector3& cameraUp);
+  static Matrix4x4 CreateLookAt(const Vector3& cameraPosition, const Vector3& cameraTarget, const Vector3& cameraUp);
   static Matrix4x4 CreateFromQuaternion(const Quaternion& q) { return Rotate(q); }
   // Radians.
   static Matrix4x4 CreateFromYawPitchRoll(float yaw, float pitch, float roll);
@@ -108,12 +105,8 @@ struct Matrix4x4 {
   static Matrix4x4 Multiply(const Matrix4x4& a, const Matrix4x4& b);
   static Matrix4x4 Multiply(const Matrix4x4& a, float s);
   static Vector4 TransformVector4(const Matrix4x4& m, const Vector4& v);
-  static Vector3 TransformPosition(const Matrix4x4& m, const Vector3& v) {
-    return m.MultiplyPoint3x4(v);
-  }
-  static Vector3 TransformDirection(const Matrix4x4& m, const Vector3& v) {
-    return m.MultiplyVector(v);
-  }
+  static Vector3 TransformPosition(const Matrix4x4& m, const Vector3& v) { return m.MultiplyPoint3x4(v); }
+  static Vector3 TransformDirection(const Matrix4x4& m, const Vector3& v) { return m.MultiplyVector(v); }
 
   [[nodiscard]] bool Equals(const Matrix4x4& o) const;
   [[nodiscard]] std::int32_t GetHashCode() const;

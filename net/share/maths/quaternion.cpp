@@ -10,8 +10,8 @@ namespace net {
 namespace {
 
 // Quaternion of a rotation matrix given by its 3x3 part.
-Quaternion FromRotation(float m00, float m01, float m02, float m10, float m11, float m12,
-                        float m20, float m21, float m22) {
+Quaternion FromRotation(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21,
+                        float m22) {
   Quaternion q;
   const float trace = m00 + m11 + m22;
   if (trace > 0.0f) {
@@ -54,13 +54,10 @@ float WrapDegrees(float deg) {
 Quaternion::Quaternion(float angle, const Vector3& axis) { *this = AngleAxis(angle, axis); }
 
 Quaternion::Quaternion(const Vector3& xAxis, const Vector3& yAxis, const Vector3& zAxis) {
-  *this = FromRotation(xAxis.x, yAxis.x, zAxis.x, xAxis.y, yAxis.y, zAxis.y, xAxis.z, yAxis.z,
-                       zAxis.z);
+  *this = FromRotation(xAxis.x, yAxis.x, zAxis.x, xAxis.y, yAxis.y, zAxis.y, xAxis.z, yAxis.z, zAxis.z);
 }
 
-Quaternion::Quaternion(float yaw, float pitch, float roll) {
-  *this = CreateFromYawPitchRoll(yaw, pitch, roll);
-}
+Quaternion::Quaternion(float yaw, float pitch, float roll) { *this = CreateFromYawPitchRoll(yaw, pitch, roll); }
 
 float& Quaternion::operator[](int index) {
   switch (index) {
@@ -93,10 +90,8 @@ Quaternion Quaternion::Inverse(const Quaternion& q) {
 }
 
 Quaternion Quaternion::Multiply(const Quaternion& a, const Quaternion& b) {
-  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-          a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
-          a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,
-          a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+          a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
 Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t) {
@@ -127,8 +122,7 @@ Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, 
   const float sinHalf = std::sin(half);
   const float ra = std::sin((1.0f - t) * half) / sinHalf;
   const float rb = std::sin(t * half) / sinHalf;
-  return Quaternion(a.x * ra + end.x * rb, a.y * ra + end.y * rb, a.z * ra + end.z * rb,
-                    a.w * ra + end.w * rb)
+  return Quaternion(a.x * ra + end.x * rb, a.y * ra + end.y * rb, a.z * ra + end.z * rb, a.w * ra + end.w * rb)
       .normalized();
 }
 
@@ -176,12 +170,11 @@ Quaternion Quaternion::FromToRotation(const Vector3& from, const Vector3& to) {
 Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
   Matrix3x3 m;
   if (!Matrix3x3::LookRotationToMatrix(forward, up, m)) return identity();
-  return FromRotation(m.Get(0, 0), m.Get(0, 1), m.Get(0, 2), m.Get(1, 0), m.Get(1, 1),
-                      m.Get(1, 2), m.Get(2, 0), m.Get(2, 1), m.Get(2, 2));
+  return FromRotation(m.Get(0, 0), m.Get(0, 1), m.Get(0, 2), m.Get(1, 0), m.Get(1, 1), m.Get(1, 2), m.Get(2, 0),
+                      m.Get(2, 1), m.Get(2, 2));
 }
 
-Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to,
-                                     float maxDegrees) {
+Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {
   const float angle = Angle(from, to);
   if (angle == 0.0f) return to;
   return SlerpUnclamped(from, to, Mathf::Min(1.0f, maxDegrees / angle));
@@ -209,8 +202,7 @@ Vector3 Quaternion::eulerAngles() const {
     ey = std::atan2(-m.m20, m.m00);
     ez = 0.0f;
   }
-  return {WrapDegrees(Mathf::Rad2Deg(ex)), WrapDegrees(Mathf::Rad2Deg(ey)),
-          WrapDegrees(Mathf::Rad2Deg(ez))};
+  return {WrapDegrees(Mathf::Rad2Deg(ex)), WrapDegrees(Mathf::Rad2Deg(ey)), WrapDegrees(Mathf::Rad2Deg(ez))};
 }
 
 Matrix4x4 Quaternion::ToMatrix() const { return Matrix4x4::Rotate(*this); }

@@ -36,9 +36,7 @@ struct Quaternion {
   float operator[](int index) const;
   void Set(float newX, float newY, float newZ, float newW) { x = newX, y = newY, z = newZ, w = newW; }
 
-  static float Dot(const Quaternion& a, const Quaternion& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-  }
+  static float Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
   // Degrees between two rotations.
   static float Angle(const Quaternion& a, const Quaternion& b);
   void Normalize();
@@ -76,9 +74,7 @@ struct Quaternion {
   [[nodiscard]] Matrix4x4 ToMatrix() const;
   void ToAngleAxis(float& angle, Vector3& axis) const;
 
-  [[nodiscard]] bool Equals(const Quaternion& o) const {
-    return x == o.x && y == o.y && z == o.z && w == o.w;
-  }
+  [[nodiscard]] bool Equals(const Quaternion& o) const { return x == o.x && y == o.y && z == o.z && w == o.w; }
   [[nodiscard]] std::int32_t GetHashCode() const;
   // "({0:F1}, {1:F1}, {2:F1}, {3:F1})"; with a format, that format for each component.
   [[nodiscard]] std::string ToString() const;

@@ -20,8 +20,7 @@ Rect Rect::OrderMinMax() const {
 }
 
 bool Rect::Contains(const Vector2& point, bool allowInverse) const {
-  if (!allowInverse)
-    return point.x >= xMin() && point.x < xMax() && point.y >= yMin() && point.y < yMax();
+  if (!allowInverse) return point.x >= xMin() && point.x < xMax() && point.y >= yMin() && point.y < yMax();
   bool xAxis = false;
   if ((m_Width < 0.0f && point.x <= xMin() && point.x > xMax()) ||
       (m_Width >= 0.0f && point.x >= xMin() && point.x < xMax()))
@@ -40,8 +39,7 @@ bool Rect::Overlaps(const Rect& other, bool allowInverse) const {
     self = self.OrderMinMax();
     o = o.OrderMinMax();
   }
-  return o.xMax() > self.xMin() && o.xMin() < self.xMax() && o.yMax() > self.yMin() &&
-         o.yMin() < self.yMax();
+  return o.xMax() > self.xMin() && o.xMin() < self.xMax() && o.yMax() > self.yMin() && o.yMin() < self.yMax();
 }
 
 Vector2 Rect::NormalizedToPoint(const Rect& rect, const Vector2& n) {
@@ -49,8 +47,7 @@ Vector2 Rect::NormalizedToPoint(const Rect& rect, const Vector2& n) {
 }
 
 Vector2 Rect::PointToNormalized(const Rect& rect, const Vector2& p) {
-  return {Mathf::InverseLerp(rect.x(), rect.xMax(), p.x),
-          Mathf::InverseLerp(rect.y(), rect.yMax(), p.y)};
+  return {Mathf::InverseLerp(rect.x(), rect.xMax(), p.x), Mathf::InverseLerp(rect.y(), rect.yMax(), p.y)};
 }
 
 std::string Rect::ToString() const { return ToString("F2"); }

@@ -9,7 +9,7 @@
 namespace net {
 
 class Rect {
-public:
+ public:
   constexpr Rect() = default;
   constexpr Rect(float x, float y, float width, float height)
       : m_XMin(x), m_YMin(y), m_Width(width), m_Height(height) {}
@@ -20,9 +20,7 @@ public:
   static Rect MinMaxRect(float xmin, float ymin, float xmax, float ymax) {
     return {xmin, ymin, xmax - xmin, ymax - ymin};
   }
-  void Set(float x, float y, float width, float height) {
-    m_XMin = x, m_YMin = y, m_Width = width, m_Height = height;
-  }
+  void Set(float x, float y, float width, float height) { m_XMin = x, m_YMin = y, m_Width = width, m_Height = height; }
 
   [[nodiscard]] float x() const { return m_XMin; }
   void x(float v) { m_XMin = v; }
@@ -73,15 +71,14 @@ public:
   static Vector2 PointToNormalized(const Rect& rect, const Vector2& point);
 
   [[nodiscard]] bool Equals(const Rect& o) const {
-    return m_XMin == o.m_XMin && m_YMin == o.m_YMin && m_Width == o.m_Width &&
-           m_Height == o.m_Height;
+    return m_XMin == o.m_XMin && m_YMin == o.m_YMin && m_Width == o.m_Width && m_Height == o.m_Height;
   }
   friend bool operator==(const Rect& a, const Rect& b) { return a.Equals(b); }
   // "(x:{0:F2}, y:{1:F2}, width:{2:F2}, height:{3:F2})"; with a format, that format.
   [[nodiscard]] std::string ToString() const;
   [[nodiscard]] std::string ToString(std::string_view format) const;
 
-private:
+ private:
   [[nodiscard]] Rect OrderMinMax() const;
 
   // Declaration order m_XMin, m_YMin, m_Width, m_Height; reached through x, y, width, height.

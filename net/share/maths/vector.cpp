@@ -31,9 +31,7 @@ float& Vector2::operator[](int index) {
 }
 float Vector2::operator[](int index) const { return const_cast<Vector2&>(*this)[index]; }
 
-Vector2 Vector2::Lerp(const Vector2& a, const Vector2& b, float t) {
-  return LerpUnclamped(a, b, Mathf::Clamp01(t));
-}
+Vector2 Vector2::Lerp(const Vector2& a, const Vector2& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
 Vector2 Vector2::LerpUnclamped(const Vector2& a, const Vector2& b, float t) {
   return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
 }
@@ -51,12 +49,8 @@ Vector2 Vector2::normalized() const {
 float Vector2::magnitude() const { return std::sqrt(sqrMagnitude()); }
 float Vector2::Distance(const Vector2& a, const Vector2& b) { return (a - b).magnitude(); }
 float Vector2::DistanceSquared(const Vector2& a, const Vector2& b) { return (a - b).sqrMagnitude(); }
-Vector2 Vector2::Min(const Vector2& a, const Vector2& b) {
-  return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y)};
-}
-Vector2 Vector2::Max(const Vector2& a, const Vector2& b) {
-  return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y)};
-}
+Vector2 Vector2::Min(const Vector2& a, const Vector2& b) { return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y)}; }
+Vector2 Vector2::Max(const Vector2& a, const Vector2& b) { return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y)}; }
 Vector2 Vector2::Clamp(const Vector2& v, const Vector2& min, const Vector2& max) {
   return {Mathf::Clamp(v.x, min.x, max.x), Mathf::Clamp(v.y, min.y, max.y)};
 }
@@ -90,9 +84,8 @@ Vector2 Vector2::ClampMagnitude(const Vector2& v, float maxLength) {
   }
   return v;
 }
-Vector2 Vector2::SmoothDamp(const Vector2& current, const Vector2& target,
-                            Vector2& velocity, float smoothTime, float maxSpeed,
-                            float deltaTime) {
+Vector2 Vector2::SmoothDamp(const Vector2& current, const Vector2& target, Vector2& velocity, float smoothTime,
+                            float maxSpeed, float deltaTime) {
   return {Mathf::SmoothDamp(current.x, target.x, velocity.x, smoothTime, maxSpeed, deltaTime),
           Mathf::SmoothDamp(current.y, target.y, velocity.y, smoothTime, maxSpeed, deltaTime)};
 }
@@ -108,9 +101,7 @@ Vector2 operator-(const Vector2& a) { return {-a.x, -a.y}; }
 Vector2 operator*(const Vector2& a, float d) { return {a.x * d, a.y * d}; }
 Vector2 operator*(float d, const Vector2& a) { return {a.x * d, a.y * d}; }
 Vector2 operator/(const Vector2& a, float d) { return {a.x / d, a.y / d}; }
-bool operator==(const Vector2& a, const Vector2& b) {
-  return (a - b).sqrMagnitude() < 9.99999944e-11f;
-}
+bool operator==(const Vector2& a, const Vector2& b) { return (a - b).sqrMagnitude() < 9.99999944e-11f; }
 Vector2& operator+=(Vector2& a, const Vector2& b) { return a = a + b; }
 Vector2& operator-=(Vector2& a, const Vector2& b) { return a = a - b; }
 Vector2& operator*=(Vector2& a, float d) { return a = a * d; }
@@ -128,9 +119,7 @@ float& Vector3::operator[](int index) {
 }
 float Vector3::operator[](int index) const { return const_cast<Vector3&>(*this)[index]; }
 
-Vector3 Vector3::Lerp(const Vector3& a, const Vector3& b, float t) {
-  return LerpUnclamped(a, b, Mathf::Clamp01(t));
-}
+Vector3 Vector3::Lerp(const Vector3& a, const Vector3& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
 Vector3 Vector3::LerpUnclamped(const Vector3& a, const Vector3& b, float t) {
   return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
 }
@@ -155,12 +144,10 @@ Vector3 Vector3::Max(const Vector3& a, const Vector3& b) {
   return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z)};
 }
 Vector3 Vector3::Clamp(const Vector3& v, const Vector3& min, const Vector3& max) {
-  return {Mathf::Clamp(v.x, min.x, max.x), Mathf::Clamp(v.y, min.y, max.y),
-          Mathf::Clamp(v.z, min.z, max.z)};
+  return {Mathf::Clamp(v.x, min.x, max.x), Mathf::Clamp(v.y, min.y, max.y), Mathf::Clamp(v.z, min.z, max.z)};
 }
 Vector3 Vector3::SmoothStep(const Vector3& a, const Vector3& b, float t) {
-  return {Mathf::SmoothStep(a.x, b.x, t), Mathf::SmoothStep(a.y, b.y, t),
-          Mathf::SmoothStep(a.z, b.z, t)};
+  return {Mathf::SmoothStep(a.x, b.x, t), Mathf::SmoothStep(a.y, b.y, t), Mathf::SmoothStep(a.z, b.z, t)};
 }
 Vector3 Vector3::Reflect(const Vector3& inDirection, const Vector3& inNormal) {
   return -2.0f * Dot(inNormal, inDirection) * inNormal + inDirection;
@@ -170,9 +157,7 @@ Vector3 Vector3::Project(const Vector3& v, const Vector3& onNormal) {
   if (sqrMag < Mathf::Epsilon * Mathf::Epsilon) return zero();
   return onNormal * Dot(v, onNormal) / sqrMag;
 }
-Vector3 Vector3::ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) {
-  return v - Project(v, planeNormal);
-}
+Vector3 Vector3::ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) { return v - Project(v, planeNormal); }
 float Vector3::Angle(const Vector3& from, const Vector3& to) {
   const float denominator = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
   if (denominator < kEpsilonNormalSqrt) return 0.0f;
@@ -189,9 +174,7 @@ float Vector3::SignedAngle(const Vector3& from, const Vector3& to, const Vector3
   const Vector3 c = Cross(from, to);
   return unsignedAngle * Mathf::Sign(Dot(axis, c));
 }
-float Vector3::AngleBetween(const Vector3& from, const Vector3& to) {
-  return Mathf::Deg2Rad(Angle(from, to));
-}
+float Vector3::AngleBetween(const Vector3& from, const Vector3& to) { return Mathf::Deg2Rad(Angle(from, to)); }
 Vector3 Vector3::Exclude(const Vector3& excludeThis, const Vector3& fromThat) {
   return fromThat - Project(fromThat, excludeThis);
 }
@@ -219,26 +202,20 @@ void Vector3::OrthoNormalize(Vector3& normal, Vector3& tangent, Vector3& binorma
   binormal.Normalize();
   if (binormal.sqrMagnitude() == 0.0f) binormal = Cross(normal, tangent).normalized();
 }
-Vector3 Vector3::Hermite(const Vector3& v1, const Vector3& t1, const Vector3& v2,
-                         const Vector3& t2, float s) {
+Vector3 Vector3::Hermite(const Vector3& v1, const Vector3& t1, const Vector3& v2, const Vector3& t2, float s) {
   const float s2 = s * s, s3 = s2 * s;
-  const float h1 = 2 * s3 - 3 * s2 + 1, h2 = -2 * s3 + 3 * s2, h3 = s3 - 2 * s2 + s,
-              h4 = s3 - s2;
+  const float h1 = 2 * s3 - 3 * s2 + 1, h2 = -2 * s3 + 3 * s2, h3 = s3 - 2 * s2 + s, h4 = s3 - s2;
   return v1 * h1 + v2 * h2 + t1 * h3 + t2 * h4;
 }
-Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
-                            float smoothTime, float maxSpeed, float deltaTime) {
+Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
+                            float maxSpeed, float deltaTime) {
   return {Mathf::SmoothDamp(current.x, target.x, velocity.x, smoothTime, maxSpeed, deltaTime),
           Mathf::SmoothDamp(current.y, target.y, velocity.y, smoothTime, maxSpeed, deltaTime),
           Mathf::SmoothDamp(current.z, target.z, velocity.z, smoothTime, maxSpeed, deltaTime)};
 }
-std::int32_t Vector3::GetHashCode() const {
-  return FloatHash(x) ^ (FloatHash(y) << 2) ^ (FloatHash(z) >> 2);
-}
+std::int32_t Vector3::GetHashCode() const { return FloatHash(x) ^ (FloatHash(y) << 2) ^ (FloatHash(z) >> 2); }
 std::string Vector3::ToString() const { return FormatTuple({x, y, z}, "F1"); }
-std::string Vector3::ToString(std::string_view format) const {
-  return FormatTuple({x, y, z}, format);
-}
+std::string Vector3::ToString(std::string_view format) const { return FormatTuple({x, y, z}, format); }
 
 Vector3 operator+(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 Vector3 operator-(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -267,12 +244,9 @@ float& Vector4::operator[](int index) {
 }
 float Vector4::operator[](int index) const { return const_cast<Vector4&>(*this)[index]; }
 
-Vector4 Vector4::Lerp(const Vector4& a, const Vector4& b, float t) {
-  return LerpUnclamped(a, b, Mathf::Clamp01(t));
-}
+Vector4 Vector4::Lerp(const Vector4& a, const Vector4& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
 Vector4 Vector4::LerpUnclamped(const Vector4& a, const Vector4& b, float t) {
-  return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-          a.w + (b.w - a.w) * t};
+  return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
 }
 Vector4 Vector4::MoveTowards(const Vector4& current, const Vector4& target, float maxDelta) {
   const Vector4 d = target - current;
@@ -295,45 +269,35 @@ Vector4 Vector4::Max(const Vector4& a, const Vector4& b) {
   return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z), Mathf::Max(a.w, b.w)};
 }
 Vector4 Vector4::Clamp(const Vector4& v, const Vector4& min, const Vector4& max) {
-  return {Mathf::Clamp(v.x, min.x, max.x), Mathf::Clamp(v.y, min.y, max.y),
-          Mathf::Clamp(v.z, min.z, max.z), Mathf::Clamp(v.w, min.w, max.w)};
+  return {Mathf::Clamp(v.x, min.x, max.x), Mathf::Clamp(v.y, min.y, max.y), Mathf::Clamp(v.z, min.z, max.z),
+          Mathf::Clamp(v.w, min.w, max.w)};
 }
 Vector4 Vector4::SmoothStep(const Vector4& a, const Vector4& b, float t) {
-  return {Mathf::SmoothStep(a.x, b.x, t), Mathf::SmoothStep(a.y, b.y, t),
-          Mathf::SmoothStep(a.z, b.z, t), Mathf::SmoothStep(a.w, b.w, t)};
+  return {Mathf::SmoothStep(a.x, b.x, t), Mathf::SmoothStep(a.y, b.y, t), Mathf::SmoothStep(a.z, b.z, t),
+          Mathf::SmoothStep(a.w, b.w, t)};
 }
 Vector4 Vector4::Project(const Vector4& a, const Vector4& b) {
   const float sqr = Dot(b, b);
   if (sqr == 0.0f) return zero();
   return b * (Dot(a, b) / sqr);
 }
-Vector4 Vector4::Hermite(const Vector4& v1, const Vector4& t1, const Vector4& v2,
-                         const Vector4& t2, float s) {
+Vector4 Vector4::Hermite(const Vector4& v1, const Vector4& t1, const Vector4& v2, const Vector4& t2, float s) {
   const float s2 = s * s, s3 = s2 * s;
-  const float h1 = 2 * s3 - 3 * s2 + 1, h2 = -2 * s3 + 3 * s2, h3 = s3 - 2 * s2 + s,
-              h4 = s3 - s2;
+  const float h1 = 2 * s3 - 3 * s2 + 1, h2 = -2 * s3 + 3 * s2, h3 = s3 - 2 * s2 + s, h4 = s3 - s2;
   return v1 * h1 + v2 * h2 + t1 * h3 + t2 * h4;
 }
 std::int32_t Vector4::GetHashCode() const {
   return FloatHash(x) ^ (FloatHash(y) << 2) ^ (FloatHash(z) >> 2) ^ (FloatHash(w) >> 1);
 }
 std::string Vector4::ToString() const { return FormatTuple({x, y, z, w}, "F1"); }
-std::string Vector4::ToString(std::string_view format) const {
-  return FormatTuple({x, y, z, w}, format);
-}
+std::string Vector4::ToString(std::string_view format) const { return FormatTuple({x, y, z, w}, format); }
 
-Vector4 operator+(const Vector4& a, const Vector4& b) {
-  return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
-}
-Vector4 operator-(const Vector4& a, const Vector4& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
-}
+Vector4 operator+(const Vector4& a, const Vector4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
+Vector4 operator-(const Vector4& a, const Vector4& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
 Vector4 operator-(const Vector4& a) { return {-a.x, -a.y, -a.z, -a.w}; }
 Vector4 operator*(const Vector4& a, float d) { return {a.x * d, a.y * d, a.z * d, a.w * d}; }
 Vector4 operator*(float d, const Vector4& a) { return a * d; }
 Vector4 operator/(const Vector4& a, float d) { return {a.x / d, a.y / d, a.z / d, a.w / d}; }
-bool operator==(const Vector4& a, const Vector4& b) {
-  return (a - b).sqrMagnitude() < 9.99999944e-11f;
-}
+bool operator==(const Vector4& a, const Vector4& b) { return (a - b).sqrMagnitude() < 9.99999944e-11f; }
 
 }  // namespace net

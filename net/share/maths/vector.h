@@ -37,9 +37,7 @@ struct Vector2 {
   static constexpr Vector2 left() { return {-1, 0}; }
   static constexpr Vector2 right() { return {1, 0}; }
   static constexpr Vector2 positiveInfinity() { return {Mathf::Infinity, Mathf::Infinity}; }
-  static constexpr Vector2 negativeInfinity() {
-    return {Mathf::NegativeInfinity, Mathf::NegativeInfinity};
-  }
+  static constexpr Vector2 negativeInfinity() { return {Mathf::NegativeInfinity, Mathf::NegativeInfinity}; }
 
   // 0 = x, 1 = y; any other index throws std::out_of_range.
   float& operator[](int index);
@@ -76,13 +74,9 @@ struct Vector2 {
   static void Sub(const Vector2& a, const Vector2& b, Vector2& result) { result = Sub(a, b); }
   static void Multiply(const Vector2& a, float d, Vector2& result) { result = Multiply(a, d); }
   static void Divide(const Vector2& a, float d, Vector2& result) { result = Divide(a, d); }
-  static void Lerp(const Vector2& a, const Vector2& b, float t, Vector2& result) {
-    result = Lerp(a, b, t);
-  }
+  static void Lerp(const Vector2& a, const Vector2& b, float t, Vector2& result) { result = Lerp(a, b, t); }
   static void Dot(const Vector2& a, const Vector2& b, float& result) { result = Dot(a, b); }
-  static void Distance(const Vector2& a, const Vector2& b, float& result) {
-    result = Distance(a, b);
-  }
+  static void Distance(const Vector2& a, const Vector2& b, float& result) { result = Distance(a, b); }
   static void Normalize(const Vector2& v, Vector2& result) { result = v.normalized(); }
   static Vector2 Reflect(const Vector2& inDirection, const Vector2& inNormal);
   static Vector2 Perpendicular(const Vector2& v) { return {-v.y, v.x}; }
@@ -92,9 +86,8 @@ struct Vector2 {
   static void Angle(Vector2& from, Vector2& to, float& result);
   static float SignedAngle(const Vector2& from, const Vector2& to);
   static Vector2 ClampMagnitude(const Vector2& v, float maxLength);
-  static Vector2 SmoothDamp(const Vector2& current, const Vector2& target,
-                            Vector2& currentVelocity, float smoothTime, float maxSpeed,
-                            float deltaTime);
+  static Vector2 SmoothDamp(const Vector2& current, const Vector2& target, Vector2& currentVelocity, float smoothTime,
+                            float maxSpeed, float deltaTime);
 
   [[nodiscard]] bool Equals(const Vector2& o) const { return x == o.x && y == o.y; }
   [[nodiscard]] std::int32_t GetHashCode() const;
@@ -141,9 +134,7 @@ struct Vector3 {
   static constexpr Vector3 forward() { return {0, 0, 1}; }
   static constexpr Vector3 back() { return {0, 0, -1}; }
   static constexpr Vector3 fwd() { return {0, 0, 1}; }
-  static constexpr Vector3 positiveInfinity() {
-    return {Mathf::Infinity, Mathf::Infinity, Mathf::Infinity};
-  }
+  static constexpr Vector3 positiveInfinity() { return {Mathf::Infinity, Mathf::Infinity, Mathf::Infinity}; }
   static constexpr Vector3 negativeInfinity() {
     return {Mathf::NegativeInfinity, Mathf::NegativeInfinity, Mathf::NegativeInfinity};
   }
@@ -156,9 +147,7 @@ struct Vector3 {
   static Vector3 Lerp(const Vector3& a, const Vector3& b, float t);
   static Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t);
   static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta);
-  static Vector3 Scale(const Vector3& a, const Vector3& b) {
-    return {a.x * b.x, a.y * b.y, a.z * b.z};
-  }
+  static Vector3 Scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
   void Scale(const Vector3& s) { x *= s.x, y *= s.y, z *= s.z; }
   void Normalize();
   [[nodiscard]] Vector3 normalized() const;
@@ -184,22 +173,16 @@ struct Vector3 {
   static Vector3 Sub(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
   static Vector3 Multiply(const Vector3& a, const Vector3& b) { return Scale(a, b); }
   static Vector3 Multiply(const Vector3& a, float d) { return {a.x * d, a.y * d, a.z * d}; }
-  static Vector3 Divide(const Vector3& a, const Vector3& b) {
-    return {a.x / b.x, a.y / b.y, a.z / b.z};
-  }
+  static Vector3 Divide(const Vector3& a, const Vector3& b) { return {a.x / b.x, a.y / b.y, a.z / b.z}; }
   static Vector3 Divide(const Vector3& a, float d) { return {a.x / d, a.y / d, a.z / d}; }
   static void Add(const Vector3& a, const Vector3& b, Vector3& result) { result = Add(a, b); }
   static void Sub(const Vector3& a, const Vector3& b, Vector3& result) { result = Sub(a, b); }
   static void Multiply(const Vector3& a, float d, Vector3& result) { result = Multiply(a, d); }
   static void Divide(const Vector3& a, float d, Vector3& result) { result = Divide(a, d); }
-  static void Lerp(const Vector3& a, const Vector3& b, float t, Vector3& result) {
-    result = Lerp(a, b, t);
-  }
+  static void Lerp(const Vector3& a, const Vector3& b, float t, Vector3& result) { result = Lerp(a, b, t); }
   static void Dot(const Vector3& a, const Vector3& b, float& result) { result = Dot(a, b); }
   static void Cross(const Vector3& a, const Vector3& b, Vector3& result) { result = Cross(a, b); }
-  static void Distance(const Vector3& a, const Vector3& b, float& result) {
-    result = Distance(a, b);
-  }
+  static void Distance(const Vector3& a, const Vector3& b, float& result) { result = Distance(a, b); }
   static void Normalize(const Vector3& v, Vector3& result) { result = v.normalized(); }
   static Vector3 Reflect(const Vector3& inDirection, const Vector3& inNormal);
   static Vector3 Project(const Vector3& v, const Vector3& onNormal);
@@ -216,11 +199,10 @@ struct Vector3 {
   static Vector3 ClampMagnitude(const Vector3& v, float maxLength);
   static void OrthoNormalize(Vector3& normal, Vector3& tangent);
   static void OrthoNormalize(Vector3& normal, Vector3& tangent, Vector3& binormal);
-  static Vector3 Hermite(const Vector3& value1, const Vector3& tangent1, const Vector3& value2,
-                         const Vector3& tangent2, float amount);
-  static Vector3 SmoothDamp(const Vector3& current, const Vector3& target,
-                            Vector3& currentVelocity, float smoothTime, float maxSpeed,
-                            float deltaTime);
+  static Vector3 Hermite(const Vector3& value1, const Vector3& tangent1, const Vector3& value2, const Vector3& tangent2,
+                         float amount);
+  static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& currentVelocity, float smoothTime,
+                            float maxSpeed, float deltaTime);
 
   [[nodiscard]] bool Equals(const Vector3& o) const { return x == o.x && y == o.y && z == o.z; }
   [[nodiscard]] std::int32_t GetHashCode() const;
@@ -266,8 +248,7 @@ struct Vector4 {
     return {Mathf::Infinity, Mathf::Infinity, Mathf::Infinity, Mathf::Infinity};
   }
   static constexpr Vector4 negativeInfinity() {
-    return {Mathf::NegativeInfinity, Mathf::NegativeInfinity, Mathf::NegativeInfinity,
-            Mathf::NegativeInfinity};
+    return {Mathf::NegativeInfinity, Mathf::NegativeInfinity, Mathf::NegativeInfinity, Mathf::NegativeInfinity};
   }
 
   // 0 = x … 3 = w; any other index throws std::out_of_range.
@@ -278,16 +259,12 @@ struct Vector4 {
   static Vector4 Lerp(const Vector4& a, const Vector4& b, float t);
   static Vector4 LerpUnclamped(const Vector4& a, const Vector4& b, float t);
   static Vector4 MoveTowards(const Vector4& current, const Vector4& target, float maxDistanceDelta);
-  static Vector4 Scale(const Vector4& a, const Vector4& b) {
-    return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w};
-  }
+  static Vector4 Scale(const Vector4& a, const Vector4& b) { return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w}; }
   void Scale(const Vector4& s) { x *= s.x, y *= s.y, z *= s.z, w *= s.w; }
   void Normalize();
   [[nodiscard]] Vector4 normalized() const;
   static Vector4 Normalize(const Vector4& v) { return v.normalized(); }
-  static float Dot(const Vector4& a, const Vector4& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-  }
+  static float Dot(const Vector4& a, const Vector4& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
   [[nodiscard]] float magnitude() const;
   [[nodiscard]] float sqrMagnitude() const { return Dot(*this, *this); }
   [[nodiscard]] float Length() const { return magnitude(); }
@@ -299,34 +276,24 @@ struct Vector4 {
   static Vector4 Clamp(const Vector4& v, const Vector4& min, const Vector4& max);
   static Vector4 SmoothStep(const Vector4& a, const Vector4& b, float t);
   static Vector4 Negate(const Vector4& v) { return {-v.x, -v.y, -v.z, -v.w}; }
-  static Vector4 Add(const Vector4& a, const Vector4& b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
-  }
-  static Vector4 Sub(const Vector4& a, const Vector4& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
-  }
+  static Vector4 Add(const Vector4& a, const Vector4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
+  static Vector4 Sub(const Vector4& a, const Vector4& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
   static Vector4 Multiply(const Vector4& a, const Vector4& b) { return Scale(a, b); }
   static Vector4 Multiply(const Vector4& a, float d) { return {a.x * d, a.y * d, a.z * d, a.w * d}; }
-  static Vector4 Divide(const Vector4& a, const Vector4& b) {
-    return {a.x / b.x, a.y / b.y, a.z / b.z, a.w / b.w};
-  }
+  static Vector4 Divide(const Vector4& a, const Vector4& b) { return {a.x / b.x, a.y / b.y, a.z / b.z, a.w / b.w}; }
   static Vector4 Divide(const Vector4& a, float d) { return {a.x / d, a.y / d, a.z / d, a.w / d}; }
   static void Add(const Vector4& a, const Vector4& b, Vector4& result) { result = Add(a, b); }
   static void Sub(const Vector4& a, const Vector4& b, Vector4& result) { result = Sub(a, b); }
   static void Multiply(const Vector4& a, float d, Vector4& result) { result = Multiply(a, d); }
   static void Divide(const Vector4& a, float d, Vector4& result) { result = Divide(a, d); }
-  static void Lerp(const Vector4& a, const Vector4& b, float t, Vector4& result) {
-    result = Lerp(a, b, t);
-  }
+  static void Lerp(const Vector4& a, const Vector4& b, float t, Vector4& result) { result = Lerp(a, b, t); }
   static void Dot(const Vector4& a, const Vector4& b, float& result) { result = Dot(a, b); }
   static void Normalize(const Vector4& v, Vector4& result) { result = v.normalized(); }
   static Vector4 Project(const Vector4& a, const Vector4& b);
-  static Vector4 Hermite(const Vector4& value1, const Vector4& tangent1, const Vector4& value2,
-                         const Vector4& tangent2, float amount);
+  static Vector4 Hermite(const Vector4& value1, const Vector4& tangent1, const Vector4& value2, const Vector4& tangent2,
+                         float amount);
 
-  [[nodiscard]] bool Equals(const Vector4& o) const {
-    return x == o.x && y == o.y && z == o.z && w == o.w;
-  }
+  [[nodiscard]] bool Equals(const Vector4& o) const { return x == o.x && y == o.y && z == o.z && w == o.w; }
   [[nodiscard]] std::int32_t GetHashCode() const;
   // "({0:F1}, {1:F1}, {2:F1}, {3:F1})"; with a format, that format for each component.
   [[nodiscard]] std::string ToString() const;

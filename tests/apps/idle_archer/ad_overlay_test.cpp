@@ -26,9 +26,7 @@ class AdOverlayTest : public ::testing::Test {
       world_.Tick(0.5f);
     }
   }
-  static engine::ui::Button* CloseButton() {
-    return engine::Object::FindObjectOfType<engine::ui::Button>();
-  }
+  static engine::ui::Button* CloseButton() { return engine::Object::FindObjectOfType<engine::ui::Button>(); }
 
   engine::World world_;
   std::shared_ptr<platform::StandInAdProvider> sdk_;

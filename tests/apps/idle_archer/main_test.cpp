@@ -21,7 +21,8 @@ class IdleArcherMain : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / ("idle_archer_main_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+    dir_ = fs::temp_directory_path() /
+           ("idle_archer_main_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "data");
   }
@@ -55,7 +56,8 @@ TEST_F(IdleArcherMain, TheAccountPanelAtStartConnectsToTheConfiguredServer) {
     const std::string port = std::to_string(ntohs(address.sin_port));
     std::vector<std::string> more{"--frames", "120", "--panel", "account"};
     if (bySettingsFile) {
-      std::ofstream(fs::path(Data()) / "settings.json") << R"({"server_host": "127.0.0.1", "server_port": )" << port << "}";
+      std::ofstream(fs::path(Data()) / "settings.json")
+          << R"({"server_host": "127.0.0.1", "server_port": )" << port << "}";
     } else {
       more.insert(more.end(), {"--server", "127.0.0.1", "--port", port});
     }

@@ -46,8 +46,7 @@ TEST(Settings, IntegersBeyondTheIntRangeAreRefusedNotWrapped) {
   s.serverPort = 700;
   std::vector<std::string> problems;
   ASSERT_TRUE(ApplySettingsJson(
-      R"({"server_port": 4294967962, "fps": -4294967236, "ad_load_seconds": 18446744073709551615})", s,
-      problems));
+      R"({"server_port": 4294967962, "fps": -4294967236, "ad_load_seconds": 18446744073709551615})", s, problems));
   EXPECT_EQ(s.serverPort, 700);
   EXPECT_EQ(s.fps, 60);
   EXPECT_EQ(s.adLoadSeconds, 1);

@@ -20,7 +20,7 @@
 namespace idle_server::test {
 
 class AccountReplies {
-public:
+ public:
   static void NetRpcs(net::RpcTable<AccountReplies>& t) {
     NET_RPC(t, AccountReplies, RegisterCallback);
     NET_RPC(t, AccountReplies, LoginCallback);
@@ -40,7 +40,7 @@ public:
   std::optional<std::string> NextText() { return Next(texts_); }
   std::optional<net::Bytes> NextDownload() { return Next(downloads_); }
 
-private:
+ private:
   void Put(std::string text) {
     std::lock_guard lock(mutex_);
     texts_.push_back(std::move(text));
@@ -61,11 +61,12 @@ private:
 };
 
 class AccountClient {
-public:
+ public:
   enum class Transport { Udp, Tcp };
   explicit AccountClient(Transport transport = Transport::Udp)
-      : client_(transport == Transport::Tcp ? std::shared_ptr<net::NetClientBase>(std::make_shared<net::TcpClient>(false))
-                                            : std::make_shared<net::UdpClient>(false)) {
+      : client_(transport == Transport::Tcp
+                    ? std::shared_ptr<net::NetClientBase>(std::make_shared<net::TcpClient>(false))
+                    : std::make_shared<net::UdpClient>(false)) {
     client_->SetHeartTime(200);
     client_->SetConnectTimeout(2000);
     client_->SetCloseWaitTime(5);
@@ -116,7 +117,7 @@ public:
   net::NetClientBase& client() { return *client_; }
   AccountReplies& replies() { return *replies_; }
 
-private:
+ private:
   std::shared_ptr<net::NetClientBase> client_;
   std::shared_ptr<AccountReplies> replies_ = std::make_shared<AccountReplies>();
 };

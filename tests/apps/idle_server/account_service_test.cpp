@@ -12,7 +12,7 @@ using Bytes = std::vector<std::uint8_t>;
 const Bytes kGoodSave = {1, 2, 3};
 
 class AccountServiceTest : public testing::Test {
-protected:
+ protected:
   AccountServiceTest()
       : hasher_(PasswordCost::Minimum()),
         service_({.store = store_,

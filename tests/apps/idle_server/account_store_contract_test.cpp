@@ -22,7 +22,7 @@ AccountRecord Record(std::string account, std::string nick = "n", net::Bytes sav
 }
 
 class AccountStoreContract : public testing::TestWithParam<test::StoreBackend> {
-protected:
+ protected:
   void SetUp() override {
     backend_ = GetParam().make();
     if (!backend_) {
@@ -66,8 +66,8 @@ TEST_P(AccountStoreContract, DeleteRemovesOnlyThatAccount) {
 }
 
 TEST_P(AccountStoreContract, AccountNamesAreDataNeverSyntax) {
-  const std::vector<std::string> names = {"../../x", "'; DROP TABLE accounts; --", "a/b", "..",
-                                          "%41", "弓箭手", "\\\\", "x\"y"};
+  const std::vector<std::string> names = {"../../x", "'; DROP TABLE accounts; --", "a/b", "..", "%41", "弓箭手", "\\\\",
+                                          "x\"y"};
   for (const auto& name : names) EXPECT_TRUE(store().Create(Record(name, name))) << name;
   for (const auto& name : names) {
     const auto r = reopened().Load(name);

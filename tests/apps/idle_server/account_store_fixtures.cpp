@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class FileStoreUnderTest final : public StoreUnderTest {
-public:
+ public:
   FileStoreUnderTest() {
     root_ = idle_test::FreshTestDir("file_store");
     fs::create_directories(root_ / "data");
@@ -36,18 +36,17 @@ public:
     for (const auto& e : fs::directory_iterator(root_ / "data")) EXPECT_EQ(e.path().filename(), "Data");
   }
 
-private:
+ private:
   std::unique_ptr<FileAccountStore> Open() {
-    return std::make_unique<FileAccountStore>(root_ / "data", [](const std::string& text) {
-      ADD_FAILURE() << "load failure: " << text;
-    });
+    return std::make_unique<FileAccountStore>(
+        root_ / "data", [](const std::string& text) { ADD_FAILURE() << "load failure: " << text; });
   }
   fs::path root_;
   std::unique_ptr<FileAccountStore> store_, second_;
 };
 
 class PostgresStoreUnderTest final : public StoreUnderTest {
-public:
+ public:
   PostgresStoreUnderTest() : store_(std::make_unique<PostgresAccountStore>(database_.Url())) {}
   AccountStore& store() override { return *store_; }
   AccountStore& reopened() override {
@@ -55,7 +54,7 @@ public:
     return *second_;
   }
 
-private:
+ private:
   TestDatabase database_;  // first: the stores go before their schema
   std::unique_ptr<PostgresAccountStore> store_, second_;
 };

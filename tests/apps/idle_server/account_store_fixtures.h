@@ -12,7 +12,7 @@
 namespace idle_server::test {
 
 class StoreUnderTest {
-public:
+ public:
   virtual ~StoreUnderTest() = default;
   virtual AccountStore& store() = 0;
   // A second store on the same data, opened now.

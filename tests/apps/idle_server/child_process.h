@@ -17,9 +17,8 @@
 namespace idle_server::test {
 
 class ChildProcess {
-public:
-  ChildProcess(const std::vector<std::string>& argv, const std::string& stderrPath)
-      : stderrPath_(stderrPath) {
+ public:
+  ChildProcess(const std::vector<std::string>& argv, const std::string& stderrPath) : stderrPath_(stderrPath) {
     pid_ = ::fork();
     if (pid_ == 0) {
       FILE* err = std::fopen(stderrPath.c_str(), "w");
@@ -60,7 +59,7 @@ public:
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-private:
+ private:
   std::string stderrPath_;
   pid_t pid_ = -1;
   std::optional<int> status_;

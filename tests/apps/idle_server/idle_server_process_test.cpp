@@ -20,18 +20,27 @@ using namespace std::chrono_literals;
 using test::ChildProcess;
 
 class IdleServerProcess : public testing::Test {
-protected:
-  IdleServerProcess() {
-    dir_ = idle_test::FreshTestDir("idle_server_process");
-  }
+ protected:
+  IdleServerProcess() { dir_ = idle_test::FreshTestDir("idle_server_process"); }
   ~IdleServerProcess() override { fs::remove_all(dir_); }
 
   // The server's arguments (0: any free port).
   std::vector<std::string> Args(int udpPort, int clockPort, int tcpPort = 0) const {
-    return {IDLE_SERVER_BIN, "--data-dir", (dir_ / "data").string(), "--port", std::to_string(udpPort),
-            "--tcp-port", std::to_string(tcpPort), "--clock-port", std::to_string(clockPort),
-            "--bind", "127.0.0.1", "--assets", IDLE_TEST_ASSETS_DIR,
-            "--settings", (dir_ / "settings.json").string()};
+    return {IDLE_SERVER_BIN,
+            "--data-dir",
+            (dir_ / "data").string(),
+            "--port",
+            std::to_string(udpPort),
+            "--tcp-port",
+            std::to_string(tcpPort),
+            "--clock-port",
+            std::to_string(clockPort),
+            "--bind",
+            "127.0.0.1",
+            "--assets",
+            IDLE_TEST_ASSETS_DIR,
+            "--settings",
+            (dir_ / "settings.json").string()};
   }
   void WriteMinimumCostSettings() const {
     std::ofstream(dir_ / "settings.json") << R"({"password_ops_limit": 1, "password_mem_limit": 8192})";
@@ -117,7 +126,7 @@ TEST_F(IdleServerProcess, SigtermStopsItCleanlyWithTheAccountsKept) {
 
 // Two servers on different ports sharing one database: what one stores the other serves.
 class IdleServerOnPostgres : public IdleServerProcess {
-protected:
+ protected:
   std::vector<std::string> OnDatabase(const std::string& url, const char* name) const {
     std::vector<std::string> args = OnFreePorts(dir_ / (std::string(name) + ".ready"));
     args.insert(args.end(), {"--store", "postgres", "--db", url});

@@ -11,7 +11,7 @@
 namespace idle_server::test {
 
 class MemoryAccountStore final : public AccountStore {
-public:
+ public:
   std::optional<AccountRecord> Load(const std::string& account) override {
     std::lock_guard lock(mutex_);
     Check();
@@ -37,7 +37,7 @@ public:
 
   std::atomic<bool> down{false};
 
-private:
+ private:
   void Check() const {
     if (down) throw StoreUnavailable("store down");
   }

@@ -44,8 +44,9 @@ TEST(PostgresAccountStore, SchemaIsMigratedOnceAndANewerOneIsRefused) {
   TestDatabase db;
   { PostgresAccountStore first(db.Url()); }
   { PostgresAccountStore second(db.Url()); }
-  EXPECT_TRUE(db.Execute("DO $$ BEGIN IF (SELECT count(*) FROM idle_schema_version) <> 1 "
-                         "THEN RAISE EXCEPTION 'migrated twice'; END IF; END $$"));
+  EXPECT_TRUE(
+      db.Execute("DO $$ BEGIN IF (SELECT count(*) FROM idle_schema_version) <> 1 "
+                 "THEN RAISE EXCEPTION 'migrated twice'; END IF; END $$"));
   ASSERT_TRUE(db.Execute("INSERT INTO idle_schema_version VALUES (99)"));
   try {
     PostgresAccountStore newer(db.Url());
@@ -56,8 +57,7 @@ TEST(PostgresAccountStore, SchemaIsMigratedOnceAndANewerOneIsRefused) {
 }
 
 TEST(PostgresAccountStore, AnUnreachableDatabaseIsReportedNotAwaited) {
-  EXPECT_THROW(PostgresAccountStore("postgresql://nobody@/none?host=/nonexistent-dir&port=1"),
-               StoreUnavailable);
+  EXPECT_THROW(PostgresAccountStore("postgresql://nobody@/none?host=/nonexistent-dir&port=1"), StoreUnavailable);
 }
 
 TEST(PostgresAccountStore, ARestartedDatabaseIsBusyWhileDownThenReconnectsByItself) {

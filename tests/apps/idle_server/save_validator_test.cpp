@@ -11,7 +11,7 @@ namespace {
 
 // The validator's scratch folder, removed with the test's directory.
 class SaveValidatorTest : public testing::Test {
-protected:
+ protected:
   ~SaveValidatorTest() override { std::filesystem::remove_all(dir_); }
   std::string Scratch() const { return (dir_ / "scratch").string(); }
   std::filesystem::path dir_ = idle_test::FreshTestDir("save_validator");
@@ -25,9 +25,11 @@ TEST_F(SaveValidatorTest, AcceptsAGameSaveAndRefusesEverythingElse) {
 
   std::vector<std::uint8_t> longer = save;
   longer.push_back(0);
-  const std::vector<std::vector<std::uint8_t>> refused = {
-      {}, {1, 2, 3}, std::vector<std::uint8_t>(save.begin(), save.end() - 1), longer,
-      std::vector<std::uint8_t>(save.size(), 0xFF)};
+  const std::vector<std::vector<std::uint8_t>> refused = {{},
+                                                          {1, 2, 3},
+                                                          std::vector<std::uint8_t>(save.begin(), save.end() - 1),
+                                                          longer,
+                                                          std::vector<std::uint8_t>(save.size(), 0xFF)};
   for (const auto& bytes : refused) EXPECT_FALSE(validator.IsValid(bytes)) << bytes.size();
 }
 

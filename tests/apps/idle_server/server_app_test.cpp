@@ -34,7 +34,7 @@ std::string AllBytesUnder(const fs::path& dir) {
 }
 
 class ServerAppTest : public testing::Test {
-protected:
+ protected:
   ServerAppTest() {
     root_ = idle_test::FreshTestDir("server_app");
     dir_ = root_ / "data";  // the server makes it
@@ -58,8 +58,7 @@ protected:
   }
   // A new game's save, as the game writes it (made once per test: it holds its time stamp).
   const net::Bytes& GoodSave() {
-    if (goodSave_.empty())
-      goodSave_ = SaveValidator(IDLE_TEST_ASSETS_DIR, (root_ / "scratch").string()).NewGameSave();
+    if (goodSave_.empty()) goodSave_ = SaveValidator(IDLE_TEST_ASSETS_DIR, (root_ / "scratch").string()).NewGameSave();
     return goodSave_;
   }
 

@@ -37,8 +37,9 @@ bool PgCtl(const std::string& action) {
 
 std::optional<std::string> TestDatabase::Missing() {
   if (BaseUrl()) return std::nullopt;
-  return std::string("no PostgreSQL server for this test: IDLE_TEST_PG_URL is not set "
-                     "(scripts/test starts one through scripts/with_postgres)");
+  return std::string(
+      "no PostgreSQL server for this test: IDLE_TEST_PG_URL is not set "
+      "(scripts/test starts one through scripts/with_postgres)");
 }
 
 bool TestDatabase::Required() {
@@ -55,7 +56,9 @@ TestDatabase::TestDatabase() {
   url_ = base + (base.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema_;
 }
 
-TestDatabase::~TestDatabase() { (void)Run(BaseUrl() ? BaseUrl() : "", "DROP SCHEMA IF EXISTS " + schema_ + " CASCADE"); }
+TestDatabase::~TestDatabase() {
+  (void)Run(BaseUrl() ? BaseUrl() : "", "DROP SCHEMA IF EXISTS " + schema_ + " CASCADE");
+}
 
 bool TestDatabase::Execute(const std::string& sql) const { return Run(url_, sql); }
 

@@ -9,7 +9,7 @@
 namespace idle_server::test {
 
 class TestDatabase {
-public:
+ public:
   // Why the database tests cannot run here; nullopt when they can.
   [[nodiscard]] static std::optional<std::string> Missing();
   // True when a missing database is a failure (CI=true) rather than a skip.
@@ -28,7 +28,7 @@ public:
   static bool StopServer();
   static bool StartServer();
 
-private:
+ private:
   std::string schema_;
   std::string url_;
 };
@@ -36,10 +36,10 @@ private:
 }  // namespace idle_server::test
 
 // In a test body: skips (or, under CI, fails) when no database is there.
-#define IDLE_REQUIRE_DATABASE()                                                      \
-  do {                                                                               \
-    if (const auto missing = ::idle_server::test::TestDatabase::Missing()) {         \
-      if (::idle_server::test::TestDatabase::Required()) FAIL() << *missing;         \
-      GTEST_SKIP() << *missing;                                                      \
-    }                                                                                \
+#define IDLE_REQUIRE_DATABASE()                                              \
+  do {                                                                       \
+    if (const auto missing = ::idle_server::test::TestDatabase::Missing()) { \
+      if (::idle_server::test::TestDatabase::Required()) FAIL() << *missing; \
+      GTEST_SKIP() << *missing;                                              \
+    }                                                                        \
   } while (false)

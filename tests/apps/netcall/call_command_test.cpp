@@ -37,7 +37,8 @@ TEST(NetcallCall, PrintsTheReplyAndExitsZero) {
   ReplyWith(peer, {"LoginCallBack"});
   std::ostringstream out, err;
   EXPECT_EQ(RunCall(Options(peer.Port()), out, err), 0) << err.str();
-  EXPECT_EQ(out.str(), Decode(Format::NetConvert, ToHex(net::NetConvert::Serialize("LoginCallBack", {net::Value(true)}))) + "\n");
+  EXPECT_EQ(out.str(),
+            Decode(Format::NetConvert, ToHex(net::NetConvert::Serialize("LoginCallBack", {net::Value(true)}))) + "\n");
   // The peer saw the announcement (an empty raw frame), the call, and one QuitGame.
   ASSERT_TRUE(net::test::WaitUntil([&] { return peer.CountOf(net::NetCmd::QuitGame) == 1; }));
   ASSERT_EQ(peer.FramesOf(net::NetCmd::OtherCmd).size(), 1u);
@@ -89,8 +90,7 @@ TEST(NetcallCall, TcpCallReachesTheStreamPeer) {
 
 TEST(NetcallCall, BadAddressOrArgumentsExitOneWithAMessage) {
   for (const auto& [address, arg] : std::vector<std::pair<std::string, std::string>>{
-           {"127.0.0.1", "System.Int32=1"}, {"127.0.0.1:70000", "System.Int32=1"},
-           {"127.0.0.1:666", "Nope=1"}}) {
+           {"127.0.0.1", "System.Int32=1"}, {"127.0.0.1:70000", "System.Int32=1"}, {"127.0.0.1:666", "Nope=1"}}) {
     CallOptions o = Options(1);
     o.address = address;
     o.args = {arg};

@@ -9,8 +9,7 @@ namespace netcall {
 namespace {
 
 TEST(Netcall, EncodesLoadData) {
-  EXPECT_EQ(Encode(Format::NetConvert, "LoadData", {}),
-            "0a1b0a0a0a084c6f616444617461120d53797374656d2e537472696e67");
+  EXPECT_EQ(Encode(Format::NetConvert, "LoadData", {}), "0a1b0a0a0a084c6f616444617461120d53797374656d2e537472696e67");
 }
 
 TEST(Netcall, EncodeAndDecodeAgree) {
@@ -27,14 +26,12 @@ TEST(Netcall, EncodeAndDecodeAgree) {
   };
   const std::string decoded = Decode(Format::NetConvert, Encode(Format::NetConvert, "Call", args));
   EXPECT_NE(decoded.find(R"("name":"Call")"), std::string::npos) << decoded;
-  for (const char* part : {R"({"type":"System.Int32","value":-5})",
-                           R"({"type":"System.Boolean","value":true})",
-                           R"({"type":"System.String","value":"普通箭矢"})",
-                           R"({"type":"System.Byte[]","value":"AQID"})",
-                           R"({"type":"System.Single","value":1.5})",
-                           R"({"type":"System.Char","value":"x"})",
-                           R"({"type":"Net.Vector3","value":{"x":1.0,"y":2.0,"z":3.0}})",
-                           R"("value":["a","b"])", R"("frame":9)", R"("name":"n")"})
+  for (const char* part :
+       {R"({"type":"System.Int32","value":-5})", R"({"type":"System.Boolean","value":true})",
+        R"({"type":"System.String","value":"普通箭矢"})", R"({"type":"System.Byte[]","value":"AQID"})",
+        R"({"type":"System.Single","value":1.5})", R"({"type":"System.Char","value":"x"})",
+        R"({"type":"Net.Vector3","value":{"x":1.0,"y":2.0,"z":3.0}})", R"("value":["a","b"])", R"("frame":9)",
+        R"("name":"n")"})
     EXPECT_NE(decoded.find(part), std::string::npos) << part << " in " << decoded;
 }
 
@@ -63,12 +60,18 @@ TEST(Netcall, BinaryFormatCarriesEngineValues) {
 
 TEST(Netcall, RefusesBadInput) {
   const std::vector<std::vector<std::string>> badArgs = {
-      {"System.Int32"}, {"=5"}, {"No.Such=1"}, {"System.Int32=abc"}, {"System.Int32=1.5"},
-      {"System.Byte=256"}, {"System.Boolean=yes"}, {"System.Byte[]=hex:123"},
-      {R"(Net.Vector3={"x":"a"})"}, {"System.Char=ab"},
+      {"System.Int32"},
+      {"=5"},
+      {"No.Such=1"},
+      {"System.Int32=abc"},
+      {"System.Int32=1.5"},
+      {"System.Byte=256"},
+      {"System.Boolean=yes"},
+      {"System.Byte[]=hex:123"},
+      {R"(Net.Vector3={"x":"a"})"},
+      {"System.Char=ab"},
   };
-  for (const auto& args : badArgs)
-    EXPECT_THROW((void)Encode(Format::NetConvert, "f", args), NetcallError) << args[0];
+  for (const auto& args : badArgs) EXPECT_THROW((void)Encode(Format::NetConvert, "f", args), NetcallError) << args[0];
   for (const char* hex : {"", "0", "zz", "0a05", "0a020800"})
     EXPECT_THROW((void)Decode(Format::NetConvert, hex), NetcallError) << hex;
   EXPECT_THROW((void)ParseFormat("xml"), NetcallError);
@@ -78,9 +81,8 @@ TEST(Netcall, SpeaksTheBinaryAndTextFormats) {
   EXPECT_EQ(ParseFormat("binary"), Format::Binary);
   EXPECT_EQ(ParseFormat("text"), Format::Text);
   const std::vector<std::string> args = {"System.Int32=5", "System.String=abc"};
-  const std::string expected =
-      R"({"name":"Login","args":[{"type":"System.Int32","value":5},)"
-      R"({"type":"System.String","value":"abc"}]})";
+  const std::string expected = R"({"name":"Login","args":[{"type":"System.Int32","value":5},)"
+                               R"({"type":"System.String","value":"abc"}]})";
   EXPECT_EQ(Decode(Format::Binary, Encode(Format::Binary, "Login", args)), expected);
   const std::string text = Encode(Format::Text, "Login", args);
   EXPECT_EQ(text.substr(0, 6), "Login\n");
@@ -88,8 +90,9 @@ TEST(Netcall, SpeaksTheBinaryAndTextFormats) {
   EXPECT_THROW((void)Encode(Format::Binary, "f", {"null"}), NetcallError);
   EXPECT_THROW((void)Encode(Format::Text, "f", {"null"}), NetcallError);
   EXPECT_THROW((void)Decode(Format::Binary, "0a00"), NetcallError);
-  EXPECT_THROW((void)Decode(Format::Text, "F\n---------------------------------\n基本类型\n---------------------------------\n"),
-               NetcallError);
+  EXPECT_THROW(
+      (void)Decode(Format::Text, "F\n---------------------------------\n基本类型\n---------------------------------\n"),
+      NetcallError);
 }
 
 TEST(Netcall, FramesAndResolves) {
@@ -98,11 +101,9 @@ TEST(Netcall, FramesAndResolves) {
   EXPECT_EQ(frame.size(), 20u);
   EXPECT_EQ(frame.substr(0, 10), "1203000000");
   const std::string resolved = Resolve(frame);
-  EXPECT_NE(resolved.find(R"("command":18,"length":3,"payload":"0a0b0c")"), std::string::npos)
-      << resolved;
+  EXPECT_NE(resolved.find(R"("command":18,"length":3,"payload":"0a0b0c")"), std::string::npos) << resolved;
   EXPECT_NE(resolved.find(R"("checkValid":true)"), std::string::npos);
-  for (const char* bad : {"", "01", "0101000000", "01010000000000", "010100000000000000",
-                          "01ffffffff0000"})
+  for (const char* bad : {"", "01", "0101000000", "01010000000000", "010100000000000000", "01ffffffff0000"})
     EXPECT_THROW((void)Resolve(bad), NetcallError) << bad;
   EXPECT_THROW((void)Frame("256", "", 0), NetcallError);
   EXPECT_THROW((void)Frame("-1", "", 0), NetcallError);

@@ -32,7 +32,7 @@ TEST(Animator, FiresTheReleaseEventOncePerLoopAtSpeedOne) {
   World world;
   Animator& anim = MakeBow(world, 1.0f);
   auto& bow = *anim.GetComponent<Bow>();
-  for (int i = 0; i < 24; ++i) world.Tick(0.125f);  // 3 seconds
+  for (int i = 0; i < 24; ++i) world.Tick(0.125f);                // 3 seconds
   EXPECT_EQ(bow.frames, (std::vector<std::int64_t>{5, 13, 21}));  // frames covering 0.5, 1.5, 2.5
   EXPECT_EQ(bow.events, (std::vector<std::string>{"release", "release", "release"}));
 }

@@ -52,7 +52,7 @@ TEST(GameObject, InstantiateCopiesChildrenComponentsAndPlacement) {
   EXPECT_NE(ch, &h);
   EXPECT_FLOAT_EQ(ch->hp, 42.0f);
   EXPECT_EQ(ch->awakes, h.awakes + 1);  // fields are copied, then the copy has its own Awake
-  EXPECT_EQ(ch->childrenAtAwake, 1);  // woken once the whole copy exists
+  EXPECT_EQ(ch->childrenAtAwake, 1);    // woken once the whole copy exists
   // References inside the copied subtree keep naming the originals.
   EXPECT_EQ(ch->link.get(), &bar);
 

@@ -36,9 +36,7 @@ class Recorder : public Behaviour<Recorder> {
   bool logUpdates = false;
 
  private:
-  void Note(const char* what) {
-    journal_->push_back(label_ + ":" + what + "@" + std::to_string(Time::frameCount()));
-  }
+  void Note(const char* what) { journal_->push_back(label_ + ":" + what + "@" + std::to_string(Time::frameCount())); }
   std::shared_ptr<Journal> journal_;
   std::string label_;
 };

@@ -55,9 +55,7 @@ TEST(SceneManager, LoadHappensAtTheEndOfTheFrameAndDestroysTheOldScene) {
 TEST(SceneManager, LoadAskedBetweenFramesRunsAtTheStartOfTheNextFrame) {
   World world;
   auto journal = std::make_shared<Journal>();
-  SceneManager::RegisterScene("Game", [journal](Scene&) {
-    GameObject::Create("m").AddComponent<Recorder>(journal);
-  });
+  SceneManager::RegisterScene("Game", [journal](Scene&) { GameObject::Create("m").AddComponent<Recorder>(journal); });
   EXPECT_TRUE(SceneManager::LoadScene("Game"));
   EXPECT_EQ(SceneManager::PendingScene(), "Game");
   world.Tick(0.02f);

@@ -138,12 +138,30 @@ TEST(Transform, CachedWorldPlacementFollowsEveryChangeUpTheChain) {
   leaf.transform().SetLocalPosition({0, 0, 1});
   Transform& t = leaf.transform();
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-      {"root moves", [&] { root.transform().SetPosition({4, 0, 0}); }},
-      {"root turns", [&] { root.transform().Rotate({0, 30, 0}); }},
-      {"root scales", [&] { root.transform().SetLocalScale({2, 2, 2}); }},
-      {"mid moves", [&] { mid.transform().SetLocalPosition({0, 1, 0}); }},
-      {"mid turns", [&] { mid.transform().SetRotation(Quaternion::Euler({0, 90, 0})); }},
-      {"leaf moves", [&] { t.Translate({1, 0, 0}); }},
+      {"root moves",
+       [&] {
+         root.transform().SetPosition({4, 0, 0});
+       }},
+      {"root turns",
+       [&] {
+         root.transform().Rotate({0, 30, 0});
+       }},
+      {"root scales",
+       [&] {
+         root.transform().SetLocalScale({2, 2, 2});
+       }},
+      {"mid moves",
+       [&] {
+         mid.transform().SetLocalPosition({0, 1, 0});
+       }},
+      {"mid turns",
+       [&] {
+         mid.transform().SetRotation(Quaternion::Euler({0, 90, 0}));
+       }},
+      {"leaf moves",
+       [&] {
+         t.Translate({1, 0, 0});
+       }},
       {"mid changes parent", [&] { mid.transform().SetParent(&other.transform()); }},
       {"mid changes parent, local kept", [&] { mid.transform().SetParent(&root.transform(), false); }},
   };

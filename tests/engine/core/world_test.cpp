@@ -199,22 +199,19 @@ TEST_P(WorldFixedSteps, CountsPhysicsStepsFromAccumulatedFrameTime) {
   EXPECT_EQ(steps, GetParam().stepsPerFrame);
 }
 
-void PrintTo(const StepCase& c, std::ostream* os) {
-  *os << c.frames.size() << " frames";
-}
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.frames.size() << " frames"; }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, WorldFixedSteps,
-    ::testing::Values(
-        // 1/60 s frames: six frames hold 0.1 s, five steps.
-        StepCase{{kFrame, kFrame, kFrame, kFrame, kFrame, kFrame, kFrame}, {0, 1, 1, 1, 1, 1, 0}},
-        // Exactly one step per 0.02 s frame, none lost to rounding.
-        StepCase{{0.02f, 0.02f, 0.02f, 0.02f, 0.02f}, {1, 1, 1, 1, 1}},
-        // A long frame runs several steps; the remainder carries.
-        StepCase{{0.05f, 0.01f}, {2, 1}},
-        // A huge frame is capped and the extra steps are dropped.
-        StepCase{{2.0f, 0.02f}, {World::kMaxFixedStepsPerFrame, 1}},
-        StepCase{{0.0f, 0.019f, 0.001f}, {0, 0, 1}}));
+INSTANTIATE_TEST_SUITE_P(Runs, WorldFixedSteps,
+                         ::testing::Values(
+                             // 1/60 s frames: six frames hold 0.1 s, five steps.
+                             StepCase{{kFrame, kFrame, kFrame, kFrame, kFrame, kFrame, kFrame}, {0, 1, 1, 1, 1, 1, 0}},
+                             // Exactly one step per 0.02 s frame, none lost to rounding.
+                             StepCase{{0.02f, 0.02f, 0.02f, 0.02f, 0.02f}, {1, 1, 1, 1, 1}},
+                             // A long frame runs several steps; the remainder carries.
+                             StepCase{{0.05f, 0.01f}, {2, 1}},
+                             // A huge frame is capped and the extra steps are dropped.
+                             StepCase{{2.0f, 0.02f}, {World::kMaxFixedStepsPerFrame, 1}},
+                             StepCase{{0.0f, 0.019f, 0.001f}, {0, 0, 1}}));
 
 TEST(World, TimeScaleScalesGameTimeAndPhysicsSteps) {
   World world;

@@ -26,7 +26,7 @@ BoxCollider& Box(Vector3 at, Vector3 size, Vector3 euler = {}) {
 TEST(Collider, SpheresOverlapUpToTouching) {
   World world;
   auto& a = Sphere({0, 0, 0}, 1);
-  EXPECT_TRUE(Overlaps(a, Sphere({2, 0, 0}, 1)));      // touching
+  EXPECT_TRUE(Overlaps(a, Sphere({2, 0, 0}, 1)));  // touching
   EXPECT_FALSE(Overlaps(a, Sphere({2.01f, 0, 0}, 1)));
   EXPECT_TRUE(Overlaps(a, Sphere({0.5f, 0.5f, 0}, 0.1f)));
 }

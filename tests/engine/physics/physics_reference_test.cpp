@@ -199,7 +199,8 @@ void RunScene(std::uint32_t seed) {
       if (b.switches && unit(rng) < 0.1f) {
         const bool on = !b.go->activeSelf();
         b.go->SetActive(on);
-        if (on) reference.Added(*b.collider); else reference.Removed(*b.collider);
+        if (on) reference.Added(*b.collider);
+        else reference.Removed(*b.collider);
       }
       if (unit(rng) < 0.01f) b.collider->isTrigger = !b.collider->isTrigger;
       if (auto* s = dynamic_cast<SphereCollider*>(b.collider); s && unit(rng) < 0.01f) s->radius = 0.2f + unit(rng);

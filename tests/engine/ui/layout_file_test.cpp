@@ -72,7 +72,8 @@ TEST(UiLayoutFile, FaultsNameTheNodeAndBuildNothing) {
     const char* fault;
   };
   const Case cases[] = {
-      {R"({"name": "a", "children": [{"name": "b", "text": {"size": "big"}}]})", "node a/b: \"size\" must be a whole number"},
+      {R"({"name": "a", "children": [{"name": "b", "text": {"size": "big"}}]})",
+       "node a/b: \"size\" must be a whole number"},
       {R"({"name": "a", "colour": "#fff"})", "node a: unknown key \"colour\""},
       {R"({"name": "a", "image": {"color": "red"}})", "\"color\" must be \"#RRGGBB\""},
       {R"({"name": "a", "children": [{"text": {}}]})", "\"name\" is missing"},

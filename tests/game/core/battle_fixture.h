@@ -31,8 +31,7 @@ class BattleTest : public ::testing::Test {
     engine::Resources::SetAssetsRoot(IDLE_TEST_ASSETS_DIR);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir_ = std::filesystem::temp_directory_path() /
-           ("battle_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-            std::to_string(::getpid()));
+           ("battle_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     engine::Resources::SetPersistentDataPath(dir_.string() + "/");

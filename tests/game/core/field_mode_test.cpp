@@ -143,7 +143,8 @@ TEST_F(FieldModeTest, FieldShotTiltsEachProjectileAndFansByTheEntryAngle) {
   ASSERT_EQ(balls.size(), 3u);
   const float fans[] = {10.0f, 0.0f, -10.0f};
   for (int i = 0; i < 3; ++i)
-    EXPECT_TRUE(engine::ApproxEqual(balls[i]->transform().rotation(), engine::Quaternion::Euler(fans[i], -10.0f, 35.0f)));
+    EXPECT_TRUE(
+        engine::ApproxEqual(balls[i]->transform().rotation(), engine::Quaternion::Euler(fans[i], -10.0f, 35.0f)));
 }
 
 TEST_F(FieldModeTest, PeriodicShotWaitsForEachEntrysCoolDown) {

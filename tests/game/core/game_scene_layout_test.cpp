@@ -37,7 +37,8 @@ TEST(GameSceneLayout, ShippedLayoutParses) {
   EXPECT_EQ(layout.monsters[0].name, "史莱姆");
   EXPECT_EQ(layout.monsters[3].shape, engine::ui::Shape::Diamond);
   ASSERT_EQ(layout.arrows.size(), 7u);
-  for (std::size_t k = 0; k < layout.arrows.size(); ++k) EXPECT_EQ(layout.arrows[k].index, static_cast<std::int32_t>(k));
+  for (std::size_t k = 0; k < layout.arrows.size(); ++k)
+    EXPECT_EQ(layout.arrows[k].index, static_cast<std::int32_t>(k));
   EXPECT_EQ(layout.path.edges, 20);
   EXPECT_EQ(layout.walls.count, 24);
   EXPECT_EQ(layout.challengePoints.size(), 10u);
@@ -65,7 +66,10 @@ TEST(GameSceneLayout, EachContentErrorNamesTheFileAndTheField) {
       {[](json& d) { d["pet_projectile"]["name"] = "pet"; }, "pet_projectile.name must contain \"petbullet\""},
       {[](json& d) { d["walls"]["count"] = 2; }, "walls.count must be at least 3"},
       {[](json& d) { d["challenge_points"].erase(9); }, "challenge_points must list at least ten points"},
-      {[](json& d) { d["bow"]["position"] = json::array({0, 0}); }, "bow.position is not [x, y, z]"},
+      {[](json& d) {
+         d["bow"]["position"] = json::array({0, 0});
+       },
+       "bow.position is not [x, y, z]"},
       {[](json& d) { d["pet"]["size"] = json::array({1}); }, "pet.size is not [w, h]"},
       {[](json& d) { d.erase("camera"); }, "layout.camera is missing"},
   };

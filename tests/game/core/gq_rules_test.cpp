@@ -7,14 +7,14 @@ namespace {
 
 TEST(GqRules, MonsterGoldIsTheStageToThePower135Truncated) {
   EXPECT_EQ(GqRules::MonsterMoney(1), 1);
-  EXPECT_EQ(GqRules::MonsterMoney(2), 2);  // 2.549
-  EXPECT_EQ(GqRules::MonsterMoney(10), 22);  // 22.387
+  EXPECT_EQ(GqRules::MonsterMoney(2), 2);      // 2.549
+  EXPECT_EQ(GqRules::MonsterMoney(10), 22);    // 22.387
   EXPECT_EQ(GqRules::MonsterMoney(100), 501);  // 501.187
 }
 
 TEST(GqRules, WaveFactorsByStage) {
-  const std::pair<int, float> cases[] = {{1, 0.6f},   {10, 0.6f}, {11, 0.7f},  {20, 0.7f}, {21, 0.85f},
-                                         {30, 0.85f}, {31, 0.9f}, {40, 0.9f},  {41, 1.0f}, {4000, 1.0f}};
+  const std::pair<int, float> cases[] = {{1, 0.6f},   {10, 0.6f}, {11, 0.7f}, {20, 0.7f}, {21, 0.85f},
+                                         {30, 0.85f}, {31, 0.9f}, {40, 0.9f}, {41, 1.0f}, {4000, 1.0f}};
   for (const auto& [stage, factor] : cases) EXPECT_EQ(GqRules::ChallengeHpFactor(stage), factor) << stage;
 }
 

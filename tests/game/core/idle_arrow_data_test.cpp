@@ -29,8 +29,8 @@ TEST_F(IdleArrowDataTest, SlotOpensEveryTwentyLevels) {
     int index;
     bool open;
   } cases[] = {
-      {true, 1, 0, true},     {true, 1, 1, false},   {true, 19, 1, false}, {true, 20, 1, true},
-      {true, 179, 9, false},  {true, 180, 9, true},  {true, 999, 9, true}, {false, 999, 0, false},
+      {true, 1, 0, true},     {true, 1, 1, false},    {true, 19, 1, false}, {true, 20, 1, true},
+      {true, 179, 9, false},  {true, 180, 9, true},   {true, 999, 9, true}, {false, 999, 0, false},
       {true, 999, 10, false}, {true, 999, -1, false},
   };
   for (const auto& c : cases) {
@@ -90,8 +90,8 @@ TEST_F(IdleArrowDataTest, LatestFinalDamageSlotWins) {
 TEST_F(IdleArrowDataTest, NormalHitAddsSlotsStrengtheningAndFinalDamage) {
   IdleArrowData a = Arrow(ArrowType::普通箭矢, 1, insType::Atk, 10);  // slot 0: +10 % attack
   a.m_bjL = 20;
-  a.m_qhLv = 3;  // the hit uses 3 * 3 = 9, not 3^2.2
-  Script({20});  // not below the crit rate 20
+  a.m_qhLv = 3;                                            // the hit uses 3 * 3 = 9, not 3^2.2
+  Script({20});                                            // not below the crit rate 20
   EXPECT_DOUBLE_EQ(a.GetDamage(100), 119.00000014901161);  // 0.1f x 100 + (100 + 9)
 
   a.m_buff[0] = Slots(insType::FinAtk, 10)[0];

@@ -155,8 +155,7 @@ struct BonusCase {
 };
 
 TEST_F(EmitterTest, AlchemyAndDiamondArrowsRollTwoPercentBonuses) {
-  const BonusCase cases[] = {{4, 98, 1000.0, 0}, {4, 99, 1000.0, 0}, {4, 97, 0.0, 0},
-                             {5, 98, 0.0, 1},    {5, 97, 0.0, 0}};
+  const BonusCase cases[] = {{4, 98, 1000.0, 0}, {4, 99, 1000.0, 0}, {4, 97, 0.0, 0}, {5, 98, 0.0, 1}, {5, 97, 0.0, 0}};
   for (const auto& c : cases) {
     game::testing::WalletState(wallet()).m_money = 0.0;
     game::testing::WalletState(wallet()).m_diamod = 0;

@@ -18,8 +18,8 @@ TEST_F(IdleConditionManagerTest, StageMilestonesUnlockArrows) {
     std::int32_t stage;
     std::vector<std::int32_t> unlocked;
   } cases[] = {
-      {9, {0}},   {10, {0, 1}}, {11, {0}},  {20, {0, 2}}, {50, {0, 3}},
-      {80, {0, 4}}, {100, {0}}, {120, {0, 6}}, {4000, {0}},
+      {9, {0}},     {10, {0, 1}}, {11, {0}},     {20, {0, 2}}, {50, {0, 3}},
+      {80, {0, 4}}, {100, {0}},   {120, {0, 6}}, {4000, {0}},
   };
   for (const auto& c : cases) {
     for (int i = 1; i < 7; ++i) manager().m_arrowData[i].IsUnlock = false;
@@ -35,11 +35,11 @@ TEST_F(IdleConditionManagerTest, ShopDeliversKeysAndArrows) {
     std::int32_t arrow;  // -1: none
     IdleResType key;
   } cases[] = {
-      {ShopType::Key1, -1, IdleResType::Key1},   {ShopType::Key2, -1, IdleResType::Key2},
-      {ShopType::Key3, -1, IdleResType::Key3},   {ShopType::箭矢2, 1, IdleResType::None},
-      {ShopType::箭矢3, 2, IdleResType::None},   {ShopType::箭矢4, 3, IdleResType::None},
-      {ShopType::箭矢5, 4, IdleResType::None},   {ShopType::箭矢6, 5, IdleResType::None},
-      {ShopType::箭矢7, 6, IdleResType::None},   {ShopType::NONE, -1, IdleResType::None},
+      {ShopType::Key1, -1, IdleResType::Key1}, {ShopType::Key2, -1, IdleResType::Key2},
+      {ShopType::Key3, -1, IdleResType::Key3}, {ShopType::箭矢2, 1, IdleResType::None},
+      {ShopType::箭矢3, 2, IdleResType::None}, {ShopType::箭矢4, 3, IdleResType::None},
+      {ShopType::箭矢5, 4, IdleResType::None}, {ShopType::箭矢6, 5, IdleResType::None},
+      {ShopType::箭矢7, 6, IdleResType::None}, {ShopType::NONE, -1, IdleResType::None},
   };
   for (const auto& c : cases) {
     for (int i = 1; i < 7; ++i) manager().m_arrowData[i].IsUnlock = false;

@@ -44,7 +44,9 @@ class IdleGqManagerTest : public FieldTest {
     auto living = Living();
     for (std::size_t i = 0; i < n && i < living.size(); ++i) {
       const float hp = living[i]->GetCurHp();
-      BattlePetLink::Get().battlePetDamage = [hp] { return std::optional<std::int32_t>(static_cast<std::int32_t>(hp) + 1); };
+      BattlePetLink::Get().battlePetDamage = [hp] {
+        return std::optional<std::int32_t>(static_cast<std::int32_t>(hp) + 1);
+      };
       living[i]->ReceiveHp(0, true);
     }
     BattlePetLink::Reset();

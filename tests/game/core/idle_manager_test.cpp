@@ -187,7 +187,9 @@ TEST_F(IdleManagerTest, UpSkillFrom998ChargesTheTablePrice) {
   ASSERT_GT(price.m_num, 0) << "the arrow cost table lacks level 998";
   const auto type = static_cast<IdleResType>(price.m_type);
   game::testing::WalletState(wallet()).m_money = 1e18;
-  for (auto* f : {&game::testing::WalletState(wallet()).m_diamod, &game::testing::WalletState(wallet()).m_killNum, &game::testing::WalletState(wallet()).m_kaHun}) *f = 2000000000;
+  for (auto* f : {&game::testing::WalletState(wallet()).m_diamod, &game::testing::WalletState(wallet()).m_killNum,
+                  &game::testing::WalletState(wallet()).m_kaHun})
+    *f = 2000000000;
   const double held = wallet().GetCostNum(type);
   const auto openBefore = a.GetUnlockBuff().size() + 0;
   EXPECT_TRUE(manager().IsCanLvUp(0));

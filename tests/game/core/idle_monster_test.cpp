@@ -219,8 +219,8 @@ struct PetRollCase {
 };
 
 TEST_F(IdleMonsterTest, RareRollHatchesAPetUnlessTheRosterIsFull) {
-  const PetRollCase cases[] = {{0, 4984, true},  {40, 4999, true}, {0, 4983, false},
-                               {41, 4999, false}, {41, 4984, false}};
+  const PetRollCase cases[] = {
+      {0, 4984, true}, {40, 4999, true}, {0, 4983, false}, {41, 4999, false}, {41, 4984, false}};
   for (const auto& c : cases) {
     PrepareArrow0();
     int created = 0;

@@ -24,7 +24,8 @@ class IdleResManagerTest : public BattleTest {
   // weapon levels, then its version and the gold.
   [[nodiscard]] std::int32_t SavedDiamonds() const {
     const auto bytes = SavedBytes();
-    const std::size_t at = SaveFile::kHeaderAndArrowsSize + 4 * IdleWeaponManager::GetInstance().GetAllWeaponData().size() + 12;
+    const std::size_t at =
+        SaveFile::kHeaderAndArrowsSize + 4 * IdleWeaponManager::GetInstance().GetAllWeaponData().size() + 12;
     SaveReader r(bytes.data() + at, bytes.size() - at);
     std::int32_t v = -1;
     EXPECT_TRUE(r.ReadInt32(v));
@@ -77,9 +78,12 @@ TEST_F(IdleResManagerTest, GrantsReachTheirOwnField) {
     IdleResType type;
     std::int32_t IdleResManager::Holdings::*field;
   } cases[] = {
-      {IdleResType::KillNum, &IdleResManager::Holdings::m_killNum}, {IdleResType::Key1, &IdleResManager::Holdings::m_keyA},
-      {IdleResType::Key2, &IdleResManager::Holdings::m_keyB},       {IdleResType::KH, &IdleResManager::Holdings::m_kaHun},
-      {IdleResType::JingHua, &IdleResManager::Holdings::m_JingHua}, {IdleResType::Key3, &IdleResManager::Holdings::m_keyC},
+      {IdleResType::KillNum, &IdleResManager::Holdings::m_killNum},
+      {IdleResType::Key1, &IdleResManager::Holdings::m_keyA},
+      {IdleResType::Key2, &IdleResManager::Holdings::m_keyB},
+      {IdleResType::KH, &IdleResManager::Holdings::m_kaHun},
+      {IdleResType::JingHua, &IdleResManager::Holdings::m_JingHua},
+      {IdleResType::Key3, &IdleResManager::Holdings::m_keyC},
       {IdleResType::Diamon, &IdleResManager::Holdings::m_diamod},
   };
   for (const auto& c : cases) {

@@ -122,7 +122,8 @@ TEST_F(ProjectileMoverTest, HitEffectFacesByFirePointOffsetOrAwayAndDetachedChil
         if (root->activeSelf() && root->name().rfind("hit", 0) == 0) effect = root;
     }
     ASSERT_NE(effect, nullptr);
-    EXPECT_TRUE(engine::ApproxEqual(effect->transform().rotation(), c.expected)) << c.useFirePoint << " " << c.hitOffset;
+    EXPECT_TRUE(engine::ApproxEqual(effect->transform().rotation(), c.expected))
+        << c.useFirePoint << " " << c.hitOffset;
     const float x = effect->transform().position().x;
     if (c.hitOffset == 0.0f) awayX = x;
     else EXPECT_NEAR(x, awayX - c.hitOffset, 1e-4f);  // pushed back out along the normal

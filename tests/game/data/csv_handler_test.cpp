@@ -21,11 +21,11 @@ TEST(CsvHandler, SplitsALineIntoTrimmedCells) {
   };
   const Case cases[] = {
       {"1, 100 ,3", {"1", "100", "3"}},
-      {"1,2,", {"1", "2", ""}},             // a trailing comma adds one empty cell
-      {"1,\t200", {"1", "200"}},            // tabs take no place in any cell
+      {"1,2,", {"1", "2", ""}},   // a trailing comma adds one empty cell
+      {"1,\t200", {"1", "200"}},  // tabs take no place in any cell
       {"1,2\t0\t0", {"1", "200"}},
-      {" \t1,2\r", {"1", "2"}},             // space, tab and CR trimmed at the ends
-      {"a,\"b,c\"", {"a", "\"b", "c\""}},   // no quoting: every comma separates
+      {" \t1,2\r", {"1", "2"}},            // space, tab and CR trimmed at the ends
+      {"a,\"b,c\"", {"a", "\"b", "c\""}},  // no quoting: every comma separates
       {"", {""}},
       {" \t \r", {""}},
       {",", {"", ""}},

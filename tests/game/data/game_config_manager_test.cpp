@@ -55,8 +55,7 @@ TEST(GameConfigManager, ReportsEachContentErrorWithTableLineAndColumn) {
     const char* error;
   };
   const Case cases[] = {
-      {"id,hp,bosshp,bossnum\n1,10,20,1\n2,abc,20,1\n",
-       "cfg_Bad line 3 column 2 (hp): \"abc\" is not an int32"},
+      {"id,hp,bosshp,bossnum\n1,10,20,1\n2,abc,20,1\n", "cfg_Bad line 3 column 2 (hp): \"abc\" is not an int32"},
       {"id,hp,bosshp,bossnum\n1,10,20\n", "cfg_Bad line 2 column 4 (bossnum): the row has only 3 cells"},
       {"id,hp,bosshp,bossnum\n1,10,20,1\n\n1,11,21,1\n", "cfg_Bad line 4: duplicate key 1 (first on line 2)"},
       {"id,hp,bosshp,bossnum\n1,10,20,1\n\r\n", "cfg_Bad line 3 column 1 (id): \"\" is not an int32"},

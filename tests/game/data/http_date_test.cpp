@@ -25,12 +25,12 @@ TEST(HttpDate, ThreeFormsReadToLocalTime) {
   };
   const double asWritten = static_cast<double>(kUtc);  // no zone: taken as local as it stands
   const Case cases[] = {
-      {"Tue, 15 Nov 1994 08:12:31 GMT", Local(kUtc)},           // the usual form
-      {"Tue, 15 Nov 1994 16:12:31 +08:00", Local(kUtc)},        // a zone beginning with +0
+      {"Tue, 15 Nov 1994 08:12:31 GMT", Local(kUtc)},     // the usual form
+      {"Tue, 15 Nov 1994 16:12:31 +08:00", Local(kUtc)},  // a zone beginning with +0
       {"Tue, 15 Nov 1994 16:12:31 +0800", Local(kUtc)},
-      {"Tue, 15 Nov 1994 16:12:31 GMT+08:00", Local(kUtc)},     // GMT removed first
-      {"tue, 15 nov 1994 08:12:31 GMT", Local(kUtc)},           // names in any case
-      {"1994-11-15T08:12:31Z", Local(kUtc)},                    // the general reader
+      {"Tue, 15 Nov 1994 16:12:31 GMT+08:00", Local(kUtc)},  // GMT removed first
+      {"tue, 15 nov 1994 08:12:31 GMT", Local(kUtc)},        // names in any case
+      {"1994-11-15T08:12:31Z", Local(kUtc)},                 // the general reader
       {"1994-11-15T03:12:31-05:00", Local(kUtc)},
       {"1994-11-15 08:12:31", asWritten},
       {"1994/11/15 08:12:31", asWritten},
@@ -40,11 +40,11 @@ TEST(HttpDate, ThreeFormsReadToLocalTime) {
 }
 
 TEST(HttpDate, MalformedDatesGiveYearOne) {
-  for (const char* text : {"", "garbage", "Tue, 32 Nov 1994 08:12:31 GMT", "Wed, 15 Nov 1994 08:12:31 GMT",
-                           "Tue, 15 Nov 1994 08:12:31 gmt", "Tue, 5 Nov 1994 08:12:31 GMT",
-                           "Tue, 15 Nov 1994 08:12:31 GMT junk", "Tue, 15 Nov 1994 25:12:31 GMT",
-                           "Tue, 15 Nov 1994 16:12:31 +08:00 GMT", "1994-11-15T08:12:31+08:00",
-                           "Sat, 29 Feb 2003 00:00:00 GMT"}) {
+  for (const char* text :
+       {"", "garbage", "Tue, 32 Nov 1994 08:12:31 GMT", "Wed, 15 Nov 1994 08:12:31 GMT",
+        "Tue, 15 Nov 1994 08:12:31 gmt", "Tue, 5 Nov 1994 08:12:31 GMT", "Tue, 15 Nov 1994 08:12:31 GMT junk",
+        "Tue, 15 Nov 1994 25:12:31 GMT", "Tue, 15 Nov 1994 16:12:31 +08:00 GMT", "1994-11-15T08:12:31+08:00",
+        "Sat, 29 Feb 2003 00:00:00 GMT"}) {
     EXPECT_EQ(TimerCheckManager::GMT2Local(text), kMinDateSeconds) << text;
   }
 }

@@ -44,8 +44,8 @@ TEST_F(RegularFileTest, RefusesWhatIsNotARegularFileOfAtMostTheLimit) {
     const char* name;
     bool missing;
   };
-  for (const Case c : {Case{"fifo", false}, Case{"dir", false}, Case{"big", false}, Case{"dangling", true},
-                       Case{"absent", true}}) {
+  for (const Case c :
+       {Case{"fifo", false}, Case{"dir", false}, Case{"big", false}, Case{"dangling", true}, Case{"absent", true}}) {
     const RegularFileRead read = ReadRegularFile(At(c.name), 16);
     EXPECT_FALSE(read.bytes) << c.name;
     EXPECT_NE(read.error.find(At(c.name)), std::string::npos) << read.error;

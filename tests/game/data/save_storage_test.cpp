@@ -34,7 +34,8 @@ TEST(SaveStorage, StaleTemporariesGoAndEverythingElseStays) {
   SaveStorage::RemoveStaleTemporaries(save);
   std::set<std::string> left;
   for (const auto& e : fs::directory_iterator(dir)) left.insert(e.path().filename().string());
-  EXPECT_EQ(left, (std::set<std::string>{"settings.json", "zhuwenjian.dat", "zhuwenjian.dat.bad", "zhuwenjian.dat.bak"}));
+  EXPECT_EQ(left,
+            (std::set<std::string>{"settings.json", "zhuwenjian.dat", "zhuwenjian.dat.bad", "zhuwenjian.dat.bak"}));
   std::string error;
   EXPECT_TRUE(SaveStorage::WriteAtomically(save, {1, 2, 3}, error)) << error;
   fs::remove_all(dir);

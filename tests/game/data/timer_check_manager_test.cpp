@@ -121,9 +121,9 @@ TEST_F(ClockTest, PeriodicChecksRunTenSecondsAfterStartThenEveryTwenty) {
     return source_->Made();
   };
   EXPECT_EQ(madeAfter(9.0f), 2);
-  EXPECT_EQ(madeAfter(1.5f), 3);   // 10 s
+  EXPECT_EQ(madeAfter(1.5f), 3);  // 10 s
   EXPECT_EQ(madeAfter(19.0f), 3);
-  EXPECT_EQ(madeAfter(1.5f), 4);   // 30 s
+  EXPECT_EQ(madeAfter(1.5f), 4);  // 30 s
   EXPECT_TRUE(PumpUntil([this] { return source_->Delivered() == 4; }));
 }
 

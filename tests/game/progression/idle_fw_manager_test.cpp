@@ -45,11 +45,11 @@ TEST_F(IdleFwManagerTest, DrawTenAddsTenRunes) {
 }
 
 TEST_F(IdleFwManagerTest, InventoryRegroupsByQualityKeepingOrderAndSockets) {
-  Own(5);                // S
-  Own(1, 1, 3, 2);       // D, socketed
-  Own(13);               // B
-  Own(3, 2);             // B
-  Script({0, 0});        // a new D rune
+  Own(5);           // S
+  Own(1, 1, 3, 2);  // D, socketed
+  Own(13);          // B
+  Own(3, 2);        // B
+  Script({0, 0});   // a new D rune
   runes().GetOne();
   EXPECT_EQ(RuneIds(), (std::vector<std::int32_t>{1, 1, 13, 3, 5}));
   const IdleFwData& socketed = runes().GetAllFwData()[0];
@@ -175,14 +175,14 @@ TEST_F(IdleFwManagerTest, SocketedRunesFeedTheirArrowsFigures) {
   arrow.m_buff.clear();
   const std::int32_t bj = arrow.GetRealBj();
   const std::int32_t otherBj = manager().GetArrowByIdx(3).GetRealBj();
-  Own(13, 1, 2, 0);  // Bj 7
-  Own(15, 1, 2, 1);  // FinAtk 4
-  Own(1, 1, 2, 2);   // Atk 10 %
-  Own(13, 5);        // in the inventory: counts nowhere
+  Own(13, 1, 2, 0);                                            // Bj 7
+  Own(15, 1, 2, 1);                                            // FinAtk 4
+  Own(1, 1, 2, 2);                                             // Atk 10 %
+  Own(13, 5);                                                  // in the inventory: counts nowhere
   ASSERT_EQ(manager().GetSpendData(2, arrow.Lev).m_atk, 130);  // cfg_ArrowSpend level 1, third kind
   EXPECT_EQ(arrow.GetRealBj(), bj + 7);
   EXPECT_EQ(arrow.GetRealOtherDamge(), 4);
-  EXPECT_EQ(arrow.GetRealAtk(2), 144);  // 130 + 1 (strengthening level 1) + 13 (the rune's 10 %)
+  EXPECT_EQ(arrow.GetRealAtk(2), 144);                         // 130 + 1 (strengthening level 1) + 13 (the rune's 10 %)
   EXPECT_EQ(manager().GetArrowByIdx(3).GetRealBj(), otherBj);  // other arrows get nothing
 }
 
@@ -216,13 +216,13 @@ TEST_F(IdleFwManagerTest, LoadRefusesDamagedSections) {
     std::int32_t id, lv, arrow, socket;
   };
   const std::vector<std::vector<Rune>> bad = {
-      {{99, 1, -1, -1}},                  // unknown design
-      {{1, 0, -1, -1}},                   // level 0
-      {{1, 6, -1, -1}},                   // level 6
-      {{1, 1, 7, 0}},                     // no such arrow
-      {{1, 1, 0, 6}},                     // no such socket
-      {{1, 1, -1, 3}},                    // a socket in the inventory
-      {{1, 1, 0, 1}, {2, 1, 0, 1}},       // a shared socket
+      {{99, 1, -1, -1}},             // unknown design
+      {{1, 0, -1, -1}},              // level 0
+      {{1, 6, -1, -1}},              // level 6
+      {{1, 1, 7, 0}},                // no such arrow
+      {{1, 1, 0, 6}},                // no such socket
+      {{1, 1, -1, 3}},               // a socket in the inventory
+      {{1, 1, 0, 1}, {2, 1, 0, 1}},  // a shared socket
   };
   Own(2);
   for (const auto& runesIn : bad) {

@@ -59,9 +59,9 @@ TEST_F(IdlePetDataTest, InitDrawsKindQualityAndAptitudesFromTheQualityRanges) {
 
 TEST_F(IdlePetDataTest, RandomQualityFollowsTheRollBoundaries) {
   const std::pair<int, IdlePetQuality> table[] = {
-      {0, IdlePetQuality::Normal},       {599, IdlePetQuality::Normal},   {600, IdlePetQuality::JingLiang},
-      {849, IdlePetQuality::JingLiang},  {850, IdlePetQuality::YouXiu},   {989, IdlePetQuality::YouXiu},
-      {990, IdlePetQuality::ShenHua},    {997, IdlePetQuality::ShenHua},  {998, IdlePetQuality::ChuanShuo},
+      {0, IdlePetQuality::Normal},      {599, IdlePetQuality::Normal},  {600, IdlePetQuality::JingLiang},
+      {849, IdlePetQuality::JingLiang}, {850, IdlePetQuality::YouXiu},  {989, IdlePetQuality::YouXiu},
+      {990, IdlePetQuality::ShenHua},   {997, IdlePetQuality::ShenHua}, {998, IdlePetQuality::ChuanShuo},
       {999, IdlePetQuality::ChuanShuo},
   };
   for (const auto& [roll, quality] : table) {

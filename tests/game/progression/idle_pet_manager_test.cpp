@@ -32,7 +32,9 @@ class IdlePetManagerTest : public ProgressionTest {
     }
     return -1;
   }
-  void Add(IdlePetQuality q, PetType t = PetType::She) { IdlePetManagerTestAccess::PetData(roster()).push_back(MakePet(q, t)); }
+  void Add(IdlePetQuality q, PetType t = PetType::She) {
+    IdlePetManagerTestAccess::PetData(roster()).push_back(MakePet(q, t));
+  }
 
   IdlePetData battle_;
 };
@@ -235,7 +237,7 @@ TEST_F(IdlePetManagerTest, ForestTierGrantsBooksOfItsQuality) {
   Script({9, 51});  // ten books; tier 2 roll 51 gives ZhongJi
   roster().AddSkill(2);
   EXPECT_EQ(IdlePetManagerTestAccess::PetSkill(roster())[5].m_num, 10);  // the only ZhongJi kind
-  Script({1, 70});  // two books; tier 4 roll 70 gives GaoJi
+  Script({1, 70});                                                       // two books; tier 4 roll 70 gives GaoJi
   roster().AddSkill(4);
   EXPECT_EQ(IdlePetManagerTestAccess::PetSkill(roster())[6].m_num, 2);
   Script({1, 0, 3, 4});  // tier 1: two ChuJi books, drawn among the five ChuJi kinds
@@ -299,13 +301,13 @@ TEST_F(IdlePetManagerTest, BadSaveSectionsChangeNothing) {
     for (int i = 0; i < 4; ++i) d[offset + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
     return d;
   };
-  EXPECT_TRUE(rejected(at(4, 0)));            // no pet
-  EXPECT_TRUE(rejected(at(4, -3)));           // negative count
-  EXPECT_TRUE(rejected(at(4, 100000000)));    // count beyond the data
-  EXPECT_TRUE(rejected(at(8 + 16, 0)));       // level 0
-  EXPECT_TRUE(rejected(at(8 + 21, 6)));       // quality 6
-  EXPECT_TRUE(rejected(at(8 + 25, 0)));       // kind 0
-  EXPECT_TRUE(rejected(at(8 + 29, -2)));      // slot below -1
+  EXPECT_TRUE(rejected(at(4, 0)));          // no pet
+  EXPECT_TRUE(rejected(at(4, -3)));         // negative count
+  EXPECT_TRUE(rejected(at(4, 100000000)));  // count beyond the data
+  EXPECT_TRUE(rejected(at(8 + 16, 0)));     // level 0
+  EXPECT_TRUE(rejected(at(8 + 21, 6)));     // quality 6
+  EXPECT_TRUE(rejected(at(8 + 25, 0)));     // kind 0
+  EXPECT_TRUE(rejected(at(8 + 29, -2)));    // slot below -1
   EXPECT_EQ(IdlePetManagerTestAccess::PetData(roster()).size(), 1u);
   EXPECT_TRUE(IdlePetManagerTestAccess::PetData(roster())[0].m_isBattle);
 

@@ -43,7 +43,8 @@ TEST_F(IdleWeaponManagerTest, EachAttributeReadsItsKind) {
   EXPECT_EQ(weapons().GetBuffValue(insType::BjVal, 0), 3.0f);
   EXPECT_EQ(weapons().GetBuffValue(insType::CD, 0), 4.0f);
   EXPECT_EQ(weapons().GetBuffValue(insType::Speed, 0), 5.0f);
-  for (insType none : {insType::Atk, insType::Money, insType::FinAtk, insType::KillMoney, insType::Diamond, insType::Num}) {
+  for (insType none :
+       {insType::Atk, insType::Money, insType::FinAtk, insType::KillMoney, insType::Diamond, insType::Num}) {
     EXPECT_EQ(weapons().GetBuffValue(none, 1000), 0.0f) << static_cast<int>(none);
   }
 }
@@ -69,7 +70,7 @@ TEST_F(IdleWeaponManagerTest, WeaponsFeedTheArrowFiguresAndTheBow) {
                            Weapon(WeaponType::攻速神器, 3), Weapon(WeaponType::CD神器, 11)});
   ASSERT_EQ(manager().GetSpendData(4, arrow.Lev).m_atk, 250);  // cfg_ArrowSpend level 1, fifth kind
   EXPECT_EQ(arrow.GetRealBj(), bj + 3);
-  EXPECT_EQ(arrow.GetRealAtk(4), 751);  // 250 + 1 (strengthening) + 500 (the weapon twice the base)
+  EXPECT_EQ(arrow.GetRealAtk(4), 751);                 // 250 + 1 (strengthening) + 500 (the weapon twice the base)
   EXPECT_DOUBLE_EQ(arrow.GetCD(), 8.999999985098839);  // 10 % off, the share in single precision
   manager().FrameStep(0.016f);
   EXPECT_EQ(manager().BowSpeed(), 7.0f);
@@ -86,7 +87,8 @@ TEST_F(IdleWeaponManagerTest, InitPutsEveryWeaponAtLevelOneUnlocked) {
 }
 
 TEST_F(IdleWeaponManagerTest, UnlockByTypeSetsEveryWeaponOfThatKind) {
-  weapons().SetWeaponData({Weapon(WeaponType::CD神器, 1), Weapon(WeaponType::攻速神器, 1), Weapon(WeaponType::CD神器, 1)});
+  weapons().SetWeaponData(
+      {Weapon(WeaponType::CD神器, 1), Weapon(WeaponType::攻速神器, 1), Weapon(WeaponType::CD神器, 1)});
   weapons().UnlockWeaponByType(WeaponType::CD神器);
   EXPECT_TRUE(weapons().GetWeaponDataByIdx(0)->isUnlock);
   EXPECT_FALSE(weapons().GetWeaponDataByIdx(1)->isUnlock);

@@ -48,14 +48,11 @@ class ProgressionTest : public BattleTest {
       s.value = value;
       return s;
     };
-    return {book(1, PetSkillQuality::ChuJi, PetIns::Speed, 20),
-            book(2, PetSkillQuality::ChuJi, PetIns::PetAtk, 50),
-            book(3, PetSkillQuality::ChuJi, PetIns::PetBj, 50),
-            book(4, PetSkillQuality::ChuJi, PetIns::PetBjValue, 30),
-            book(5, PetSkillQuality::ChuJi, PetIns::PetArrow, 40),
-            book(6, PetSkillQuality::ZhongJi, PetIns::PetAtk, 10),
-            book(7, PetSkillQuality::GaoJi, PetIns::PetAtk, 20),
-            book(8, PetSkillQuality::SJ, PetIns::PetAtk, 30)};
+    return {
+        book(1, PetSkillQuality::ChuJi, PetIns::Speed, 20),    book(2, PetSkillQuality::ChuJi, PetIns::PetAtk, 50),
+        book(3, PetSkillQuality::ChuJi, PetIns::PetBj, 50),    book(4, PetSkillQuality::ChuJi, PetIns::PetBjValue, 30),
+        book(5, PetSkillQuality::ChuJi, PetIns::PetArrow, 40), book(6, PetSkillQuality::ZhongJi, PetIns::PetAtk, 10),
+        book(7, PetSkillQuality::GaoJi, PetIns::PetAtk, 20),   book(8, PetSkillQuality::SJ, PetIns::PetAtk, 30)};
   }
 
   static IdlePetManager& roster() { return IdlePetManager::GetInstance(); }

@@ -20,7 +20,8 @@ TEST_F(CjViewTest, RowsShowTheCounterAgainstTheTierAndItsReward) {
   main().OpenPanel("achievements");
   engine::GameObject& panel = Opened("achievements");
   EXPECT_EQ(TextAt(panel, RowPath(CjView::kRootPath, 0, "name")), cj.m_name);
-  EXPECT_EQ(TextAt(panel, RowPath(CjView::kRootPath, 0, "des")), cj.m_des + "(7/" + std::to_string(cj.m_needValue[0]) + ")");
+  EXPECT_EQ(TextAt(panel, RowPath(CjView::kRootPath, 0, "des")),
+            cj.m_des + "(7/" + std::to_string(cj.m_needValue[0]) + ")");
   EXPECT_EQ(TextAt(panel, RowPath(CjView::kRootPath, 0, "Button/Text")), cj.m_rewardDes[0]);
 }
 

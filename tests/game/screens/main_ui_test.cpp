@@ -51,10 +51,8 @@ TEST_F(MainUITest, StageLineTimerAndChallengeTextFollowTheStageState) {
     const char* timer;
     const char* challenge;
   } cases[] = {
-      {GqState::Idle, "第37/4000关", "", "挑战"},
-      {GqState::Challge, "第37关", "剩余25s", "自动挑战中"},
-      {GqState::QianTA, "千层塔:12", "剩余25s", "挑战"},
-      {GqState::PetGq, "宠物森林挑战中", "剩余25s", "挑战"},
+      {GqState::Idle, "第37/4000关", "", "挑战"},           {GqState::Challge, "第37关", "剩余25s", "自动挑战中"},
+      {GqState::QianTA, "千层塔:12", "剩余25s", "挑战"},    {GqState::PetGq, "宠物森林挑战中", "剩余25s", "挑战"},
       {GqState::None, "宠物森林挑战中", "剩余25s", "挑战"},  // other states leave both lines
   };
   for (const auto& c : cases) {

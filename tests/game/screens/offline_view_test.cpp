@@ -40,7 +40,8 @@ TEST_F(OfflineViewTest, ElevenMinutesAtStageOneShowsTheFourLinesAndThePlainClaim
   EXPECT_EQ(TextAt(Panel(), OfflineView::kPetPath), "宠物数量:1");
   EXPECT_EQ(TextAt(Panel(), OfflineView::kArrowPath), "杀敌数量:66");
   const double gold = game::testing::WalletState(wallet()).m_money;
-  const std::int32_t diamonds = game::testing::WalletState(wallet()).m_diamod, kills = game::testing::WalletState(wallet()).m_killNum;
+  const std::int32_t diamonds = game::testing::WalletState(wallet()).m_diamod,
+                     kills = game::testing::WalletState(wallet()).m_killNum;
   const std::size_t pets = Pets();
 
   // Modal: a press elsewhere on the screen reaches nothing under it.

@@ -18,11 +18,12 @@ TEST(RowList, RowsAreMadeOnceNamedByPlaceAndHiddenPastTheCount) {
   std::vector<std::size_t> filled;
   auto fill = [&](std::size_t count) {
     filled.clear();
-    rows.Fill(count, [&](engine::GameObject&, std::size_t) { ++bound; },
-              [&](engine::GameObject& row, std::size_t i) {
-                EXPECT_EQ(row.name(), RowList::Name(i));
-                filled.push_back(i);
-              });
+    rows.Fill(
+        count, [&](engine::GameObject&, std::size_t) { ++bound; },
+        [&](engine::GameObject& row, std::size_t i) {
+          EXPECT_EQ(row.name(), RowList::Name(i));
+          filled.push_back(i);
+        });
   };
   fill(3);
   EXPECT_EQ(bound, 3);

@@ -96,7 +96,9 @@ class ScreensTest : public ::testing::Test {
   [[nodiscard]] const std::filesystem::path& Dir() const { return dir_; }
   [[nodiscard]] platform::InstantAdProvider& ads() { return *ads_; }
   // Ads from `provider` from now on (the instant one is put back at the end).
-  static void UseAds(std::shared_ptr<platform::IRewardedAdProvider> provider) { platform::Ads::SetProvider(std::move(provider)); }
+  static void UseAds(std::shared_ptr<platform::IRewardedAdProvider> provider) {
+    platform::Ads::SetProvider(std::move(provider));
+  }
   // The panel registered as `name`, opened from the main screen when it is not open yet.
   engine::GameObject& Opened(const std::string& name) const {
     if (!PanelNamed(name).IsShown()) main_->OpenPanel(name);

@@ -42,18 +42,24 @@ TEST_P(ScreensPixelTest, DrawsItsChineseText) {
   const std::string shown = text->text;
   text->text.clear();
   picture.Draw("blank");
-  EXPECT_GT(inked - picture.CountNear(text->gameObject(), r, g, b), 100) << "\"" << shown << "\" at " << GetParam().path;
+  EXPECT_GT(inked - picture.CountNear(text->gameObject(), r, g, b), 100)
+      << "\"" << shown << "\" at " << GetParam().path;
 }
 
 TEST_P(ScreensPixelTest, TheLargestFiguresStayInsideTheirBoxes) {
   ASSERT_TRUE(picture.HasFont());
   LoadGame();
   game::testing::WalletState(wallet()).m_money = 1.23456789012346e15;
-  for (std::int32_t* v : {&game::testing::WalletState(wallet()).m_diamod, &game::testing::WalletState(wallet()).m_killNum, &game::testing::WalletState(wallet()).m_keyA, &game::testing::WalletState(wallet()).m_keyB})
+  for (std::int32_t* v :
+       {&game::testing::WalletState(wallet()).m_diamod, &game::testing::WalletState(wallet()).m_killNum,
+        &game::testing::WalletState(wallet()).m_keyA, &game::testing::WalletState(wallet()).m_keyB})
     *v = 2147483647;
-  game::testing::WalletState(wallet()).m_isSpeed = game::testing::WalletState(wallet()).m_isDoubleDamage = game::testing::WalletState(wallet()).m_isDoubleMoney = true;
-  game::testing::WalletState(wallet()).m_speedTimer = game::testing::WalletState(wallet()).m_doubleDamageTimer = game::testing::WalletState(wallet()).m_doubleMoneyTimer = 7199.0;
-  game::testing::WalletState(wallet()).m_doubleSpeedNum = game::testing::WalletState(wallet()).m_doubleDamageNum = game::testing::WalletState(wallet()).m_doubleMoneyNum = 100;
+  game::testing::WalletState(wallet()).m_isSpeed = game::testing::WalletState(wallet()).m_isDoubleDamage =
+      game::testing::WalletState(wallet()).m_isDoubleMoney = true;
+  game::testing::WalletState(wallet()).m_speedTimer = game::testing::WalletState(wallet()).m_doubleDamageTimer =
+      game::testing::WalletState(wallet()).m_doubleMoneyTimer = 7199.0;
+  game::testing::WalletState(wallet()).m_doubleSpeedNum = game::testing::WalletState(wallet()).m_doubleDamageNum =
+      game::testing::WalletState(wallet()).m_doubleMoneyNum = 100;
   game::testing::WalletState(wallet()).m_watchVideoNum = 10;
   game::testing::WalletState(wallet()).m_curDiamonds = 3000;
   game::testing::WalletState(wallet()).m_watchTimer = 119.5f;
@@ -68,7 +74,8 @@ TEST_P(ScreensPixelTest, TheLargestFiguresStayInsideTheirBoxes) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreensPixelTest,
                          ::testing::Values(ScreenText{"", MainUI::kStagePath}, ScreenText{"weapons", "m_root/0/name"},
-                                           ScreenText{"shop", "m_root/0/name"}, ScreenText{"achievements", "m_root/0/name"},
+                                           ScreenText{"shop", "m_root/0/name"},
+                                           ScreenText{"achievements", "m_root/0/name"},
                                            ScreenText{"daily", "m_root/第1天/天"},
                                            ScreenText{"challenges", "m_Views/千层塔/m_TaMax"},
                                            ScreenText{"offline", "奖励/m_pet"}),

@@ -34,8 +34,10 @@ TEST_F(ShopViewTest, RowsShowTheItemThePriceWithItsResourceAndThePurchases) {
     EXPECT_EQ(TextAt(panel, RowPath(ShopView::kRootPath, i, "needMoney/Text")), std::to_string(items[i].m_moneyNum));
     EXPECT_EQ(ui::FindWidget<ui::Image>(panel, RowPath(ShopView::kRootPath, i, "needMoney"))->sprite,
               IdleTools::GetIconByResType(items[i].m_moneyType));
-    EXPECT_EQ(ui::FindWidget<ui::Image>(panel, RowPath(ShopView::kRootPath, i, "iconGm/icon"))->sprite, items[i].m_icon);
-    EXPECT_EQ(TextAt(panel, RowPath(ShopView::kRootPath, i, "buyBtn/num")), "0/" + std::to_string(items[i].m_isOnlyOne ? 1 : items[i].m_dayBuyNum));
+    EXPECT_EQ(ui::FindWidget<ui::Image>(panel, RowPath(ShopView::kRootPath, i, "iconGm/icon"))->sprite,
+              items[i].m_icon);
+    EXPECT_EQ(TextAt(panel, RowPath(ShopView::kRootPath, i, "buyBtn/num")),
+              "0/" + std::to_string(items[i].m_isOnlyOne ? 1 : items[i].m_dayBuyNum));
   }
 }
 
@@ -47,7 +49,8 @@ TEST_F(ShopViewTest, ADailyLimitOfThreeBoughtThreeTimesStaysShutUntilANewDay) {
   game::testing::WalletState(wallet()).m_diamod = 1000000;
   game::testing::WalletState(wallet()).m_killNum = 1000000;
   for (int n = 1; n <= 3; ++n) {
-    ASSERT_EQ(ui::Click(Opened("shop"), RowPath(ShopView::kRootPath, i, "buyBtn")), ui::UiResult::Done) << "purchase " << n;
+    ASSERT_EQ(ui::Click(Opened("shop"), RowPath(ShopView::kRootPath, i, "buyBtn")), ui::UiResult::Done)
+        << "purchase " << n;
     EXPECT_EQ(TextAt(Opened("shop"), RowPath(ShopView::kRootPath, i, "buyBtn/num")), std::to_string(n) + "/3");
   }
   EXPECT_EQ(item.m_buyNum, 3);

@@ -22,9 +22,11 @@ TEST_F(WeaponViewTest, OneRowPerWeaponInListOrder) {
   for (std::size_t i = 0; i < weapons.size(); ++i) {
     EXPECT_EQ(TextAt(panel, RowPath(WeaponView::kRootPath, i, "name")), weapons[i].m_name + "Lv.1");
     EXPECT_EQ(TextAt(panel, RowPath(WeaponView::kRootPath, i, "des")), weapons[i].GetDes());
-    EXPECT_EQ(TextAt(panel, RowPath(WeaponView::kRootPath, i, "needMoney/num")), std::to_string(weapons[i].GetNeedNum()));
+    EXPECT_EQ(TextAt(panel, RowPath(WeaponView::kRootPath, i, "needMoney/num")),
+              std::to_string(weapons[i].GetNeedNum()));
     EXPECT_EQ(TextAt(panel, RowPath(WeaponView::kRootPath, i, "unlockdes")), "");
-    EXPECT_EQ(ui::FindWidget<ui::Image>(panel, RowPath(WeaponView::kRootPath, i, "IconGm/icon"))->sprite, weapons[i].m_icon);
+    EXPECT_EQ(ui::FindWidget<ui::Image>(panel, RowPath(WeaponView::kRootPath, i, "IconGm/icon"))->sprite,
+              weapons[i].m_icon);
   }
   EXPECT_EQ(ui::FindPath(panel, RowPath(WeaponView::kRootPath, weapons.size(), "name")), nullptr);
 }

@@ -137,18 +137,18 @@ TEST_F(SaveFileTest, NewGameLayout) {
   ASSERT_EQ(pets().GetAllPets().size(), 1u);  // a new game has one pet
   const Offsets o = OffsetsFor(1, 0);
   ASSERT_EQ(b.size(), o.end);
-  EXPECT_EQ(Int32At(b, 0), 2);                                 // m_version
-  EXPECT_EQ(DoubleAt(b, 4), clock().m_ServerTime);             // stamp: no time since start yet
-  EXPECT_EQ(Int32At(b, 12), 5);                                // day of the month
-  EXPECT_EQ(Int32At(b, 16), 1);                                // stage
-  EXPECT_EQ(Int32At(b, 20), 1);                                // first arrow's level
-  EXPECT_EQ(b[24], 1);                                         // the plain arrow is unlocked
-  EXPECT_EQ(b[20 + SaveFile::kArrowSize + 4], 0);              // the next one is not
+  EXPECT_EQ(Int32At(b, 0), 2);                      // m_version
+  EXPECT_EQ(DoubleAt(b, 4), clock().m_ServerTime);  // stamp: no time since start yet
+  EXPECT_EQ(Int32At(b, 12), 5);                     // day of the month
+  EXPECT_EQ(Int32At(b, 16), 1);                     // stage
+  EXPECT_EQ(Int32At(b, 20), 1);                     // first arrow's level
+  EXPECT_EQ(b[24], 1);                              // the plain arrow is unlocked
+  EXPECT_EQ(b[20 + SaveFile::kArrowSize + 4], 0);   // the next one is not
   for (std::size_t i = o.weapons; i < o.res; i += 4) EXPECT_EQ(Int32At(b, i), 1);
   EXPECT_EQ(Int32At(b, o.res), IdleCommon::curVersion);
-  EXPECT_EQ(Int32At(b, o.pets + 4), 1);                        // pet count
-  EXPECT_EQ(Int32At(b, o.runes), 0);                           // no runes
-  EXPECT_EQ(Int32At(b, o.tower), 1);                           // tower floor
+  EXPECT_EQ(Int32At(b, o.pets + 4), 1);  // pet count
+  EXPECT_EQ(Int32At(b, o.runes), 0);     // no runes
+  EXPECT_EQ(Int32At(b, o.tower), 1);     // tower floor
   EXPECT_EQ(b[o.tower + 4], 0);
 }
 
@@ -291,10 +291,13 @@ Bytes AsOldVersion(const Bytes& v3, std::int32_t version, std::size_t resAt, std
   const std::size_t body = resAt + 4;
   const std::size_t ints = body + 8 + 48;  // money and the twelve int32
   out.insert(out.end(), v3.begin() + static_cast<std::ptrdiff_t>(body), v3.begin() + static_cast<std::ptrdiff_t>(ints));
-  if (version >= 2) out.insert(out.end(), v3.begin() + static_cast<std::ptrdiff_t>(ints), v3.begin() + static_cast<std::ptrdiff_t>(ints + 24));
+  if (version >= 2)
+    out.insert(out.end(), v3.begin() + static_cast<std::ptrdiff_t>(ints),
+               v3.begin() + static_cast<std::ptrdiff_t>(ints + 24));
   const std::size_t afterRes = resAt + SaveFile::kResourceSize;
   const std::size_t pingLunAt = cjTailAt + 7;
-  out.insert(out.end(), v3.begin() + static_cast<std::ptrdiff_t>(afterRes), v3.begin() + static_cast<std::ptrdiff_t>(pingLunAt));
+  out.insert(out.end(), v3.begin() + static_cast<std::ptrdiff_t>(afterRes),
+             v3.begin() + static_cast<std::ptrdiff_t>(pingLunAt));
   if (version >= 2) out.push_back(v3[pingLunAt]);
   out.insert(out.end(), v3.begin() + static_cast<std::ptrdiff_t>(pingLunAt + 1), v3.end());
   return out;
@@ -366,7 +369,8 @@ TEST_F(SaveFileTest, NewDayComparesOnlyTheDayOfTheMonth) {
   const auto buyNums = [] {
     std::vector<std::int32_t> daily;
     std::vector<std::int32_t> once;
-    for (const ShopConfigData& item : shop().GetAllShopData()) (item.m_isOnlyOne ? once : daily).push_back(item.m_buyNum);
+    for (const ShopConfigData& item : shop().GetAllShopData())
+      (item.m_isOnlyOne ? once : daily).push_back(item.m_buyNum);
     return std::pair{daily, once};
   };
   const auto [dailyItems, onceItems] = buyNums();

@@ -25,7 +25,9 @@
 namespace game::testing {
 
 // Local seconds of a calendar date at noon.
-inline double NoonOf(std::int64_t y, int m, int d) { return static_cast<double>(DaysFromCivil(y, m, d) * 86400 + 12 * 3600); }
+inline double NoonOf(std::int64_t y, int m, int d) {
+  return static_cast<double>(DaysFromCivil(y, m, d) * 86400 + 12 * 3600);
+}
 
 class SaveTest : public ::testing::Test {
  protected:

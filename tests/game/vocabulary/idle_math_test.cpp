@@ -15,8 +15,16 @@ TEST(IdleMath, TruncatesTowardZeroAndSaturates) {
     double value;
     std::int32_t expected;
   } cases[] = {
-      {7.9, 7},      {-7.9, -7},        {0.5, 0},   {-0.5, 0},          {151.5, 151},
-      {-151.5, -151}, {2147483647.9, kMax}, {1e300, kMax}, {-2147483648.9, kMin}, {-1e300, kMin},
+      {7.9, 7},
+      {-7.9, -7},
+      {0.5, 0},
+      {-0.5, 0},
+      {151.5, 151},
+      {-151.5, -151},
+      {2147483647.9, kMax},
+      {1e300, kMax},
+      {-2147483648.9, kMin},
+      {-1e300, kMin},
       {std::numeric_limits<double>::infinity(), kMax},
       {-std::numeric_limits<double>::infinity(), kMin},
       {std::numeric_limits<double>::quiet_NaN(), 0},

@@ -16,7 +16,7 @@ namespace net::test {
 
 // Collects the lines of one of the client's log events.
 class LineLog {
-public:
+ public:
   explicit LineLog(LogTextEvent& event) {
     event.Subscribe([this](const std::string& line) {
       std::lock_guard lock(mutex_);
@@ -34,7 +34,7 @@ public:
     return n;
   }
 
-private:
+ private:
   mutable std::mutex mutex_;
   std::vector<std::string> lines_;
 };
@@ -50,7 +50,7 @@ inline void UseTestTimings(NetClientBase& client) {
 }
 
 class UdpClientTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { UseTestTimings(*client); }
   void TearDown() override { client.reset(); }
 

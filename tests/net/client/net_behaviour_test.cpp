@@ -11,14 +11,14 @@ namespace net::test {
 namespace {
 
 class Panel : public NetBehaviour<Panel> {
-public:
+ public:
   static void NetRpcs(RpcTable<Panel>& t) { NET_RPC(t, Panel, OnReply); }
   void OnReply(std::int32_t v) { replies.push_back(v); }
   std::vector<std::int32_t> replies;
 };
 
 class Components : public UdpClientTest {
-protected:
+ protected:
   void SetUp() override {
     UdpClientTest::SetUp();
     NetClientBase::SetInstance(client);

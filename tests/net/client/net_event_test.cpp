@@ -53,10 +53,23 @@ TEST(NetEvent, EventsOfAGoneOwnerAreDroppedUncalled) {
   auto owner = std::make_shared<int>(1);
   const OwnerAlive alive = OwnerOf(owner);
   owner.reset();
-  NetEvent::AddTaskEvent([&] { ++timed; return false; }, 0, 1, alive);
-  NetEvent::AddTaskEvent([&] { ++polled; return false; }, alive);
+  NetEvent::AddTaskEvent(
+      [&] {
+        ++timed;
+        return false;
+      },
+      0, 1, alive);
+  NetEvent::AddTaskEvent(
+      [&] {
+        ++polled;
+        return false;
+      },
+      alive);
   std::atomic<bool> marker{false};
-  NetEvent::AddTaskEvent([&] { marker = true; return true; });
+  NetEvent::AddTaskEvent([&] {
+    marker = true;
+    return true;
+  });
   ASSERT_TRUE(WaitUntil([&] { return marker.load(); }));
   std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(timed.load(), 0);

@@ -35,7 +35,7 @@ struct Handlers {
 };
 
 class ReceiveDispatch : public UdpClientTest {
-protected:
+ protected:
   void SetUp() override {
     UdpClientTest::SetUp();
     client->AddRpcHandle(first);
@@ -127,8 +127,8 @@ TEST_F(ReceiveDispatch, RefusalsRaiseTheirEventsAndKeepTheState) {
 TEST_F(ReceiveDispatch, MalformedDatagramsAreDropped) {
   std::atomic<int> custom{0};
   client->OnRevdCustomBufferHandle.Subscribe([&](auto, auto, auto, auto) { ++custom; });
-  peer.SendRaw(Bytes{10, 0, 0});                     // shorter than a header
-  peer.SendRaw(Bytes{10, 5, 0, 0, 0, 0, 0, 1});      // length says 5, one byte follows
+  peer.SendRaw(Bytes{10, 0, 0});                          // shorter than a header
+  peer.SendRaw(Bytes{10, 5, 0, 0, 0, 0, 0, 1});           // length says 5, one byte follows
   peer.SendRaw(Bytes{10, 0xff, 0xff, 0xff, 0xff, 0, 0});  // negative length
   peer.SendFrame(NetCmd::OtherCmd, Bytes{4});
   ASSERT_TRUE(WaitUntil([&] { return custom.load() == 1; }));

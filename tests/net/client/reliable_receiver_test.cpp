@@ -9,7 +9,7 @@ namespace net {
 namespace {
 
 class ReliableReceiverTest : public ::testing::Test {
-protected:
+ protected:
   ReliableReceiverTest() {
     handlers.acknowledge = [this](std::int32_t i, bool c, std::uint8_t) { acks.emplace_back(i, c); };
     handlers.call = [this](FuncData f) { calls.push_back(std::move(f)); };

@@ -11,10 +11,10 @@ namespace {
 using namespace std::chrono_literals;
 
 class ReliableSenderTest : public ::testing::Test {
-protected:
+ protected:
   void Pass() {
-    sender.SendPass(now, [this](const Bytes& f) { frames.push_back(f); },
-                    [this](const std::string& e) { errors.push_back(e); });
+    sender.SendPass(
+        now, [this](const Bytes& f) { frames.push_back(f); }, [this](const std::string& e) { errors.push_back(e); });
   }
   RTChunkView Chunk(std::size_t i) {
     const FrameResult r = ResolveUdpFrame(frames.at(i));
@@ -23,9 +23,8 @@ protected:
     return *ParseRTChunkPayload(payloads.back());
   }
   void QueueRaw(std::size_t size) {
-    sender.Queue(SendRTBuffer(RTCmd::PublicRT,
-                              [this](float p, RTState s) { progress.emplace_back(p, s); },
-                              Bytes(size, 1)));
+    sender.Queue(SendRTBuffer(
+        RTCmd::PublicRT, [this](float p, RTState s) { progress.emplace_back(p, s); }, Bytes(size, 1)));
     sender.ChunkPass();
   }
 

@@ -13,7 +13,7 @@ namespace {
 
 // The peer's receiving side: stores the expected chunk, acknowledges like the server.
 class PeerReassembly {
-public:
+ public:
   void OnFrame(UdpPeer& peer, const PeerFrame& f) {
     if (f.cmd != RTCmd::PublicRT) return;
     const auto chunk = ParseRTChunkPayload(f.payload);
@@ -30,8 +30,7 @@ public:
       ack = expected_;
       done_ = done_ || complete;
     }
-    peer.SendCall(NetCmd::ReliableCallback, "",
-                  {Value(ack), Value(complete), Value(std::uint8_t{RTCmd::PublicRT})});
+    peer.SendCall(NetCmd::ReliableCallback, "", {Value(ack), Value(complete), Value(std::uint8_t{RTCmd::PublicRT})});
   }
   [[nodiscard]] bool Done() const {
     std::lock_guard lock(mutex_);
@@ -42,7 +41,7 @@ public:
     return data_;
   }
 
-private:
+ private:
   mutable std::mutex mutex_;
   std::int32_t expected_ = 0;
   Bytes data_;
@@ -67,9 +66,12 @@ TEST_F(ReliableTransfer, OneMebibyteArrivesWholeWithALostChunkResent) {
   Bytes data(1 << 20);
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 31 + 7);
   auto complete = std::make_shared<std::atomic<float>>(-1.0f);
-  client->SendRT(RTCmd::PublicRT, [complete](float p, RTState s) {
-    if (s == RTState::Complete) complete->store(p);
-  }, data);
+  client->SendRT(
+      RTCmd::PublicRT,
+      [complete](float p, RTState s) {
+        if (s == RTState::Complete) complete->store(p);
+      },
+      data);
 
   ASSERT_TRUE(WaitUntil([&] { return reassembly->Done(); }, std::chrono::seconds(10)));
   const Bytes got = reassembly->Data();
@@ -101,9 +103,8 @@ TEST_F(ReliableTransfer, IncomingTransferIsAcknowledgedAndItsCallQueued) {
   for (std::int32_t i = 0; i < chunks; ++i) {
     const std::size_t from = static_cast<std::size_t>(i) * kRTChunkSize;
     const std::size_t to = std::min(data.size(), from + kRTChunkSize);
-    peer.SendFrame(RTCmd::PublicRT,
-                   BuildRTChunkPayload(0, i, static_cast<std::int32_t>(data.size()), {},
-                                       std::span(data).subspan(from, to - from)));
+    peer.SendFrame(RTCmd::PublicRT, BuildRTChunkPayload(0, i, static_cast<std::int32_t>(data.size()), {},
+                                                        std::span(data).subspan(from, to - from)));
     ASSERT_TRUE(WaitUntil([&] { return peer.CountOf(NetCmd::ReliableCallback) == static_cast<std::size_t>(i + 1); }));
   }
   const auto acks = peer.FramesOf(NetCmd::ReliableCallback);

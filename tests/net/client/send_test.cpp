@@ -44,8 +44,7 @@ TEST_F(SendPath, CallsQueuedWhileDisconnectedGoOutAfterConnect) {
   EXPECT_EQ(client->QueuedSendCount(), 1u);
   ASSERT_TRUE(ConnectToPeer());
   ASSERT_TRUE(WaitUntil([&] { return peer.CountOf(NetCmd::CallRpc) == 1; }));
-  EXPECT_EQ(NetConvert::Deserialize(peer.FramesOf(NetCmd::CallRpc).front().payload).name,
-            std::string("Early"));
+  EXPECT_EQ(NetConvert::Deserialize(peer.FramesOf(NetCmd::CallRpc).front().payload).name, std::string("Early"));
 }
 
 TEST_F(SendPath, FullQueueRefusesNewFramesAndKeepsTheQueuedOnes) {
@@ -57,16 +56,13 @@ TEST_F(SendPath, FullQueueRefusesNewFramesAndKeepsTheQueuedOnes) {
   EXPECT_EQ(log.CountContaining("发送队列已满"), 1u);
   ASSERT_TRUE(ConnectToPeer());
   ASSERT_TRUE(WaitUntil([&] { return peer.CountOf(NetCmd::CallRpc) == 2; }));
-  EXPECT_EQ(NetConvert::Deserialize(peer.FramesOf(NetCmd::CallRpc).back().payload).name,
-            std::string("Second"));
+  EXPECT_EQ(NetConvert::Deserialize(peer.FramesOf(NetCmd::CallRpc).back().payload).name, std::string("Second"));
 }
 
 TEST_F(SendPath, TrafficCountersAreReportedOnceASecond) {
   std::atomic<std::int32_t> framesSent{-1};
-  client->OnNetworkDataTraffic.Subscribe(
-      [&](std::int32_t sendNumber, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {
-        framesSent = sendNumber;
-      });
+  client->OnNetworkDataTraffic.Subscribe([&](std::int32_t sendNumber, std::int32_t, std::int32_t, std::int32_t,
+                                             std::int32_t) { framesSent = sendNumber; });
   ASSERT_TRUE(ConnectToPeer());
   client->Send("Counted", {});
   EXPECT_TRUE(WaitUntil([&] { return framesSent.load() >= 1; }));

@@ -26,7 +26,7 @@ struct Echo {
 };
 
 class TcpClientTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     UseTestTimings(*client);
     client->AddRpcHandle(echo);

@@ -13,7 +13,7 @@
 namespace net::test {
 
 class TcpPeer {
-public:
+ public:
   TcpPeer() : acceptor_(io_, asio::ip::tcp::endpoint(asio::ip::address_v4::loopback(), 0)) {
     thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
   }
@@ -58,7 +58,7 @@ public:
     return received_;
   }
 
-private:
+ private:
   void Run(std::stop_token stop) {
     auto socket = std::make_shared<asio::ip::tcp::socket>(io_);
     asio::error_code ec;

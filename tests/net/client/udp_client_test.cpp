@@ -108,8 +108,8 @@ TEST_F(UdpClientTest, CloseSendsExactlyOneQuitFrame) {
 TEST_F(UdpClientTest, StartsTheNamedWorkers) {
   ASSERT_TRUE(ConnectToPeer());
   const auto alive = client->AliveWorkers();
-  for (const char* name : {"SendHandle", "NetworkFlowHandle", "CheckRpcHandle", "HeartHandle",
-                           "SendRTHandle", "RTHandle", "SendMessageHandle"})
+  for (const char* name : {"SendHandle", "NetworkFlowHandle", "CheckRpcHandle", "HeartHandle", "SendRTHandle",
+                           "RTHandle", "SendMessageHandle"})
     EXPECT_NE(std::find(alive.begin(), alive.end(), name), alive.end()) << name;
   EXPECT_EQ(std::find(alive.begin(), alive.end(), "UpdateHandle"), alive.end())
       << "a main-thread client runs no dispatch worker";

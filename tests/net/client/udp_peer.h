@@ -20,8 +20,7 @@
 namespace net::test {
 
 // Polls `done` every millisecond for up to `limit`. Returns its last answer.
-inline bool WaitUntil(const std::function<bool()>& done,
-                      std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+inline bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < end) {
     if (done()) return true;
@@ -37,7 +36,7 @@ struct PeerFrame {
 };
 
 class UdpPeer {
-public:
+ public:
   UdpPeer() : socket_(io_, asio::ip::udp::endpoint(asio::ip::address_v4::loopback(), 0)) {
     thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
   }
@@ -68,9 +67,7 @@ public:
   }
 
   // Sends a server frame (check bytes 0) to the last client heard from.
-  void SendFrame(std::uint8_t cmd, std::span<const std::uint8_t> payload) {
-    SendRaw(BuildServerFrame(cmd, payload));
-  }
+  void SendFrame(std::uint8_t cmd, std::span<const std::uint8_t> payload) { SendRaw(BuildServerFrame(cmd, payload)); }
   void SendCall(std::uint8_t cmd, const std::string& name, const std::vector<Value>& pars) {
     SendFrame(cmd, NetConvert::Serialize(name, pars));
   }
@@ -97,7 +94,7 @@ public:
     return client_;
   }
 
-private:
+ private:
   void Run(std::stop_token stop) {
     Bytes buffer(65536);
     while (!stop.stop_requested()) {
@@ -125,8 +122,7 @@ private:
         client_ = from;
         frames_.push_back(frame);
       }
-      if (answering.load() && frame.cmd == NetCmd::SendHeartbeat)
-        SendFrame(NetCmd::RevdHeartbeat, {});
+      if (answering.load() && frame.cmd == NetCmd::SendHeartbeat) SendFrame(NetCmd::RevdHeartbeat, {});
       if (onFrame_) onFrame_(frame);
     }
   }

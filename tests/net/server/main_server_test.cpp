@@ -14,7 +14,7 @@ namespace {
 using Main = MainServer<TestPlayer, TestScene, TestServer>;
 
 class MainServerTest : public ::testing::Test {
-protected:
+ protected:
   explicit MainServerTest(std::int32_t limit = 2) {
     // Above the system's range for port-0 sockets (32768-60999 here), where other tests pick
     // their ports; test processes run side by side, so each starts its search somewhere else.
@@ -81,7 +81,7 @@ TEST_F(MainServerTest, ClientFollowsTheSwitchAndIsServedByTheSubServer) {
 }
 
 class MainServerAtFullSize : public MainServerTest {
-protected:
+ protected:
   MainServerAtFullSize() : MainServerTest(500) {}
 };
 

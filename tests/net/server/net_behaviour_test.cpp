@@ -10,7 +10,7 @@ namespace net::server::test {
 namespace {
 
 class Shop {
-public:
+ public:
   static void NetRpcs(RpcTable<Shop>& t) { NET_RPC(t, Shop, Buy); }
   void Buy(std::int32_t item) { bought = item; }
   std::atomic<std::int32_t> bought{0};

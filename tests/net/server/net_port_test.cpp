@@ -51,8 +51,8 @@ TEST(NetPort, FirstAvailablePortTakesAPortOnceItIsReleased) {
   bool found = false;
   for (int attempt = 0; attempt < 5 && !found; ++attempt) {
     asio::io_context io;
-    auto udp = std::make_unique<asio::ip::udp::socket>(
-        io, asio::ip::udp::endpoint{asio::ip::make_address("127.0.0.1"), 0});
+    auto udp =
+        std::make_unique<asio::ip::udp::socket>(io, asio::ip::udp::endpoint{asio::ip::make_address("127.0.0.1"), 0});
     const auto port = static_cast<std::int32_t>(udp->local_endpoint().port());
     udp.reset();
     found = NetPort::GetFirstAvailablePort(port, port + 1) == port;

@@ -11,7 +11,7 @@ namespace net::server::test {
 namespace {
 
 class NetSceneOps : public ::testing::Test, public ServerFixture {
-protected:
+ protected:
   // A player record made by hand and placed in the default scene, as admission does.
   TestServer::Player Member() {
     auto p = std::make_shared<TestPlayer>();
@@ -98,7 +98,7 @@ TEST(NetScene, IsFullAtItsCapacity) {
 
 // Records what a scene's Update multicasts.
 class RecordingSender : public IServerSendHandle<TestPlayer> {
-public:
+ public:
   void Send(const PlayerPtr&, std::span<const std::uint8_t>) override {}
   void Send(const PlayerPtr&, const std::string&, const RpcPars&) override {}
   void Send(const PlayerPtr&, std::uint8_t, std::span<const std::uint8_t>) override {}
@@ -118,15 +118,15 @@ public:
   void SendRT(const PlayerPtr&, std::uint8_t, SendRTProgress, Bytes) override {}
   void SendERT(const PlayerPtr&, std::uint8_t, SendRTProgress, const Bytes&, const std::string&,
                const RpcPars&) override {}
-  void SendERTP(const PlayerPtr&, std::uint8_t, SendRTProgress, const Bytes&, const std::string&,
-                const std::string&, const Value&, const RpcPars&) override {}
+  void SendERTP(const PlayerPtr&, std::uint8_t, SendRTProgress, const Bytes&, const std::string&, const std::string&,
+                const Value&, const RpcPars&) override {}
 
   std::vector<OperationList> batches;
   std::size_t audience = 0;
 };
 
 class CountingPlayer : public TestPlayer {
-public:
+ public:
   void OnUpdate() override { ++updates; }
   int updates = 0;
 };

@@ -23,7 +23,7 @@
 namespace net::server::test {
 
 class RawPeer {
-public:
+ public:
   explicit RawPeer(std::uint16_t serverPort) : server_(asio::ip::make_address("127.0.0.1"), serverPort) {
     socket_.open(asio::ip::udp::v4());
     socket_.bind(asio::ip::udp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
@@ -69,14 +69,16 @@ public:
   std::optional<FuncData> WaitForCall(const std::string& func,
                                       std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) {
     std::optional<FuncData> found;
-    WaitFor([&](const Bytes& d) {
-      if (d.size() < 7 || d[0] != NetCmd::CallRpc) return false;
-      FuncData call;
-      if (!NetConvert::TryDeserialize(std::span<const std::uint8_t>(d).subspan(7), call)) return false;
-      if (call.name.value_or("") != func) return false;
-      found = std::move(call);
-      return true;
-    }, limit);
+    WaitFor(
+        [&](const Bytes& d) {
+          if (d.size() < 7 || d[0] != NetCmd::CallRpc) return false;
+          FuncData call;
+          if (!NetConvert::TryDeserialize(std::span<const std::uint8_t>(d).subspan(7), call)) return false;
+          if (call.name.value_or("") != func) return false;
+          found = std::move(call);
+          return true;
+        },
+        limit);
     return found;
   }
 
@@ -127,7 +129,7 @@ public:
 
   bool ackChunks = false;
 
-private:
+ private:
   void SetTimeout(std::chrono::milliseconds timeout) {
     timeval tv{};
     tv.tv_sec = static_cast<time_t>(timeout.count() / 1000);

@@ -31,7 +31,7 @@ void RegisterStoredRecord() {
 }
 
 class ServerDataBaseTest : public testing::Test {
-protected:
+ protected:
   using Store = ServerDataBase<StoredRecord>;
 
   void SetUp() override {
@@ -115,10 +115,8 @@ TEST_F(ServerDataBaseTest, RecordWrittenAgainHoldsOnlyTheNewestEncoding) {
   const StoredRecord small{"5", "small", {}};
   store->Save(big).get();
   store->Save(small).get();
-  EXPECT_EQ(store_files::ReadAll(store->PlayerFile("5")),
-            NetConvert::Serialize(std::vector<Value>{ToValue(small)}));
-  EXPECT_EQ(fs::file_size(store->PlayerFile("5")),
-            NetConvert::Serialize(std::vector<Value>{ToValue(small)}).size());
+  EXPECT_EQ(store_files::ReadAll(store->PlayerFile("5")), NetConvert::Serialize(std::vector<Value>{ToValue(small)}));
+  EXPECT_EQ(fs::file_size(store->PlayerFile("5")), NetConvert::Serialize(std::vector<Value>{ToValue(small)}).size());
 }
 
 TEST_F(ServerDataBaseTest, OverlappingSavesOfOneRecordNeverMix) {

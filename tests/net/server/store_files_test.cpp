@@ -36,10 +36,8 @@ TEST(StoreFiles, DecodeNameRefusesNamesEncodeNameNeverMakes) {
 }
 
 class StoreFilesDir : public testing::Test {
-protected:
-  void SetUp() override {
-    dir_ = idle_test::FreshTestDir("store_files");
-  }
+ protected:
+  void SetUp() override { dir_ = idle_test::FreshTestDir("store_files"); }
   void TearDown() override { fs::remove_all(dir_); }
   fs::path dir_;
 };

@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 
 // A raw TCP connection to the server: writes bytes as given, reads with a bounded wait.
 class RawStream {
-public:
+ public:
   explicit RawStream(std::uint16_t port) {
     socket_.connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
     socket_.set_option(asio::ip::tcp::no_delay(true));
@@ -45,7 +45,7 @@ public:
     return all;
   }
 
-private:
+ private:
   asio::io_context io_;
   asio::ip::tcp::socket socket_{io_};
 };
@@ -61,7 +61,7 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
 }
 
 class TcpServerTest : public ::testing::Test {
-protected:
+ protected:
   TcpServerTest() { server.StartOnFreePort(); }
   std::vector<std::string> PrivateCalls(const TcpTestServer::Player& p) {
     std::lock_guard lock(p->mutex);
@@ -91,7 +91,8 @@ TEST_F(TcpServerTest, TwoFramesInOneReadAreBothHandledInOrder) {
   peer.Write(Call(NetCmd::EntityRpc, "Hello", {}));
   ASSERT_TRUE(Eventually([&] { return server.Clients.Count() == 1; }));
   const auto player = server.PlayerAt(peer.LocalPort());
-  peer.Write(Cat({Call(NetCmd::EntityRpc, "Private", {Value("one")}), Call(NetCmd::EntityRpc, "Private", {Value("two")})}));
+  peer.Write(
+      Cat({Call(NetCmd::EntityRpc, "Private", {Value("one")}), Call(NetCmd::EntityRpc, "Private", {Value("two")})}));
   EXPECT_TRUE(Eventually([&] { return PrivateCalls(player).size() == 2; }));
   EXPECT_EQ(PrivateCalls(player), (std::vector<std::string>{"one", "two"}));
 }
@@ -190,7 +191,8 @@ TEST_F(TcpServerTest, ClientIsAdmittedGetsOperationsAndIsRemovedAtOnceWhenItClos
 
   std::atomic<int> operations{0};
   c.client->SetOperationSyncInMainThread(false);
-  c.client->OnOperationSync.Subscribe([&](const OperationList& l) { operations += static_cast<int>(l.operations.size()); });
+  c.client->OnOperationSync.Subscribe(
+      [&](const OperationList& l) { operations += static_cast<int>(l.operations.size()); });
   for (std::int32_t i = 0; i < 3; ++i) server.AddOperation(player, Operation(1, "op", i));
   EXPECT_TRUE(Eventually([&] { return operations.load() == 3; }));
 

@@ -32,28 +32,30 @@ inline bool Eventually(const std::function<bool()>& condition,
 // The last value a callback on another thread handed over, waited for with a bound.
 template <class T>
 class Latest {
-public:
+ public:
   void Set(T value) {
     std::lock_guard lock(mutex_);
     value_ = std::move(value);
   }
   // The value once there is one; nullopt when none came within `limit`.
   std::optional<T> Wait(std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
-    Eventually([this] {
-      std::lock_guard lock(mutex_);
-      return value_.has_value();
-    }, limit);
+    Eventually(
+        [this] {
+          std::lock_guard lock(mutex_);
+          return value_.has_value();
+        },
+        limit);
     std::lock_guard lock(mutex_);
     return value_;
   }
 
-private:
+ private:
   std::mutex mutex_;
   std::optional<T> value_;
 };
 
 class TestPlayer : public NetPlayer {
-public:
+ public:
   static void NetRpcs(RpcTable<TestPlayer>& t) { NET_RPC(t, TestPlayer, Private); }
   void Private(std::string text) {
     std::lock_guard lock(mutex);
@@ -67,14 +69,14 @@ public:
 };
 
 class TestScene : public NetScene<TestPlayer> {
-public:
+ public:
   using NetScene::NetScene;
 };
 
 // The test procedures and hooks on any server base (UDP or TCP).
 template <class Base>
 class TestServerOf : public Base {
-public:
+ public:
   using Player = std::shared_ptr<TestPlayer>;
   ~TestServerOf() override { this->Close(); }
 
@@ -127,7 +129,7 @@ namespace net::server::test {
 
 // A running TestServer and helpers to admit raw peers to it.
 class ServerFixture {
-public:
+ public:
   ServerFixture() { server.StartOnFreePort(); }
 
   // Admits `peer` with a first private call that runs nothing and takes its Identify

@@ -16,14 +16,13 @@ namespace {
 using namespace std::chrono_literals;
 
 std::size_t CountContaining(const std::vector<std::string>& lines, const std::string& text) {
-  return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-    return l.find(text) != std::string::npos;
-  }));
+  return static_cast<std::size_t>(std::count_if(
+      lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
 }
 
 // The client side's procedures: each records what reached it.
 class ClientHandlers {
-public:
+ public:
   static void NetRpcs(RpcTable<ClientHandlers>& t) {
     NET_RPC(t, ClientHandlers, EchoBack);
     NET_RPC(t, ClientHandlers, InScene);
@@ -65,7 +64,7 @@ struct Client {
 };
 
 class UdpServerWithClient : public ::testing::Test, public ServerFixture {
-protected:
+ protected:
   // Connects, makes the first call and waits until the server holds the player and the
   // client knows its identifier.
   TestServer::Player Join(Client& c) {
@@ -99,10 +98,10 @@ TEST_F(UdpServerWithClient, FirstCallAdmitsAndRunsAndTheClientLearnsADecimalIden
 }
 
 class NamedServer : public TestServer {
-public:
+ public:
   ~NamedServer() override { Close(); }
-  Player OnUnClientRequest(const Player& unClient, std::uint8_t, std::span<const std::uint8_t>,
-                           std::int32_t, std::int32_t) override {
+  Player OnUnClientRequest(const Player& unClient, std::uint8_t, std::span<const std::uint8_t>, std::int32_t,
+                           std::int32_t) override {
     unClient->SetPlayerID("hero");
     return unClient;
   }
@@ -142,7 +141,8 @@ TEST_F(UdpServerWithClient, UnregisteredNameWarnsOnceAndFailingHandlerIsLogged) 
   c.client->Send("Count", {Value(std::int32_t{1})});
   ASSERT_TRUE(Eventually([&] { return server.countCalls.load() == 1; }));
   ASSERT_TRUE(NDebug::Flush());
-  EXPECT_EQ(CountContaining(warnings.Lines(), "没有找到:Nope的Rpc方法!Nope方法没有注册!请使用AddRpcHandle方法注册"), 1u);
+  EXPECT_EQ(CountContaining(warnings.Lines(), "没有找到:Nope的Rpc方法!Nope方法没有注册!请使用AddRpcHandle方法注册"),
+            1u);
   EXPECT_EQ(CountContaining(errors.Lines(), "方法:System.Void Count(System.Int32) 参数:text ,  -> "), 1u);
 }
 
@@ -191,10 +191,10 @@ TEST_F(UdpServerWithClient, CustomCommandsReachTheHooks) {
   Client c;
   ASSERT_TRUE(Join(c));
   std::atomic<int> seen{0};
-  server.OnRevdCustomBufferHandle.Subscribe(
-      [&](const TestServer::Player&, std::uint8_t cmd, std::span<const std::uint8_t> b, std::int32_t i, std::int32_t n) {
-        if (cmd == 42 && n == 2 && b[static_cast<std::size_t>(i)] == 5) ++seen;
-      });
+  server.OnRevdCustomBufferHandle.Subscribe([&](const TestServer::Player&, std::uint8_t cmd,
+                                                std::span<const std::uint8_t> b, std::int32_t i, std::int32_t n) {
+    if (cmd == 42 && n == 2 && b[static_cast<std::size_t>(i)] == 5) ++seen;
+  });
   c.client->Send(42, Bytes{5, 6});
   EXPECT_TRUE(Eventually([&] { return seen.load() == 1; }));
 }
@@ -223,9 +223,7 @@ TEST_F(UdpServerWithClient, RelaysReachTheirAudience) {
   ASSERT_TRUE(server.CreateScene(pc, "Other"));
   a.client->Send(NetCmd::SceneCmd, "InScene", {});
   a.client->Send(NetCmd::AllCmd, "ToAll", {});
-  EXPECT_TRUE(Eventually([&] {
-    return a.handlers->toAll == 1 && b.handlers->toAll == 1 && c.handlers->toAll == 1;
-  }));
+  EXPECT_TRUE(Eventually([&] { return a.handlers->toAll == 1 && b.handlers->toAll == 1 && c.handlers->toAll == 1; }));
   EXPECT_EQ(a.handlers->inScene.load(), 1);
   EXPECT_EQ(b.handlers->inScene.load(), 1);
   EXPECT_EQ(c.handlers->inScene.load(), 0);
@@ -244,8 +242,7 @@ TEST_F(UdpServerWithClient, MebibyteReliableSendReachesTheClientWhole) {
   Bytes data(1 << 20);
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 13 + (i >> 10));
   std::atomic<bool> complete{false};
-  server.SendRT(player, "Big", [&](float, RTState s) { complete = complete || s == RTState::Complete; },
-                {Value(data)});
+  server.SendRT(player, "Big", [&](float, RTState s) { complete = complete || s == RTState::Complete; }, {Value(data)});
   EXPECT_EQ(c.handlers->big.Wait(), data);
   EXPECT_TRUE(Eventually([&] { return complete.load(); }));
 }

@@ -16,9 +16,8 @@ using namespace std::chrono_literals;
 class UdpServerDispatch : public ::testing::Test, public ServerFixture {};
 
 std::size_t CountContaining(const std::vector<std::string>& lines, const std::string& text) {
-  return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-    return l.find(text) != std::string::npos;
-  }));
+  return static_cast<std::size_t>(std::count_if(
+      lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
 }
 
 // True when `peer` receives exactly `frame` within `limit`.
@@ -38,16 +37,12 @@ TEST_F(UdpServerDispatch, LocalCmdComesBackByteForByte) {
   EXPECT_TRUE(Receives(peer, frame));
 }
 
-
 TEST_F(UdpServerDispatch, HeartbeatIsAnsweredWithAnEightByteFrame) {
   RawPeer peer(server.port());
   ASSERT_TRUE(Admit(peer));
   peer.SendFrame(NetCmd::SendHeartbeat);
   EXPECT_EQ(peer.WaitForCommand(NetCmd::RevdHeartbeat), (Bytes{NetCmd::RevdHeartbeat, 1, 0, 0, 0, 0, 0, 0}));
 }
-
-
-
 
 TEST_F(UdpServerDispatch, ChunkedTransferFromAPlayerIsReassembledAndAcknowledged) {
   RawPeer peer(server.port());
@@ -63,11 +58,13 @@ TEST_F(UdpServerDispatch, ChunkedTransferFromAPlayerIsReassembledAndAcknowledged
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7);
   const Bytes first(data.begin(), data.begin() + 50000), second(data.begin() + 50000, data.end());
   auto ackIs = [&](std::int32_t index, bool complete) {
-    return peer.WaitFor([&](const Bytes& d) {
-      if (d.empty() || d[0] != NetCmd::ReliableCallback) return false;
-      const auto ack = ParseAckPayload(std::span<const std::uint8_t>(d).subspan(7));
-      return ack && ack->index == index && ack->complete == complete;
-    }).has_value();
+    return peer
+        .WaitFor([&](const Bytes& d) {
+          if (d.empty() || d[0] != NetCmd::ReliableCallback) return false;
+          const auto ack = ParseAckPayload(std::span<const std::uint8_t>(d).subspan(7));
+          return ack && ack->index == index && ack->complete == complete;
+        })
+        .has_value();
   };
   // A chunk out of order is answered with the index expected and not stored.
   peer.SendRaw(ChunkFrame(NetCmd::ReliableTransport, 1, 1, 70000, second));
@@ -84,9 +81,6 @@ TEST_F(UdpServerDispatch, ChunkedTransferFromAPlayerIsReassembledAndAcknowledged
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0], data);
 }
-
-
-
 
 TEST_F(UdpServerDispatch, ProgressCallOfEachChunkRunsBeforeTheCallWithBlock) {
   RawPeer peer(server.port());

@@ -37,10 +37,13 @@ TEST_F(UdpServerSend, ChunkedTransferSendsChunksInOrderAndReportsCompletion) {
   std::mutex mutex;
   std::vector<std::pair<float, RTState>> reports;
   const Bytes data = Pattern(120000);
-  server.SendRT(player, RTCmd::PublicRT, [&](float p, RTState s) {
-    std::lock_guard lock(mutex);
-    reports.emplace_back(p, s);
-  }, data);
+  server.SendRT(
+      player, RTCmd::PublicRT,
+      [&](float p, RTState s) {
+        std::lock_guard lock(mutex);
+        reports.emplace_back(p, s);
+      },
+      data);
   std::vector<std::int32_t> chunks;
   EXPECT_EQ(peer.ReceiveTransfer(RTCmd::PublicRT, &chunks), data);
   EXPECT_EQ(chunks, (std::vector<std::int32_t>{0, 1, 2}));
@@ -51,7 +54,6 @@ TEST_F(UdpServerSend, ChunkedTransferSendsChunksInOrderAndReportsCompletion) {
   std::lock_guard lock(mutex);
   EXPECT_EQ(reports.back().first, 100.0f);
 }
-
 
 TEST_F(UdpServerSend, UnacknowledgedChunkIsSentAgain) {
   RawPeer peer(server.port());
@@ -81,11 +83,13 @@ TEST_F(UdpServerSend, UnansweredTransferIsGivenUpWithTheOnesQueuedBehindIt) {
       if (chunk && chunk->header.rtLength == 20) ++second;
     }
   };
-  ASSERT_TRUE(Eventually([&] {
-    count(std::chrono::milliseconds(20));
-    std::lock_guard lock(player->rtLock);
-    return player->sendRTList.empty();
-  }, std::chrono::seconds(20)));
+  ASSERT_TRUE(Eventually(
+      [&] {
+        count(std::chrono::milliseconds(20));
+        std::lock_guard lock(player->rtLock);
+        return player->sendRTList.empty();
+      },
+      std::chrono::seconds(20)));
   count(std::chrono::milliseconds(100));
   // 601 sends; a datagram lost on a busy machine may make it fewer here, never more.
   EXPECT_LE(first, TestServer::kRTSendLimit + 1);
@@ -94,7 +98,7 @@ TEST_F(UdpServerSend, UnansweredTransferIsGivenUpWithTheOnesQueuedBehindIt) {
 }
 
 class OperationSync : public ::testing::Test {
-protected:
+ protected:
   OperationSync() {
     server.SyncFrequency = 1000000;  // passes run only when the test calls them
     server.StartOnFreePort();
@@ -164,9 +168,11 @@ TEST_F(UdpServerSend, DatagramOfTheLimitIsRefusedWithAWarning) {
   EXPECT_EQ(d->size(), static_cast<std::size_t>(kUdpFrameLimit - 1));
   ASSERT_TRUE(NDebug::Flush());
   const auto lines = warnings.Lines();
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
-              return l.find("数据太大!请使用SendERT或SendRT进行发送数据!") != std::string::npos;
-            }), 1);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) {
+                            return l.find("数据太大!请使用SendERT或SendRT进行发送数据!") != std::string::npos;
+                          }),
+            1);
 }
 
 }  // namespace

@@ -36,9 +36,6 @@ TEST(UdpServer, ProbeIsAnsweredWithoutARecord) {
   EXPECT_EQ(server.Clients.Count(), 0u);
 }
 
-
-
-
 TEST(UdpServer, FullQueueRefusesWithRunningCountUntilTheNextAdmission) {
   TestServer server;
   server.LineUp = 1;
@@ -67,7 +64,6 @@ TEST(UdpServer, FullQueueRefusesWithRunningCountUntilTheNextAdmission) {
   EXPECT_EQ(server.blockConnection.load(), 0);
 }
 
-
 TEST(UdpServer, SilentPlayerIsPingedFiveTimesThenRemovedOnce) {
   TestServer server;
   server.HeartTime = 20;
@@ -92,7 +88,6 @@ TEST(UdpServer, SilentPlayerIsPingedFiveTimesThenRemovedOnce) {
   EXPECT_FALSE(server.Players.Contains(player->playerID()));
   EXPECT_FALSE(server.Scenes.Get("MainScene")->Contains(player));
 }
-
 
 TEST(UdpServer, UnknownClientLeavesAfterItsTimeLimit) {
   TestServer server;
@@ -132,11 +127,11 @@ TEST(UdpServer, MalformedDatagramsNeverStopTheReceiveLoop) {
   ASSERT_TRUE(Eventually([&] { return server.countCalls.load() == 1; }));
   const std::vector<Bytes> garbage = {
       Bytes{0xFF},
-      Bytes{NetCmd::CallRpc, 0xFF, 0xFF, 0xFF, 0x7F, 0, CRCCode()[0]},          // length far past the datagram
-      BuildFrame(NetCmd::CallRpc, Bytes{0x0A, 0xFF, 0xFF}, 0),                 // truncated call
-      BuildFrame(NetCmd::ReliableTransport, Bytes{1, 2, 3}, 0),                // short chunk header
-      BuildFrame(NetCmd::ReliableCallback, Bytes{9, 9, 9}, 0),                 // bad acknowledgement
-      BuildFrame(NetCmd::OperationSync, Bytes{0x0A, 0x02, 0x0A, 0x00}, 0),     // no batch
+      Bytes{NetCmd::CallRpc, 0xFF, 0xFF, 0xFF, 0x7F, 0, CRCCode()[0]},      // length far past the datagram
+      BuildFrame(NetCmd::CallRpc, Bytes{0x0A, 0xFF, 0xFF}, 0),              // truncated call
+      BuildFrame(NetCmd::ReliableTransport, Bytes{1, 2, 3}, 0),             // short chunk header
+      BuildFrame(NetCmd::ReliableCallback, Bytes{9, 9, 9}, 0),              // bad acknowledgement
+      BuildFrame(NetCmd::OperationSync, Bytes{0x0A, 0x02, 0x0A, 0x00}, 0),  // no batch
   };
   for (const Bytes& g : garbage) player.SendRaw(g);
   RawPeer stranger(server.port());
@@ -148,8 +143,8 @@ TEST(UdpServer, MalformedDatagramsNeverStopTheReceiveLoop) {
 TEST(UdpServer, StartTwiceFailsAndStartAfterCloseServesAgain) {
   TestServer server;
   server.StartOnFreePort();
-  EXPECT_EQ(server.threads(), (std::vector<std::string>{"UdpUpdate", "HeartUpdate", "UnHeartUpdate", "DataTrafficThread",
-                                                        "RTHandleThread", "SendOperationHandle"}));
+  EXPECT_EQ(server.threads(), (std::vector<std::string>{"UdpUpdate", "HeartUpdate", "UnHeartUpdate",
+                                                        "DataTrafficThread", "RTHandleThread", "SendOperationHandle"}));
   const std::int32_t port = server.Port;
   try {
     server.Start(port);
@@ -182,31 +177,31 @@ TEST(UdpServer, InstanceIsTheFirstStartedAndLeavesWithIt) {
   EXPECT_EQ(Base::Instance(), nullptr);
 }
 
-
 TEST(UdpServer, TrafficReportCountsTheSecondsFrames) {
   TestServer server;
   std::mutex mutex;
   std::vector<std::array<std::int32_t, 5>> reports;
-  server.OnNetworkDataTraffic.Subscribe(
-      [&](std::int32_t sendNumber, std::int32_t sendBytes, std::int32_t receiveNumber, std::int32_t receiveBytes,
-          std::int32_t resolveNumber) {
-        std::lock_guard lock(mutex);
-        reports.push_back({sendNumber, sendBytes, receiveNumber, receiveBytes, resolveNumber});
-      });
+  server.OnNetworkDataTraffic.Subscribe([&](std::int32_t sendNumber, std::int32_t sendBytes, std::int32_t receiveNumber,
+                                            std::int32_t receiveBytes, std::int32_t resolveNumber) {
+    std::lock_guard lock(mutex);
+    reports.push_back({sendNumber, sendBytes, receiveNumber, receiveBytes, resolveNumber});
+  });
   server.StartOnFreePort();
   RawPeer peer(server.port());
   for (int i = 0; i < 3; ++i) peer.SendCall("Count", {Value(std::int32_t{1})});
   ASSERT_TRUE(Eventually([&] { return server.countCalls.load() == 3; }));
   std::int32_t received = 0, resolved = 0, sent = 0;
-  ASSERT_TRUE(Eventually([&] {
-    std::lock_guard lock(mutex);
-    received = resolved = sent = 0;
-    for (const auto& r : reports) sent += r[0], received += r[2], resolved += r[4];
-    return received >= 3;
-  }, 3000ms));
+  ASSERT_TRUE(Eventually(
+      [&] {
+        std::lock_guard lock(mutex);
+        received = resolved = sent = 0;
+        for (const auto& r : reports) sent += r[0], received += r[2], resolved += r[4];
+        return received >= 3;
+      },
+      3000ms));
   EXPECT_EQ(received, 3);  // three datagrams, each a frame the dispatcher handled
   EXPECT_EQ(resolved, 3);
-  EXPECT_GE(sent, 1);      // the Identify transfer at least
+  EXPECT_GE(sent, 1);  // the Identify transfer at least
 }
 
 TEST(UdpServer, LogCallbackReceivesFrameworkLinesWhileRunning) {

@@ -30,10 +30,9 @@ TEST(CallPayload, AcknowledgementWithOtherArgumentsIsRejected) {
   std::string error;
   EXPECT_FALSE(ParseAckPayload(NetConvert::Serialize({Value(std::int32_t{1}), Value(true)}), &error));
   EXPECT_FALSE(error.empty());
-  EXPECT_FALSE(ParseAckPayload(
-      NetConvert::Serialize({Value(true), Value(std::int32_t{1}), Value(std::uint8_t{13})})));
-  EXPECT_FALSE(ParseAckPayload(NetConvert::Serialize(
-      "Named", {Value(std::int32_t{1}), Value(true), Value(std::uint8_t{13})})));
+  EXPECT_FALSE(ParseAckPayload(NetConvert::Serialize({Value(true), Value(std::int32_t{1}), Value(std::uint8_t{13})})));
+  EXPECT_FALSE(
+      ParseAckPayload(NetConvert::Serialize("Named", {Value(std::int32_t{1}), Value(true), Value(std::uint8_t{13})})));
   const Bytes garbage = {0x0A, 0x7F, 0x01};
   EXPECT_FALSE(ParseAckPayload(garbage, &error));
   EXPECT_FALSE(ParseAckPayload(Bytes{}));

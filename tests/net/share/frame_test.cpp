@@ -39,8 +39,7 @@ TEST(Frame, HeaderIsCommandLittleEndianLengthAndCheckPair) {
 
 TEST(Frame, RawSendBelowFiveGoesOutAsOtherCmd) {
   for (std::uint8_t cmd = 0; cmd < 5; ++cmd) EXPECT_EQ(RawSendCommand(cmd), NetCmd::OtherCmd);
-  for (int cmd = 5; cmd < 256; ++cmd)
-    EXPECT_EQ(RawSendCommand(static_cast<std::uint8_t>(cmd)), cmd);
+  for (int cmd = 5; cmd < 256; ++cmd) EXPECT_EQ(RawSendCommand(static_cast<std::uint8_t>(cmd)), cmd);
   const Bytes raw = {9, 8, 7};
   const Bytes f = BuildClientFrame(RawSendCommand(NetCmd::CallRpc), raw);
   const FrameResult r = ResolveUdpFrame(f);
@@ -130,8 +129,7 @@ TEST(Frame, CallCommandsAreOneToFourAndSeven) {
 TEST(Frame, RawCommandsReachTheCustomBufferHandlerOnly) {
   for (int cmd : {0, 8, 9, 10, 19, 100, 255})
     EXPECT_EQ(ClientRouteOf(static_cast<std::uint8_t>(cmd)), FrameRoute::Raw) << cmd;
-  for (int cmd = 1; cmd <= 4; ++cmd)
-    EXPECT_EQ(ClientRouteOf(static_cast<std::uint8_t>(cmd)), FrameRoute::Call);
+  for (int cmd = 1; cmd <= 4; ++cmd) EXPECT_EQ(ClientRouteOf(static_cast<std::uint8_t>(cmd)), FrameRoute::Call);
   EXPECT_EQ(ClientRouteOf(NetCmd::ThreadRpc), FrameRoute::ThreadCall);
   EXPECT_EQ(ClientRouteOf(NetCmd::ReliableTransport), FrameRoute::ReliableChunk);
   EXPECT_EQ(ClientRouteOf(NetCmd::EntityReliableTransport), FrameRoute::ReliableChunk);
@@ -197,7 +195,9 @@ TEST(Identify, ReadsUtf16LittleEndianFromOffsetThirteen) {
 TEST(Identify, UnpairedSurrogatesBecomeReplacementCharacters) {
   Bytes lone(13, 0);
   lone.insert(lone.end(), {0x00, 0xD8, 0x41, 0x00});
-  EXPECT_EQ(ParseIdentifyPayload(lone), "\xEF\xBF\xBD" "A");
+  EXPECT_EQ(ParseIdentifyPayload(lone),
+            "\xEF\xBF\xBD"
+            "A");
   const Bytes invalid = BuildIdentifyPayload("\xFF");
   EXPECT_EQ(Bytes(invalid.begin() + 13, invalid.end()), (Bytes{0xFD, 0xFF}));
 }

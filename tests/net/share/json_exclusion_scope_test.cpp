@@ -18,13 +18,12 @@ struct Picky {
 };
 
 const TypeInfo& PickyType() {
-  static const TypeInfo& type =
-      RecordBuilder<Picky>("Tests.JsonExclusionScope.Picky", TypeKind::Record)
-          .Field("a", &Picky::a)
-          .Property<std::int32_t>(
-              "strict", [](const Picky& p) { return p.strict; },
-              [](Picky&, std::int32_t) { throw std::runtime_error("refused"); })
-          .Register();
+  static const TypeInfo& type = RecordBuilder<Picky>("Tests.JsonExclusionScope.Picky", TypeKind::Record)
+                                    .Field("a", &Picky::a)
+                                    .Property<std::int32_t>(
+                                        "strict", [](const Picky& p) { return p.strict; },
+                                        [](Picky&, std::int32_t) { throw std::runtime_error("refused"); })
+                                    .Register();
   return type;
 }
 

@@ -12,7 +12,7 @@ namespace net::test {
 
 // Subscribes on construction and unsubscribes on destruction.
 class LogCapture {
-public:
+ public:
   explicit LogCapture(NDebug::LogEvent& event) : event_(event) {
     id_ = event_.Subscribe([this](const std::string& line) {
       std::lock_guard lock(mutex_);
@@ -28,7 +28,7 @@ public:
     return lines_;
   }
 
-private:
+ private:
   NDebug::LogEvent& event_;
   SubscriptionId id_ = 0;
   std::mutex mutex_;

@@ -198,8 +198,7 @@ TEST(Color, ConversionsAndHsv) {
   EXPECT_TRUE(Color::HSVToRGB(h, s, v) == Color::green());
   EXPECT_NEAR(Color::white().grayscale(), 1.0f, 1e-6f);
   EXPECT_TRUE(Color::Lerp(Color::black(), Color::white(), 0.5f) == Color(0.5f, 0.5f, 0.5f));
-  EXPECT_TRUE(Color32::Lerp(Color32(0, 0, 0, 0), Color32(200, 100, 50, 255), 2.0f) ==
-              Color32(200, 100, 50, 255));
+  EXPECT_TRUE(Color32::Lerp(Color32(0, 0, 0, 0), Color32(200, 100, 50, 255), 2.0f) == Color32(200, 100, 50, 255));
 }
 
 TEST(Matrix4x4, TrsInverseAndDecompose) {
@@ -264,8 +263,7 @@ TEST(Matrix4Utils, PositionRotationAndScale) {
   // A diagonal below -1 has no real root: all-zero quaternion.
   EXPECT_TRUE(Matrix4Utils::GetRotation(Matrix4x4::Scale({-1, -1, -1})).Equals(Quaternion()));
   // A half turn: w is 0, the division is not finite, the result is all zero.
-  EXPECT_TRUE(Matrix4Utils::GetRotation(Matrix4x4::Rotate(Quaternion::Euler(0, 180, 0)))
-                  .Equals(Quaternion()));
+  EXPECT_TRUE(Matrix4Utils::GetRotation(Matrix4x4::Rotate(Quaternion::Euler(0, 180, 0))).Equals(Quaternion()));
   const Vector3 s = Matrix4Utils::GetScale(Matrix4x4::Scale({2, 3, 4}));
   EXPECT_TRUE(s.Equals({2, 3, 4}));
 }

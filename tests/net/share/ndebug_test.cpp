@@ -28,7 +28,7 @@ std::string Numbered(char prefix, int i) {
 }
 
 class NDebugTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { ASSERT_TRUE(NDebug::Flush()); }
   void TearDown() override {
     NDebug::Resume();
@@ -68,8 +68,7 @@ TEST(NDebug, LineIsBracketedStampThenText) {
 }
 
 TEST_F(NDebugTest, DeliversEachLevelToItsOwnSubscribers) {
-  Capture log(NDebug::LogHandle()), error(NDebug::LogErrorHandle()),
-      warning(NDebug::LogWarningHandle());
+  Capture log(NDebug::LogHandle()), error(NDebug::LogErrorHandle()), warning(NDebug::LogWarningHandle());
   NDebug::Log("a");
   NDebug::LogError("b");
   NDebug::LogWarning("c");

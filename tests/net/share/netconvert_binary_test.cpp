@@ -28,7 +28,7 @@ using ::testing::HasSubstr;
 
 // Fresh registry with the test records registered after the base types.
 class NetConvertBinaryTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     test::Register();
     NetConvertBinary::Init();
@@ -43,8 +43,8 @@ protected:
     NetConvertBinary::AddNetworkType<std::map<std::string, std::int32_t>>();
     NetConvertBinary::AddNetworkType<List<Inner>>();
     NetConvertBinary::AddNetworkType<EPayload>();
-    NetConvertBinary::AddNetworkTypeAssembly(NetConvertBinary::DefineModule(
-        "Test.Enums", {&TypeOf<ResKind>(), &TypeOf<test::Tiny>()}));
+    NetConvertBinary::AddNetworkTypeAssembly(
+        NetConvertBinary::DefineModule("Test.Enums", {&TypeOf<ResKind>(), &TypeOf<test::Tiny>()}));
   }
 
   static std::string ThrownText(const std::function<void()>& f) {
@@ -107,9 +107,10 @@ TEST_F(NetConvertBinaryTest, RefusesArrayAndEnumRegistrationWithTheirTexts) {
 }
 
 TEST_F(NetConvertBinaryTest, UnregisteredTypeIsNotFoundWithItsName) {
-  EXPECT_EQ(ThrownText([] { (void)NetConvertBinary::TypeToIndex(TypeOf<Inner>()); }),
-            "网络类中没有注册[Test.Inner]类");
-  EXPECT_EQ(ThrownText([] { (void)NetConvertBinary::SerializeComplex(ToValue(Inner{1, "x"})); }),
+  EXPECT_EQ(ThrownText([] { (void)NetConvertBinary::TypeToIndex(TypeOf<Inner>()); }), "网络类中没有注册[Test.Inner]类");
+  EXPECT_EQ(ThrownText([] {
+              (void)NetConvertBinary::SerializeComplex(ToValue(Inner{1, "x"}));
+            }),
             "网络类中没有注册[Test.Inner]类");
   // An enum outside any registered module cannot be written either.
   EXPECT_EQ(ThrownText([] { (void)NetConvertBinary::SerializeComplex(ToValue(ResKind::Money)); }),
@@ -125,9 +126,9 @@ TEST_F(NetConvertBinaryTest, InitDiscardsLaterRegistrations) {
 
 TEST_F(NetConvertBinaryTest, ModuleRegistersItsTypesInOrderAndSkipsGenericsAndRegisteredOnes) {
   NetConvertBinary::AddNetworkType<Outer>();  // 20
-  const NetModule& module = NetConvertBinary::DefineModule(
-      "Test.Module", {&TypeOf<Inner>(), &TypeOf<List<std::int32_t>>(), &TypeOf<Outer>(),
-                      &TypeOf<ResKind>(), &TypeOf<std::vector<std::int32_t>>()});
+  const NetModule& module =
+      NetConvertBinary::DefineModule("Test.Module", {&TypeOf<Inner>(), &TypeOf<List<std::int32_t>>(), &TypeOf<Outer>(),
+                                                     &TypeOf<ResKind>(), &TypeOf<std::vector<std::int32_t>>()});
   NetConvertBinary::AddNetworkTypeAssembly(ToValue(Inner{}));
   EXPECT_EQ(NetConvertBinary::TypeToIndex(TypeOf<Inner>()), 21);
   EXPECT_EQ(NetConvertBinary::TypeToIndex(TypeOf<ResKind>()), 22);
@@ -150,18 +151,27 @@ TEST_F(NetConvertBinaryTest, TopLevelInt32AndStringHaveTheDocumentedBytes) {
 
   EXPECT_EQ(NetConvertBinary::DeserializeComplex(Bytes{0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00}),
             Value(std::int32_t{1}));
-  EXPECT_EQ(NetConvertBinary::DeserializeComplex(
-                Bytes{0x03, 0x0A, 0x00, 0x04, 0x00, 0x00, 0x00, 0x61, 0x00, 0x62, 0x00}),
-            Value("ab"));
+  EXPECT_EQ(
+      NetConvertBinary::DeserializeComplex(Bytes{0x03, 0x0A, 0x00, 0x04, 0x00, 0x00, 0x00, 0x61, 0x00, 0x62, 0x00}),
+      Value("ab"));
 }
 
 TEST_F(NetConvertBinaryTest, EveryPrimitiveRoundTripsAtTopLevel) {
-  const Value values[] = {Value(std::int16_t{-300}), Value(std::int32_t{-70000}),
-                          Value(std::int64_t{-5000000000}), Value(std::uint16_t{65535}),
-                          Value(std::uint32_t{4000000000u}), Value(std::uint64_t{1ull << 63}),
-                          Value(1.25f), Value(-1e300), Value(true), Value(false),
-                          Value(u'箭'), Value(std::uint8_t{200}), Value(std::int8_t{-128}),
-                          Value(""), Value("中文 text 😀")};
+  const Value values[] = {Value(std::int16_t{-300}),
+                          Value(std::int32_t{-70000}),
+                          Value(std::int64_t{-5000000000}),
+                          Value(std::uint16_t{65535}),
+                          Value(std::uint32_t{4000000000u}),
+                          Value(std::uint64_t{1ull << 63}),
+                          Value(1.25f),
+                          Value(-1e300),
+                          Value(true),
+                          Value(false),
+                          Value(u'箭'),
+                          Value(std::uint8_t{200}),
+                          Value(std::int8_t{-128}),
+                          Value(""),
+                          Value("中文 text 😀")};
   for (const Value& v : values) {
     const Bytes bytes = NetConvertBinary::SerializeComplex(v);
     EXPECT_EQ(NetConvertBinary::DeserializeComplex(bytes), v) << v.TypeName();
@@ -172,16 +182,13 @@ TEST_F(NetConvertBinaryTest, SignedByteMinusOneIsOneByteFF) {
   const Bytes bytes = NetConvertBinary::WriteValue(Value(std::int8_t{-1}));
   EXPECT_THAT(bytes, ElementsAre(0xFF));
   std::size_t index = 0;
-  EXPECT_EQ(NetConvertBinary::ToBaseValue(TypeOf<std::int8_t>(), bytes, index),
-            Value(std::int8_t{-1}));
+  EXPECT_EQ(NetConvertBinary::ToBaseValue(TypeOf<std::int8_t>(), bytes, index), Value(std::int8_t{-1}));
   EXPECT_EQ(index, 1u);
 }
 
 TEST_F(NetConvertBinaryTest, WriteValueRefusesNonPrimitiveTypes) {
-  EXPECT_EQ(ThrownText([] { (void)NetConvertBinary::WriteValue(Value("text")); }),
-            "试图写入的类型不是基本类型!");
-  EXPECT_EQ(ThrownText([] { (void)NetConvertBinary::WriteValue(ToValue(EVector2{})); }),
-            "试图写入的类型不是基本类型!");
+  EXPECT_EQ(ThrownText([] { (void)NetConvertBinary::WriteValue(Value("text")); }), "试图写入的类型不是基本类型!");
+  EXPECT_EQ(ThrownText([] { (void)NetConvertBinary::WriteValue(ToValue(EVector2{})); }), "试图写入的类型不是基本类型!");
   // Reading a non-primitive type gives an absent value and does not move.
   const Bytes bytes{1, 2, 3, 4};
   std::size_t index = 1;
@@ -196,8 +203,7 @@ TEST_F(NetConvertBinaryTest, BooleanReadsAnyNonZeroByteAsTrue) {
 
 TEST_F(NetConvertBinaryTest, EngineVector2TravelsAsAnObjectBlock) {
   const Bytes bytes = NetConvertBinary::SerializeComplex(ToValue(EVector2{1, 2}));
-  EXPECT_THAT(bytes, ElementsAre(0x06, 0x0D, 0x00, 0x00, 0x00, 0x00, 0x80, 0x3F, 0x01, 0x00,
-                                 0x00, 0x00, 0x40, 0xFF));
+  EXPECT_THAT(bytes, ElementsAre(0x06, 0x0D, 0x00, 0x00, 0x00, 0x00, 0x80, 0x3F, 0x01, 0x00, 0x00, 0x00, 0x40, 0xFF));
   const Value back = NetConvertBinary::DeserializeComplex(bytes);
   const EVector2 v = ValueAs<EVector2>(back);
   EXPECT_EQ(v.x, 1.0f);
@@ -218,8 +224,7 @@ TEST_F(NetConvertBinaryTest, ObjectBlockSkipsAbsentFieldsAndUnregisteredRecordFi
   NetConvertBinary::WriteObject(sparse, TypeOf<test::Sparse>(), ToValue(test::Sparse{std::nullopt, 3}));
   EXPECT_THAT(sparse.Bytes(), ElementsAre(0x01, 0x03, 0x00, 0x00, 0x00, 0xFF));
   std::size_t index = 0;
-  const auto back = ValueAs<test::Sparse>(
-      NetConvertBinary::ToObject(sparse.Bytes(), index, TypeOf<test::Sparse>()));
+  const auto back = ValueAs<test::Sparse>(NetConvertBinary::ToObject(sparse.Bytes(), index, TypeOf<test::Sparse>()));
   EXPECT_FALSE(back.text.has_value());
   EXPECT_EQ(back.n, 3);
   EXPECT_EQ(index, sparse.Size());
@@ -231,13 +236,13 @@ TEST_F(NetConvertBinaryTest, ObjectBlockSkipsAbsentFieldsAndUnregisteredRecordFi
 }
 
 TEST_F(NetConvertBinaryTest, MixedArrayWritesFlagsIndicesAndPayloads) {
-  const Value array = Value::Array(TypeRegistry::ArrayOf(NetConvertBase::GeneralType()),
-                                   {Value(std::int32_t{1}), Value(), Value("a")});
+  const Value array =
+      Value::Array(TypeRegistry::ArrayOf(NetConvertBase::GeneralType()), {Value(std::int32_t{1}), Value(), Value("a")});
   ByteWriter out;
   NetConvertBinary::WriteArray(out, array);
-  EXPECT_THAT(out.Bytes(), ElementsAre(0x03, 0x00, 0x00, 0x00,              // count 3
+  EXPECT_THAT(out.Bytes(), ElementsAre(0x03, 0x00, 0x00, 0x00,                    // count 3
                                        0x01, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00,  // 1
-                                       0x00,                                 // absent
+                                       0x00,                                      // absent
                                        0x01, 0x0A, 0x00, 0x02, 0x00, 0x00, 0x00, 0x61, 0x00));
   std::size_t index = 0;
   const Value back = NetConvertBinary::ToArray(out.Bytes(), index, NetConvertBase::GeneralType());
@@ -249,8 +254,7 @@ TEST_F(NetConvertBinaryTest, TypedArrayRefusesElementsOfAnotherType) {
   // An Int32[] block whose element claims to be a string.
   const Bytes bytes{0x01, 0x00, 0x00, 0x00, 0x01, 0x0A, 0x00, 0x00, 0x00, 0x00, 0x00};
   std::size_t index = 0;
-  EXPECT_THROW((void)NetConvertBinary::ToArray(bytes, index, TypeOf<std::int32_t>()),
-               BinaryFormatError);
+  EXPECT_THROW((void)NetConvertBinary::ToArray(bytes, index, TypeOf<std::int32_t>()), BinaryFormatError);
 }
 
 TEST_F(NetConvertBinaryTest, EnumsTravelAsOneByteAndNegativeValuesComeBack) {
@@ -261,12 +265,10 @@ TEST_F(NetConvertBinaryTest, EnumsTravelAsOneByteAndNegativeValuesComeBack) {
   EXPECT_THAT(bytes, ElementsAre(0x01, index & 0xFF, index >> 8, 0xFF));
   EXPECT_EQ(NetConvertBinary::DeserializeComplex(bytes), none);
   // An unsigned enum's 200 stays 200.
-  EXPECT_EQ(NetConvertBinary::DeserializeComplex(NetConvertBinary::SerializeComplex(
-                ToValue(test::Tiny::Big))),
+  EXPECT_EQ(NetConvertBinary::DeserializeComplex(NetConvertBinary::SerializeComplex(ToValue(test::Tiny::Big))),
             ToValue(test::Tiny::Big));
   // A value that one byte cannot carry is refused instead of being cut.
-  EXPECT_THROW((void)NetConvertBinary::SerializeComplex(Value::Enum(TypeOf<ResKind>(), 300)),
-               BinaryFormatError);
+  EXPECT_THROW((void)NetConvertBinary::SerializeComplex(Value::Enum(TypeOf<ResKind>(), 300)), BinaryFormatError);
 }
 
 TEST_F(NetConvertBinaryTest, RecordsWithNestedRecordsListsAndDictionariesRoundTrip) {
@@ -280,8 +282,7 @@ TEST_F(NetConvertBinaryTest, RecordsWithNestedRecordsListsAndDictionariesRoundTr
   // Absent title, empty containers.
   Outer bare;
   const Value bareValue = ToValue(bare);
-  EXPECT_EQ(NetConvertBinary::DeserializeComplex(NetConvertBinary::SerializeComplex(bareValue)),
-            bareValue);
+  EXPECT_EQ(NetConvertBinary::DeserializeComplex(NetConvertBinary::SerializeComplex(bareValue)), bareValue);
 }
 
 TEST_F(NetConvertBinaryTest, TopLevelArraysListsAndDictionariesRoundTrip) {
@@ -295,16 +296,14 @@ TEST_F(NetConvertBinaryTest, TopLevelArraysListsAndDictionariesRoundTrip) {
       ToValue(std::vector<Inner>{Inner{3, "c"}, Inner{4, "d"}}),
   };
   for (const Value& v : values)
-    EXPECT_EQ(NetConvertBinary::DeserializeComplex(NetConvertBinary::SerializeComplex(v)), v)
-        << v.TypeName();
+    EXPECT_EQ(NetConvertBinary::DeserializeComplex(NetConvertBinary::SerializeComplex(v)), v) << v.TypeName();
   EXPECT_EQ(NetConvertBinary::SerializeComplex(values[2])[0], 4);
   EXPECT_EQ(NetConvertBinary::SerializeComplex(values[0])[0], 2);
 }
 
 TEST_F(NetConvertBinaryTest, ArraysOfArraysAreRefused) {
   const Value nested = ToValue(std::vector<std::vector<std::int32_t>>{{1}, {2, 3}});
-  EXPECT_THAT(ThrownText([&] { (void)NetConvertBinary::SerializeComplex(nested); }),
-              HasSubstr("数组元素不能是数组"));
+  EXPECT_THAT(ThrownText([&] { (void)NetConvertBinary::SerializeComplex(nested); }), HasSubstr("数组元素不能是数组"));
 }
 
 TEST_F(NetConvertBinaryTest, RecordWithMoreThan255TravellingFieldsIsRefused) {
@@ -318,9 +317,7 @@ TEST_F(NetConvertBinaryTest, RecordWithMoreThan255TravellingFieldsIsRefused) {
       f.name = std::to_string(i);
       f.name.insert(0, 1, 'f');
       f.type = &TypeOf<std::int32_t>();
-      f.get = [i](const std::any& r) {
-        return Value(std::any_cast<const std::vector<std::int32_t>&>(r)[i]);
-      };
+      f.get = [i](const std::any& r) { return Value(std::any_cast<const std::vector<std::int32_t>&>(r)[i]); };
       f.set = [i](std::any& r, const Value& v) {
         std::any_cast<std::vector<std::int32_t>&>(r)[i] = ValueAs<std::int32_t>(v);
       };
@@ -335,9 +332,7 @@ TEST_F(NetConvertBinaryTest, RecordWithMoreThan255TravellingFieldsIsRefused) {
 
   const Value ok = Value::Record(*fits, fits->create());
   EXPECT_EQ(NetConvertBinary::DeserializeComplex(NetConvertBinary::SerializeComplex(ok)), ok);
-  EXPECT_THROW(
-      (void)NetConvertBinary::SerializeComplex(Value::Record(*wide, wide->create())),
-      BinaryFormatError);
+  EXPECT_THROW((void)NetConvertBinary::SerializeComplex(Value::Record(*wide, wide->create())), BinaryFormatError);
 }
 
 TEST_F(NetConvertBinaryTest, DeserializeComplexStopsAtAnUnregisteredIndexWithTheLastValue) {
@@ -418,8 +413,7 @@ TEST_F(NetConvertBinaryTest, DeeplyNestedInputIsRefused) {
     const Bytes level{0x01, 0x00, 0x00, 0x00, 0x01, 0x14, 0x00};
     bytes.insert(bytes.end(), level.begin(), level.end());
   }
-  EXPECT_THAT(ThrownText([&] { (void)NetConvertBinary::DeserializeComplex(bytes); }),
-              HasSubstr("nested too deeply"));
+  EXPECT_THAT(ThrownText([&] { (void)NetConvertBinary::DeserializeComplex(bytes); }), HasSubstr("nested too deeply"));
 
   // A few levels are fine.
   const Value inner = Value::List(list, {Value(std::int32_t{1})});
@@ -437,8 +431,7 @@ TEST_F(NetConvertBinaryTest, HooksEncodeAndDecodeTheirTypesAsKind5) {
         out = {static_cast<std::uint8_t>(ValueAs<Inner>(value).a)};
         return true;
       },
-      [](std::span<const std::uint8_t> buffer, std::size_t& index, const TypeInfo& type,
-         Value& out) {
+      [](std::span<const std::uint8_t> buffer, std::size_t& index, const TypeInfo& type, Value& out) {
         if (&type != &TypeOf<Inner>() || index >= buffer.size()) return false;
         out = ToValue(Inner{buffer[index++], "hooked"});
         return true;
@@ -461,8 +454,7 @@ TEST_F(NetConvertBinaryTest, AddListenerRefusesEmptyHooks) {
             "不允许序列化为空");
   EXPECT_EQ(NetConvertBinary::SerializeComplex(ToValue(Inner{}))[0], 6);  // nothing changed
 
-  EXPECT_EQ(ThrownText([&] { NetConvertBinary::AddListener(encoder, nullptr); }),
-            "不允许反序列化为空");
+  EXPECT_EQ(ThrownText([&] { NetConvertBinary::AddListener(encoder, nullptr); }), "不允许反序列化为空");
   // The encoder hook went in before the refusal.
   EXPECT_THAT(NetConvertBinary::SerializeComplex(ToValue(Inner{})), ElementsAre(0x05, 0x14, 0x00, 0x42));
   NetConvertBinary::RemoveListener();
@@ -482,8 +474,7 @@ TEST_F(NetConvertBinaryTest, EngineArgumentsTravelInTheBinaryFormatAndRoundTrip)
   EPayload payload;
   payload.level = 3;
   payload.outer = test::SampleOuter();
-  const std::vector<Value> pars = {Value(std::int32_t{5}), ToValue(EVector2{1, 2}),
-                                   Value("tail"), ToValue(payload)};
+  const std::vector<Value> pars = {Value(std::int32_t{5}), ToValue(EVector2{1, 2}), Value("tail"), ToValue(payload)};
   const Bytes bytes = NetConvertBinary::Serialize("Move", pars);
   ASSERT_FALSE(bytes.empty());
 
@@ -552,17 +543,16 @@ TEST_F(NetConvertBinaryTest, UnresolvableArgumentTypeArrivesAbsent) {
 TEST_F(NetConvertBinaryTest, DamagedEntriesAreRefusedAsByTheCallDecoder) {
   const Bytes call = NetConvertBinary::Serialize("F", {});
   const Bytes damaged[] = {
-      {0x08, 0x01},                          // an entry field that is not length-delimited
-      {0x0A, 0x02, 0x08, 0x01},              // its value member a varint
-      {0x0A, 0x02, 0x10, 0x01},              // its type member a varint
+      {0x08, 0x01},                                // an entry field that is not length-delimited
+      {0x0A, 0x02, 0x08, 0x01},                    // its value member a varint
+      {0x0A, 0x02, 0x10, 0x01},                    // its type member a varint
       {0x0A, 0x05, 0x0D, 0x01, 0x02, 0x03, 0x04},  // its value member a fixed32
   };
   for (const Bytes& entry : damaged) {
     Bytes bytes = call;
     bytes.insert(bytes.end(), entry.begin(), entry.end());
     EXPECT_ANY_THROW((void)NetConvert::Deserialize(bytes)) << ::testing::PrintToString(entry);
-    EXPECT_THROW((void)NetConvertBinary::Deserialize(bytes), BinaryFormatError)
-        << ::testing::PrintToString(entry);
+    EXPECT_THROW((void)NetConvertBinary::Deserialize(bytes), BinaryFormatError) << ::testing::PrintToString(entry);
   }
 }
 
@@ -575,8 +565,7 @@ TEST_F(NetConvertBinaryTest, EncodesAndDecodesFromManyThreadsAtOnce) {
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&] {
       for (int i = 0; i < 200; ++i) {
-        if (!(NetConvertBinary::DeserializeComplex(NetConvertBinary::SerializeComplex(outer)) == outer))
-          ++mismatches;
+        if (!(NetConvertBinary::DeserializeComplex(NetConvertBinary::SerializeComplex(outer)) == outer)) ++mismatches;
         const FuncData call = NetConvertBinary::Deserialize(NetConvertBinary::Serialize("Move", pars));
         if (call.pars.size() != 2 || !(call.pars[1] == pars[1])) ++mismatches;
         const auto id = NetConvertBinary::DeBug().Subscribe([](const std::string&) {});

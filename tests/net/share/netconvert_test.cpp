@@ -38,8 +38,10 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
 
 // An outer entry holding `buffer` and `type`, as the encoder writes it.
 Bytes Entry(const Bytes& buffer, std::string_view type) {
-  Bytes inner = Cat({{0x0A, static_cast<std::uint8_t>(buffer.size())}, buffer,
-                     {0x12, static_cast<std::uint8_t>(type.size())}, Ascii(type)});
+  Bytes inner = Cat({{0x0A, static_cast<std::uint8_t>(buffer.size())},
+                     buffer,
+                     {0x12, static_cast<std::uint8_t>(type.size())},
+                     Ascii(type)});
   return Cat({{0x0A, static_cast<std::uint8_t>(inner.size())}, inner});
 }
 
@@ -68,7 +70,7 @@ Bytes ArgumentBuffer(const Bytes& payload, std::size_t i) {
 
 // Collects error lines of the network log while alive.
 class ErrorLog {
-public:
+ public:
   ErrorLog() {
     EXPECT_TRUE(NDebug::Flush());
     id_ = NDebug::LogErrorHandle().Subscribe([this](const std::string& line) {
@@ -88,7 +90,7 @@ public:
     return n;
   }
 
-private:
+ private:
   SubscriptionId id_ = 0;
   std::mutex mutex_;
   std::vector<std::string> lines_;
@@ -100,8 +102,7 @@ FuncData RoundTrip(const std::vector<Value>& pars) {
   return NetConvert::Deserialize(payload);
 }
 
-const Bytes kLoadData = Hex(
-    "0A 1B 0A 0A 0A 08 4C 6F 61 64 44 61 74 61 12 0D 53 79 73 74 65 6D 2E 53 74 72 69 6E 67");
+const Bytes kLoadData = Hex("0A 1B 0A 0A 0A 08 4C 6F 61 64 44 61 74 61 12 0D 53 79 73 74 65 6D 2E 53 74 72 69 6E 67");
 
 TEST(NetConvert, LoadDataIsTheTwentyNineBytes) {
   EXPECT_EQ(NetConvert::Serialize("LoadData", {}), kLoadData);
@@ -135,15 +136,13 @@ TEST(NetConvert, IntegerZeroStillWritesFieldOne) {
   const Bytes payload = NetConvert::Serialize("f", {Value(0), Value(1)});
   EXPECT_EQ(ArgumentBuffer(payload, 0), Hex("08 00"));
   EXPECT_EQ(ArgumentBuffer(payload, 1), Hex("08 01"));
-  EXPECT_EQ(payload, Cat({Entry(Hex("0A 01 66"), "System.String"),
-                          Entry(Hex("08 00"), "System.Int32"),
+  EXPECT_EQ(payload, Cat({Entry(Hex("0A 01 66"), "System.String"), Entry(Hex("08 00"), "System.Int32"),
                           Entry(Hex("08 01"), "System.Int32")}));
 }
 
 TEST(NetConvert, NegativeNarrowIntegersUseTenByteVarints) {
   const Bytes minusOne = Hex("08 FF FF FF FF FF FF FF FF FF 01");
-  const Bytes payload = NetConvert::Serialize(
-      "f", {Value(-1), Value(std::int16_t{-1}), Value(std::int8_t{-1})});
+  const Bytes payload = NetConvert::Serialize("f", {Value(-1), Value(std::int16_t{-1}), Value(std::int8_t{-1})});
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(ArgumentBuffer(payload, i), minusOne) << i;
   const FuncData data = NetConvert::Deserialize(payload);
   EXPECT_EQ(data.pars[0], Value(-1));
@@ -213,8 +212,7 @@ TEST(NetConvert, ChoosesEncodingFromTheType) {
 TEST(NetConvert, ListOfStringsTravelsAsJson) {
   const Bytes payload = NetConvert::Serialize("f", {ToValue(List<std::string>{"a", "b"})});
   // ["a","b"] in UTF-16LE.
-  EXPECT_EQ(ArgumentBuffer(payload, 0),
-            Hex("5B 00 22 00 61 00 22 00 2C 00 22 00 62 00 22 00 5D 00"));
+  EXPECT_EQ(ArgumentBuffer(payload, 0), Hex("5B 00 22 00 61 00 22 00 2C 00 22 00 62 00 22 00 5D 00"));
   const FuncData data = NetConvert::Deserialize(payload);
   EXPECT_EQ(ValueAs<List<std::string>>(data.pars.at(0)), (List<std::string>{"a", "b"}));
 }
@@ -234,11 +232,9 @@ TEST(NetConvert, Vector3IsItsOwnFixed32Fields) {
 TEST(NetConvert, EmptyOperationIsThreeEmptySubMessages) {
   Operation op;
   op.buffer.reset();
-  EXPECT_EQ(ArgumentBuffer(NetConvert::Serialize("f", {ToValue(op)}), 0),
-            Hex("1A 00 4A 00 52 00"));
+  EXPECT_EQ(ArgumentBuffer(NetConvert::Serialize("f", {ToValue(op)}), 0), Hex("1A 00 4A 00 52 00"));
   // A new operation carries its empty (not absent) byte array.
-  EXPECT_EQ(ArgumentBuffer(NetConvert::Serialize("f", {ToValue(Operation())}), 0),
-            Hex("0A 00 1A 00 4A 00 52 00"));
+  EXPECT_EQ(ArgumentBuffer(NetConvert::Serialize("f", {ToValue(Operation())}), 0), Hex("0A 00 1A 00 4A 00 52 00"));
 }
 
 TEST(NetConvert, OperationFieldNumbersFollowNameOrder) {
@@ -249,15 +245,15 @@ TEST(NetConvert, OperationFieldNumbersFollowNameOrder) {
   op.health = 1.0f;
   op.buffer = Bytes{9};
   EXPECT_EQ(ArgumentBuffer(NetConvert::Serialize("f", {ToValue(op)}), 0),
-            Hex("0A 01 09"           // 1 buffer
-                "10 05"              // 2 cmd
-                "1A 00"              // 3 direction
-                "25 00 00 80 3F"     // 4 health
-                "28 AC 02"           // 5 index
-                "32 01 6E"           // 6 name
-                "3A 01 61"           // 7 name1
-                "42 01 62"           // 8 name2
-                "4A 00 52 00"));     // 9 position, 10 rotation
+            Hex("0A 01 09"        // 1 buffer
+                "10 05"           // 2 cmd
+                "1A 00"           // 3 direction
+                "25 00 00 80 3F"  // 4 health
+                "28 AC 02"        // 5 index
+                "32 01 6E"        // 6 name
+                "3A 01 61"        // 7 name1
+                "42 01 62"        // 8 name2
+                "4A 00 52 00"));  // 9 position, 10 rotation
 }
 
 TEST(NetConvert, ContractFieldNumbersMatchTheLayouts) {
@@ -312,16 +308,19 @@ TEST(NetConvert, MathsTypesRoundTrip) {
   m4.m03 = 10;
   m4.m21 = -3;
   const std::vector<Value> pars = {
-      ToValue(Vector2(1.5f, -2)),      ToValue(Vector3(0, 0, 0)),
-      ToValue(Vector4(1, 2, 3, 4)),    ToValue(Quaternion(0.1f, 0.2f, 0.3f, 0.9f)),
-      ToValue(Rect(1, 2, 30, 40)),     ToValue(color),
-      ToValue(color32),                ToValue(m3),
+      ToValue(Vector2(1.5f, -2)),
+      ToValue(Vector3(0, 0, 0)),
+      ToValue(Vector4(1, 2, 3, 4)),
+      ToValue(Quaternion(0.1f, 0.2f, 0.3f, 0.9f)),
+      ToValue(Rect(1, 2, 30, 40)),
+      ToValue(color),
+      ToValue(color32),
+      ToValue(m3),
       ToValue(m4),
   };
   const FuncData data = RoundTrip(pars);
   ASSERT_EQ(data.pars.size(), pars.size());
-  for (std::size_t i = 0; i < pars.size(); ++i)
-    EXPECT_EQ(data.pars[i], pars[i]) << pars[i].TypeName();
+  for (std::size_t i = 0; i < pars.size(); ++i) EXPECT_EQ(data.pars[i], pars[i]) << pars[i].TypeName();
   EXPECT_EQ(ValueAs<Color>(data.pars[5]).hex, "#4080C0");
   EXPECT_EQ(ValueAs<Matrix3x3>(data.pars[7]), m3);
 }
@@ -342,12 +341,12 @@ TEST(NetConvert, FuncDataArgumentGivesEmptyPayloadAndOneLogLine) {
 }
 
 TEST(NetConvert, DeserializeRefusesBadBounds) {
-  const std::pair<std::int64_t, std::int64_t> ranges[] = {
-      {0, 0}, {-1, 29}, {0, 30}, {1, 29}, {29, 1}, {0, -5}, {INT64_MAX, 1}, {1, INT64_MAX}};
+  const std::pair<std::int64_t, std::int64_t> ranges[] = {{0, 0},  {-1, 29}, {0, 30},        {1, 29},
+                                                          {29, 1}, {0, -5},  {INT64_MAX, 1}, {1, INT64_MAX}};
   for (const auto& [index, count] : ranges) {
     bool called = false;
-    EXPECT_FALSE(NetConvert::Deserialize(kLoadData, index, count,
-                                         [&](const auto&, std::vector<Value>&) { called = true; }))
+    EXPECT_FALSE(
+        NetConvert::Deserialize(kLoadData, index, count, [&](const auto&, std::vector<Value>&) { called = true; }))
         << index << "," << count;
     EXPECT_FALSE(called);
     const FuncData data = NetConvert::Deserialize(kLoadData, index, count);
@@ -367,19 +366,18 @@ TEST(NetConvert, MalformedPayloadsThrow) {
   const Bytes cases[] = {
       truncated,
       Hex("0A"),
-      Hex("0A FF FF FF FF 0F"),        // length far past the end
-      Hex("08 01"),                    // field 1 is not length-delimited
-      Hex("12 00"),                    // no entries at all
-      Entry(Hex("08 05"), "System.Int32"),  // the name entry is not a string
-      Hex("00 00"),                    // field number 0
+      Hex("0A FF FF FF FF 0F"),               // length far past the end
+      Hex("08 01"),                           // field 1 is not length-delimited
+      Hex("12 00"),                           // no entries at all
+      Entry(Hex("08 05"), "System.Int32"),    // the name entry is not a string
+      Hex("00 00"),                           // field number 0
       Entry(Hex("0D 00 00"), "Net.Vector3"),  // truncated fixed32
       Entry(Hex("0A 00"), "Net.Vector3"),     // a float member sent as an empty packed run
       Entry(Hex("0A 00"), "System.Int32"),    // the same at the root
       Entry(Hex("08 01"), "System.String"),   // a string as a varint
   };
   for (const Bytes& payload : cases) {
-    EXPECT_THROW((void)NetConvert::Deserialize(payload), SerializeError)
-        << ::testing::PrintToString(payload);
+    EXPECT_THROW((void)NetConvert::Deserialize(payload), SerializeError) << ::testing::PrintToString(payload);
     FuncData out;
     std::string error;
     EXPECT_FALSE(NetConvert::TryDeserialize(payload, out, &error));
@@ -389,8 +387,8 @@ TEST(NetConvert, MalformedPayloadsThrow) {
 
 TEST(NetConvert, UnknownTypeLogsAndArrivesAbsent) {
   ErrorLog log;
-  const Bytes payload = Cat({Entry(Hex("0A 01 66"), "System.String"),
-                             Entry(Hex("08 01"), "No.Such.Type"), Entry(Hex("08 02"), "System.Int32")});
+  const Bytes payload = Cat({Entry(Hex("0A 01 66"), "System.String"), Entry(Hex("08 01"), "No.Such.Type"),
+                             Entry(Hex("08 02"), "System.Int32")});
   const FuncData data = NetConvert::Deserialize(payload);
   ASSERT_EQ(data.pars.size(), 2u);
   EXPECT_TRUE(data.pars[0].IsAbsent());
@@ -402,10 +400,9 @@ TEST(NetConvert, UnknownTypeLogsAndArrivesAbsent) {
 
 TEST(NetConvert, UnknownFieldsAreSkipped) {
   // Vector3 with an extra field 7 (varint), inside an entry with an extra field 3.
-  const Bytes inner = Cat({Hex("0A 07 0D 00 00 80 3F 38 05 12 0B"), Ascii("Net.Vector3"),
-                           Hex("18 01")});
-  const Bytes good = Cat({Entry(Hex("0A 01 66"), "System.String"),
-                          Cat({{0x0A, static_cast<std::uint8_t>(inner.size())}, inner})});
+  const Bytes inner = Cat({Hex("0A 07 0D 00 00 80 3F 38 05 12 0B"), Ascii("Net.Vector3"), Hex("18 01")});
+  const Bytes good =
+      Cat({Entry(Hex("0A 01 66"), "System.String"), Cat({{0x0A, static_cast<std::uint8_t>(inner.size())}, inner})});
   EXPECT_EQ(NetConvert::Deserialize(good).pars.at(0), ToValue(Vector3(1, 0, 0)));
 }
 
@@ -470,12 +467,11 @@ TEST(NetConvert, JsonLearnsFailingMemberAndKeepsLeavingItOut) {
 
 TEST(NetConvert, MalformedJsonGivesUpAtOnceAsAbsent) {
   ErrorLog log;
-  const Bytes payload = Cat({Entry(Hex("0A 01 66"), "System.String"),
-                             Entry(Utf16("[1,"), "System.Int32[]"),
-                             Entry(Hex("5B 00"), "System.Int32[]"),       // "[" unfinished
-                             Entry(Hex("5B"), "System.Int32[]"),          // odd length
-                             Entry(Utf16("\"x\""), "System.Int32[]"),    // wrong JSON type
-                             Entry({}, "System.Int32[]"),                 // empty: absent
+  const Bytes payload = Cat({Entry(Hex("0A 01 66"), "System.String"), Entry(Utf16("[1,"), "System.Int32[]"),
+                             Entry(Hex("5B 00"), "System.Int32[]"),    // "[" unfinished
+                             Entry(Hex("5B"), "System.Int32[]"),       // odd length
+                             Entry(Utf16("\"x\""), "System.Int32[]"),  // wrong JSON type
+                             Entry({}, "System.Int32[]"),              // empty: absent
                              Entry(Hex("08 03"), "System.Int32")});
   const FuncData data = NetConvert::Deserialize(payload);
   ASSERT_EQ(data.pars.size(), 6u);
@@ -490,15 +486,14 @@ TEST(NetConvert, DeeplyNestedJsonArrivesAbsent) {
   const std::string deep = std::string(200000, '[') + std::string(200000, ']');
   for (const char* type : {"System.Collections.Generic.List`1[System.String]", "System.Int32[]"}) {
     const Bytes text = Utf16(deep);
-    const Value v =
-        NetConvert::DeserializeComplex(*TypeRegistry::Find(type), text, 0, std::int64_t(text.size()));
+    const Value v = NetConvert::DeserializeComplex(*TypeRegistry::Find(type), text, 0, std::int64_t(text.size()));
     EXPECT_TRUE(v.IsAbsent()) << type;
   }
   // Nested a little deeper than the type allows: a conversion error, no crash.
   const Bytes shallow = Utf16("[[[1]]]");
-  EXPECT_TRUE(NetConvert::DeserializeComplex(*TypeRegistry::Find("System.Int32[]"), shallow, 0,
-                                             std::int64_t(shallow.size()))
-                  .IsAbsent());
+  EXPECT_TRUE(
+      NetConvert::DeserializeComplex(*TypeRegistry::Find("System.Int32[]"), shallow, 0, std::int64_t(shallow.size()))
+          .IsAbsent());
   EXPECT_EQ(log.Lines().size(), 3u);
 }
 
@@ -527,8 +522,7 @@ TEST(NetConvert, PlainRecordsAndArraysTravelAsJson) {
 TEST(NetConvert, ConcurrentCallsAgree) {
   OperationList list;
   for (int i = 0; i < 20; ++i) list.Add(Operation(static_cast<std::uint8_t>(i), "op" + std::to_string(i)));
-  const std::vector<Value> pars = {Value(1), ToValue(list), Value(Bytes{1, 2, 3}),
-                                   ToValue(List<std::string>{"a"})};
+  const std::vector<Value> pars = {Value(1), ToValue(list), Value(Bytes{1, 2, 3}), ToValue(List<std::string>{"a"})};
   const Bytes expected = NetConvert::Serialize("Sync", pars);
   std::atomic<int> failures{0};
   std::vector<std::thread> threads;
@@ -537,11 +531,9 @@ TEST(NetConvert, ConcurrentCallsAgree) {
       for (int i = 0; i < 200; ++i) {
         if (NetConvert::Serialize("Sync", pars) != expected) ++failures;
         const FuncData data = NetConvert::Deserialize(expected);
-        if (data.name != "Sync" || data.pars.size() != pars.size() || !(data.pars[1] == pars[1]))
-          ++failures;
+        if (data.name != "Sync" || data.pars.size() != pars.size() || !(data.pars[1] == pars[1])) ++failures;
         // Type names resolved from many threads at once.
-        if (!TypeRegistry::Find("System.Collections.Generic.List`1[System.Int" +
-                                std::to_string(16 << (t % 3)) + "]"))
+        if (!TypeRegistry::Find("System.Collections.Generic.List`1[System.Int" + std::to_string(16 << (t % 3)) + "]"))
           ++failures;
       }
     });

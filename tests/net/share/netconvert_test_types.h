@@ -81,41 +81,71 @@ struct EPayload {
 inline void Register() {
   static const bool done = [] {
     RecordBuilder<EVector2>(std::string(engine_types::kVector2), TypeKind::Engine, true)
-        .Field("x", &EVector2::x).Field("y", &EVector2::y).Register();
+        .Field("x", &EVector2::x)
+        .Field("y", &EVector2::y)
+        .Register();
     RecordBuilder<EVector3>(std::string(engine_types::kVector3), TypeKind::Engine, true)
-        .Field("x", &EVector3::x).Field("y", &EVector3::y).Field("z", &EVector3::z).Register();
+        .Field("x", &EVector3::x)
+        .Field("y", &EVector3::y)
+        .Field("z", &EVector3::z)
+        .Register();
     RecordBuilder<EVector4>(std::string(engine_types::kVector4), TypeKind::Engine, true)
-        .Field("x", &EVector4::x).Field("y", &EVector4::y).Field("z", &EVector4::z)
-        .Field("w", &EVector4::w).Register();
+        .Field("x", &EVector4::x)
+        .Field("y", &EVector4::y)
+        .Field("z", &EVector4::z)
+        .Field("w", &EVector4::w)
+        .Register();
     RecordBuilder<EQuaternion>(std::string(engine_types::kQuaternion), TypeKind::Engine, true)
-        .Field("x", &EQuaternion::x).Field("y", &EQuaternion::y).Field("z", &EQuaternion::z)
-        .Field("w", &EQuaternion::w).Register();
+        .Field("x", &EQuaternion::x)
+        .Field("y", &EQuaternion::y)
+        .Field("z", &EQuaternion::z)
+        .Field("w", &EQuaternion::w)
+        .Register();
     RecordBuilder<ERect>(std::string(engine_types::kRect), TypeKind::Engine, true)
-        .Field("x", &ERect::xMin).Field("y", &ERect::yMin).Field("width", &ERect::width)
-        .Field("height", &ERect::height).Register();
+        .Field("x", &ERect::xMin)
+        .Field("y", &ERect::yMin)
+        .Field("width", &ERect::width)
+        .Field("height", &ERect::height)
+        .Register();
     RecordBuilder<EColor>(std::string(engine_types::kColor), TypeKind::Engine, true)
-        .Field("r", &EColor::r).Field("g", &EColor::g).Field("b", &EColor::b)
-        .Field("a", &EColor::a).Register();
+        .Field("r", &EColor::r)
+        .Field("g", &EColor::g)
+        .Field("b", &EColor::b)
+        .Field("a", &EColor::a)
+        .Register();
     RecordBuilder<EColor32>(std::string(engine_types::kColor32), TypeKind::Engine, true)
-        .Field("r", &EColor32::r).Field("g", &EColor32::g).Field("b", &EColor32::b)
-        .Field("a", &EColor32::a).Register();
-    TypeRegistry::AddEnum<ResKind>(
-        "Test.ResKind", {{"None", -1}, {"Money", 0}, {"Diamon", 1}, {"KillNum", 2}});
+        .Field("r", &EColor32::r)
+        .Field("g", &EColor32::g)
+        .Field("b", &EColor32::b)
+        .Field("a", &EColor32::a)
+        .Register();
+    TypeRegistry::AddEnum<ResKind>("Test.ResKind", {{"None", -1}, {"Money", 0}, {"Diamon", 1}, {"KillNum", 2}});
     TypeRegistry::AddEnum<Tiny>("Test.Tiny", {{"Zero", 0}, {"Big", 200}});
-    RecordBuilder<Inner>("Test.Inner", TypeKind::Record)
-        .Field("a", &Inner::a).Field("s", &Inner::s).Register();
+    RecordBuilder<Inner>("Test.Inner", TypeKind::Record).Field("a", &Inner::a).Field("s", &Inner::s).Register();
     RecordBuilder<Holder>("Test.Holder", TypeKind::Record).Field("inner", &Holder::inner).Register();
     RecordBuilder<Sparse>("Test.Sparse", TypeKind::Record)
-        .Field("text", &Sparse::text).Field("n", &Sparse::n).Register();
+        .Field("text", &Sparse::text)
+        .Field("n", &Sparse::n)
+        .Register();
     RecordBuilder<Outer>("Test.Outer", TypeKind::Record)
-        .Field("id", &Outer::id).Field("kind", &Outer::kind).Field("title", &Outer::title)
-        .Field("score", &Outer::score).Field("inner", &Outer::inner)
-        .Field("numbers", &Outer::numbers).Field("counts", &Outer::counts)
-        .Field("names", &Outer::names).Field("inners", &Outer::inners)
-        .Field("where", &Outer::where).Field("flag", &Outer::flag)
-        .Field("letter", &Outer::letter).Field("blob", &Outer::blob).Register();
+        .Field("id", &Outer::id)
+        .Field("kind", &Outer::kind)
+        .Field("title", &Outer::title)
+        .Field("score", &Outer::score)
+        .Field("inner", &Outer::inner)
+        .Field("numbers", &Outer::numbers)
+        .Field("counts", &Outer::counts)
+        .Field("names", &Outer::names)
+        .Field("inners", &Outer::inners)
+        .Field("where", &Outer::where)
+        .Field("flag", &Outer::flag)
+        .Field("letter", &Outer::letter)
+        .Field("blob", &Outer::blob)
+        .Register();
     RecordBuilder<EPayload>("Engine.Payload", TypeKind::Engine)
-        .Field("level", &EPayload::level).Field("outer", &EPayload::outer).Register();
+        .Field("level", &EPayload::level)
+        .Field("outer", &EPayload::outer)
+        .Register();
     return true;
   }();
   (void)done;

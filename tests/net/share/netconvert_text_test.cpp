@@ -31,7 +31,7 @@ struct Sealed {
 };
 
 class NetConvertOldTextTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     test::Register();
     static const bool sealed = [] {
@@ -94,24 +94,39 @@ TEST_F(NetConvertOldTextTest, ArrayOfGeneralValuesWritesHasValueAndNullValueLine
   const TypeInfo& objects = TypeRegistry::ArrayOf(NetConvertBase::GeneralType());
   const Value array = Value::Array(objects, {Value(std::int32_t{1}), Value()});
   const std::string text = Text::Serialize("F", {array});
-  EXPECT_EQ(text, Lines({"F", "数组类型", "System.Object[]", "2", Text::HasValue,
-                         "{System.Int32}*{1}", Text::NullValue}));
+  EXPECT_EQ(text,
+            Lines({"F", "数组类型", "System.Object[]", "2", Text::HasValue, "{System.Int32}*{1}", Text::NullValue}));
   const FuncData back = Text::Deserialize(text);
   ASSERT_EQ(back.pars.size(), 1u);
   EXPECT_EQ(back.pars[0], array);
 }
 
 TEST_F(NetConvertOldTextTest, EveryKindOfArgumentRoundTrips) {
-  const std::vector<Value> pars = {
-      Value(true), Value(false), Value(std::uint8_t{255}), Value(std::int8_t{-128}),
-      Value(std::int16_t{-2}), Value(std::uint16_t{65535}), Value(std::int32_t{-2147483647 - 1}),
-      Value(std::uint32_t{4294967295u}), Value(std::int64_t{-9000000000000000000}),
-      Value(std::uint64_t{18446744073709551615ull}), Value(0.1f), Value(1e-300), Value(-0.0),
-      Value(u'箭'), Value(u'}'), Value("多行\n文本 }*{ 还有"), Value(""), ToValue(ResKind::None),
-      ToValue(ResKind::KillNum), ToValue(Bytes{0, 7, 255}),
-      ToValue(std::vector<std::string>{"a", "", "c"}), ToValue(List<std::int32_t>{1, 2}),
-      ToValue(std::map<std::string, std::int32_t>{{"a", 1}, {"b", -1}}),
-      ToValue(EVector2{1.5f, -2.25f}), ToValue(Inner{3, "x"})};
+  const std::vector<Value> pars = {Value(true),
+                                   Value(false),
+                                   Value(std::uint8_t{255}),
+                                   Value(std::int8_t{-128}),
+                                   Value(std::int16_t{-2}),
+                                   Value(std::uint16_t{65535}),
+                                   Value(std::int32_t{-2147483647 - 1}),
+                                   Value(std::uint32_t{4294967295u}),
+                                   Value(std::int64_t{-9000000000000000000}),
+                                   Value(std::uint64_t{18446744073709551615ull}),
+                                   Value(0.1f),
+                                   Value(1e-300),
+                                   Value(-0.0),
+                                   Value(u'箭'),
+                                   Value(u'}'),
+                                   Value("多行\n文本 }*{ 还有"),
+                                   Value(""),
+                                   ToValue(ResKind::None),
+                                   ToValue(ResKind::KillNum),
+                                   ToValue(Bytes{0, 7, 255}),
+                                   ToValue(std::vector<std::string>{"a", "", "c"}),
+                                   ToValue(List<std::int32_t>{1, 2}),
+                                   ToValue(std::map<std::string, std::int32_t>{{"a", 1}, {"b", -1}}),
+                                   ToValue(EVector2{1.5f, -2.25f}),
+                                   ToValue(Inner{3, "x"})};
   const FuncData back = RoundTrip("All", pars);
   EXPECT_EQ(back.name, "All");
   ASSERT_EQ(back.pars.size(), pars.size());
@@ -147,8 +162,7 @@ TEST_F(NetConvertOldTextTest, RecordsWithNestedRecordsListsAndDictionariesRoundT
 TEST_F(NetConvertOldTextTest, ArraysOfArraysAndArraysOfRecordsRoundTrip) {
   const Value nested = ToValue(std::vector<std::vector<std::int32_t>>{{1, 2}, {}, {3}});
   const std::string text = Text::Serialize("N", {nested});
-  EXPECT_THAT(text, HasSubstr(Text::HasValue + Text::Split + "{System.Int32[]}*{2}" + Text::Split +
-                              "2" + Text::Split));
+  EXPECT_THAT(text, HasSubstr(Text::HasValue + Text::Split + "{System.Int32[]}*{2}" + Text::Split + "2" + Text::Split));
   EXPECT_EQ(Text::Deserialize(text).pars.at(0), nested);
 
   const Value records = ToValue(std::vector<Inner>{Inner{1, "a"}, Inner{2, "b"}});
@@ -176,16 +190,15 @@ TEST_F(NetConvertOldTextTest, RecordWithoutParameterlessConstructorWritesNothing
 }
 
 TEST_F(NetConvertOldTextTest, UnresolvedTypeEndsTheWalkWithTheValuesReadSoFar) {
-  const std::string text = Lines({"F", "基本类型", "System.Int32", "1", "基本类型", "No.SuchType",
-                                  "2", "基本类型", "System.Int32", "3"});
+  const std::string text =
+      Lines({"F", "基本类型", "System.Int32", "1", "基本类型", "No.SuchType", "2", "基本类型", "System.Int32", "3"});
   const FuncData back = Text::Deserialize(text);
   ASSERT_EQ(back.pars.size(), 1u);
   EXPECT_EQ(back.pars[0], Value(std::int32_t{1}));
 }
 
 TEST_F(NetConvertOldTextTest, UnknownKindLineAddsNothing) {
-  const std::string text =
-      Lines({"F", "其他", "System.Int32", "基本类型", "System.Int32", "7"});
+  const std::string text = Lines({"F", "其他", "System.Int32", "基本类型", "System.Int32", "7"});
   const FuncData back = Text::Deserialize(text);
   ASSERT_EQ(back.pars.size(), 1u);
   EXPECT_EQ(back.pars[0], Value(std::int32_t{7}));
@@ -205,15 +218,15 @@ TEST_F(NetConvertOldTextTest, MalformedTextIsReportedNotRead) {
       Lines({"F", "数组类型", "System.Int32[]", "5", Text::HasValue, "{System.Int32}*{1}"}),
       Lines({"F", "数组类型", "System.Int32[]", "1", "junk", "{System.Int32}*{1}"}),
       Lines({"F", "数组类型", "System.Int32[]", "1", Text::HasValue, "{System.String}*{a}"}),
-      Lines({"F", "自定义类型", "Test.Inner", "{a}*{1}"}),             // no record end
+      Lines({"F", "自定义类型", "Test.Inner", "{a}*{1}"}),  // no record end
       Lines({"F", "自定义类型", "Test.Inner", "{nope}*{1}", Text::FieldEnd}),
       Lines({"F", "枚举类型", "Test.ResKind", "Gold"}),
       Lines({"F", "基本类型", "System.String", "x"}),  // kind that does not fit the type
-      Lines({"F", "泛型", "System.Collections.Generic.Dictionary`2[System.String,System.Int32]",
-             "1", Text::HasValue, "{System.String}*{a}", "2", Text::HasValue, "{System.Int32}*{1}"}),
-      "F" + Text::Split + "基本类型",  // cut right after a kind line
+      Lines({"F", "泛型", "System.Collections.Generic.Dictionary`2[System.String,System.Int32]", "1", Text::HasValue,
+             "{System.String}*{a}", "2", Text::HasValue, "{System.Int32}*{1}"}),
+      "F" + Text::Split + "基本类型",                          // cut right after a kind line
       Lines({"F", "基本类型", "System.Int32", "5"}) + "基本",  // cut inside the next argument
-      "F" + Text::Split.substr(0, 10),  // cut inside a separator
+      "F" + Text::Split.substr(0, 10),                         // cut inside a separator
   };
   for (const std::string& text : cases) {
     bool failed = false;
@@ -263,12 +276,12 @@ TEST(NetConvertBase, VectorTextFormsNeedTheirPartCount) {
   EXPECT_TRUE(NetConvertBase::StringToValue(v2, "(1, 2, 3)").IsAbsent());
   EXPECT_TRUE(NetConvertBase::StringToValue(std::string(engine_types::kVector2), " (1,2,3) ").IsAbsent());
 
-  const auto v3 = ValueAs<test::EVector3>(
-      NetConvertBase::StringToValue(std::string(engine_types::kVector3), "  (1, -2.5, 3e2) "));
+  const auto v3 =
+      ValueAs<test::EVector3>(NetConvertBase::StringToValue(std::string(engine_types::kVector3), "  (1, -2.5, 3e2) "));
   EXPECT_EQ(v3.z, 300.0f);
   EXPECT_EQ(v3.y, -2.5f);
-  const auto q = ValueAs<test::EQuaternion>(
-      NetConvertBase::StringToValue(std::string(engine_types::kQuaternion), "(0, 0, 0, 1)"));
+  const auto q =
+      ValueAs<test::EQuaternion>(NetConvertBase::StringToValue(std::string(engine_types::kQuaternion), "(0, 0, 0, 1)"));
   EXPECT_EQ(q.w, 1.0f);
   EXPECT_TRUE(NetConvertBase::StringToValue(std::string(engine_types::kVector4), "(1, 2, 3)").IsAbsent());
   EXPECT_THROW((void)NetConvertBase::StringToValue(v2, "(a, 2)"), ValueError);
@@ -276,22 +289,21 @@ TEST(NetConvertBase, VectorTextFormsNeedTheirPartCount) {
 
 TEST(NetConvertBase, RectAndColourTextForms) {
   test::Register();
-  const auto r = ValueAs<test::ERect>(NetConvertBase::StringToValue(
-      std::string(engine_types::kRect), "(x:1.00, y:2.00, width:3.50, height:4.00)"));
+  const auto r = ValueAs<test::ERect>(
+      NetConvertBase::StringToValue(std::string(engine_types::kRect), "(x:1.00, y:2.00, width:3.50, height:4.00)"));
   EXPECT_EQ(r.xMin, 1.0f);
   EXPECT_EQ(r.yMin, 2.0f);
   EXPECT_EQ(r.width, 3.5f);
   EXPECT_EQ(r.height, 4.0f);
-  const auto c = ValueAs<test::EColor>(NetConvertBase::StringToValue(
-      std::string(engine_types::kColor), "RGBA(1.000, 0.500, 0.000, 1.000)"));
+  const auto c = ValueAs<test::EColor>(
+      NetConvertBase::StringToValue(std::string(engine_types::kColor), "RGBA(1.000, 0.500, 0.000, 1.000)"));
   EXPECT_EQ(c.g, 0.5f);
   EXPECT_EQ(c.a, 1.0f);
   const auto c32 = ValueAs<test::EColor32>(
       NetConvertBase::StringToValue(std::string(engine_types::kColor32), "RGBA(255, 128, 0, 7)"));
   EXPECT_EQ(c32.r, 255);
   EXPECT_EQ(c32.a, 7);
-  EXPECT_THROW((void)NetConvertBase::StringToValue(std::string(engine_types::kColor32),
-                                                   "RGBA(256, 0, 0, 0)"),
+  EXPECT_THROW((void)NetConvertBase::StringToValue(std::string(engine_types::kColor32), "RGBA(256, 0, 0, 0)"),
                ValueError);
   EXPECT_TRUE(NetConvertBase::StringToValue(std::string(engine_types::kColor), "RGBA(1, 1, 1)").IsAbsent());
 }

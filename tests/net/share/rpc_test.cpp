@@ -17,15 +17,13 @@ namespace net {
 namespace {
 
 class Panel {
-public:
+ public:
   static void NetRpcs(RpcTable<Panel>& t) {
     NET_RPC(t, Panel, LoginCallback);
     NET_RPC(t, Panel, LoadDataCallBack);
     NET_RPC_CMD(t, Panel, OnThread, NetCmd::ThreadRpc);
   }
-  void LoginCallback(bool ok, std::string message) {
-    logins.push_back(std::to_string(ok) + ":" + message);
-  }
+  void LoginCallback(bool ok, std::string message) { logins.push_back(std::to_string(ok) + ":" + message); }
   void LoadDataCallBack(Bytes data) { loads.push_back(std::move(data)); }
   void OnThread(std::int32_t n) { threadCalls += n; }
 
@@ -35,7 +33,7 @@ public:
 };
 
 class Saver {
-public:
+ public:
   static void NetRpcs(RpcTable<Saver>& t) {
     NET_RPC(t, Saver, LoadDataCallBack);
     NET_RPC_OVERLOAD(t, Saver, Count, void(std::int32_t));
@@ -56,7 +54,7 @@ class Plain {};
 
 // Inherited handlers come through a templated base table.
 class BaseOwner {
-public:
+ public:
   template <class Table>
   static void NetRpcs(Table& t) {
     NET_RPC(t, BaseOwner, OnBase);
@@ -65,7 +63,7 @@ public:
   int baseCalls = 0;
 };
 class DerivedOwner : public BaseOwner {
-public:
+ public:
   static void NetRpcs(RpcTable<DerivedOwner>& t) {
     BaseOwner::NetRpcs(t);
     NET_RPC(t, DerivedOwner, OnDerived);
@@ -76,7 +74,7 @@ public:
 
 // Reports its own destruction, as an engine object does.
 class EngineOwner {
-public:
+ public:
   static void NetRpcs(RpcTable<EngineOwner>& t) { NET_RPC(t, EngineOwner, Ping); }
   void Ping() {}
   [[nodiscard]] bool NetOwnerExists() const { return !destroyed.load(); }
@@ -85,7 +83,7 @@ public:
 
 // Framework records as parameters.
 class Mover {
-public:
+ public:
   static void NetRpcs(RpcTable<Mover>& t) {
     NET_RPC(t, Mover, MoveTo);
     NET_RPC(t, Mover, Apply);
@@ -219,8 +217,7 @@ TEST(NetDelegate, DescribesReturnTypeNameAndParameters) {
   ASSERT_EQ(d.size(), 1u);
   EXPECT_EQ(d[0].Name, "System.Void LoginCallback(System.Boolean, System.String)");
   EXPECT_EQ(d[0].ToString(), d[0].Name);
-  EXPECT_EQ(reg.FindRpcs("LoadDataCallBack")[0].Name,
-            "System.Void LoadDataCallBack(System.Byte[])");
+  EXPECT_EQ(reg.FindRpcs("LoadDataCallBack")[0].Name, "System.Void LoadDataCallBack(System.Byte[])");
   EXPECT_EQ(NetDelegate().ToString(), "");
 }
 
@@ -307,9 +304,7 @@ TEST(RpcRegistry, SweepWorkerRemovesDeadOwnersWhileConnected) {
   reg.AddRpcHandle(panel);
   std::atomic<bool> connected{true};
   std::atomic<int> eventChecks{0};
-  std::thread sweeper([&] {
-    reg.CheckRpcHandle([&] { return connected.load(); }, [&] { ++eventChecks; });
-  });
+  std::thread sweeper([&] { reg.CheckRpcHandle([&] { return connected.load(); }, [&] { ++eventChecks; }); });
   panel.reset();
   bool gone = false;
   for (int i = 0; i < 5000 && !gone; ++i) {
@@ -356,8 +351,9 @@ TEST(RpcNameTable, RefusesASecondHandlerForOneName) {
   EXPECT_EQ(table.Count(), 3u);
   std::string error;
   EXPECT_FALSE(table.AddRpcHandle(std::make_shared<Saver>(), &error));
-  EXPECT_EQ(error,
-            "添加客户端私有Rpc错误！Rpc方法LoadDataCallBack使用同一函数名，这是不允许的，字典键值无法添加相同的函数名！");
+  EXPECT_EQ(
+      error,
+      "添加客户端私有Rpc错误！Rpc方法LoadDataCallBack使用同一函数名，这是不允许的，字典键值无法添加相同的函数名！");
   EXPECT_EQ(table.Count(), 3u);  // nothing of the refused owner was added
   EXPECT_FALSE(table.Find("Count"));
   // Two overloads of one name are refused as well.
@@ -383,8 +379,8 @@ TEST(RpcNameTable, CopySkipsTakenNamesWithAWarning) {
   EXPECT_EQ(player.CopyFrom(scene), 0u);
   ASSERT_TRUE(NDebug::Flush());
   ASSERT_EQ(warnings.Lines().size(), 3u);
-  EXPECT_TRUE(EndsWith(warnings.Lines()[0],
-                       "Rpc函数冲突(同名): LoadDataCallBack, 请修改函数名称! Rpc函数名是唯一的..."));
+  EXPECT_TRUE(
+      EndsWith(warnings.Lines()[0], "Rpc函数冲突(同名): LoadDataCallBack, 请修改函数名称! Rpc函数名是唯一的..."));
   player.RemoveRpc(panel);
   EXPECT_EQ(player.Count(), 2u);
   EXPECT_TRUE(player.Find("OnBase"));

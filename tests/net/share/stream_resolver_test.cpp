@@ -14,7 +14,7 @@ struct Delivered {
 };
 
 class StreamResolverTest : public ::testing::Test {
-protected:
+ protected:
   void Read(const Bytes& bytes) {
     resolver.ResolveBuffer(
         bytes, 0, static_cast<std::int32_t>(bytes.size()),

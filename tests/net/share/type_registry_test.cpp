@@ -33,21 +33,33 @@ std::size_t ErrorLinesContaining(const std::function<void()>& action, std::strin
 
 TEST(TypeRegistry, ResolvesEveryNameOfTheTypeTable) {
   const std::pair<const char*, TypeKind> names[] = {
-      {"System.Boolean", TypeKind::Primitive}, {"System.Byte", TypeKind::Primitive},
-      {"System.SByte", TypeKind::Primitive},   {"System.Int16", TypeKind::Primitive},
-      {"System.UInt16", TypeKind::Primitive},  {"System.Int32", TypeKind::Primitive},
-      {"System.UInt32", TypeKind::Primitive},  {"System.Int64", TypeKind::Primitive},
-      {"System.UInt64", TypeKind::Primitive},  {"System.Single", TypeKind::Primitive},
-      {"System.Double", TypeKind::Primitive},  {"System.Char", TypeKind::Primitive},
-      {"System.String", TypeKind::String},     {"System.Byte[]", TypeKind::Array},
-      {"System.Int32[]", TypeKind::Array},     {"Net.Vector3[]", TypeKind::Array},
+      {"System.Boolean", TypeKind::Primitive},
+      {"System.Byte", TypeKind::Primitive},
+      {"System.SByte", TypeKind::Primitive},
+      {"System.Int16", TypeKind::Primitive},
+      {"System.UInt16", TypeKind::Primitive},
+      {"System.Int32", TypeKind::Primitive},
+      {"System.UInt32", TypeKind::Primitive},
+      {"System.Int64", TypeKind::Primitive},
+      {"System.UInt64", TypeKind::Primitive},
+      {"System.Single", TypeKind::Primitive},
+      {"System.Double", TypeKind::Primitive},
+      {"System.Char", TypeKind::Primitive},
+      {"System.String", TypeKind::String},
+      {"System.Byte[]", TypeKind::Array},
+      {"System.Int32[]", TypeKind::Array},
+      {"Net.Vector3[]", TypeKind::Array},
       {"Net.Share.OperationList", TypeKind::Contract},
       {"Net.Share.Operation", TypeKind::Contract},
       {"Net.Share.Data", TypeKind::Contract},
-      {"Net.Vector2", TypeKind::Contract},     {"Net.Vector3", TypeKind::Contract},
-      {"Net.Vector4", TypeKind::Contract},     {"Net.Quaternion", TypeKind::Contract},
-      {"Net.Rect", TypeKind::Contract},        {"Net.Color", TypeKind::Contract},
-      {"Net.Color32", TypeKind::Contract},     {"Net.Matrix3x3", TypeKind::Contract},
+      {"Net.Vector2", TypeKind::Contract},
+      {"Net.Vector3", TypeKind::Contract},
+      {"Net.Vector4", TypeKind::Contract},
+      {"Net.Quaternion", TypeKind::Contract},
+      {"Net.Rect", TypeKind::Contract},
+      {"Net.Color", TypeKind::Contract},
+      {"Net.Color32", TypeKind::Contract},
+      {"Net.Matrix3x3", TypeKind::Contract},
       {"Net.Matrix4x4", TypeKind::Contract},
       {"System.Collections.Generic.List`1[System.Int32]", TypeKind::Generic},
       {"System.Collections.Generic.Dictionary`2[System.String,Net.Vector3]", TypeKind::Generic},
@@ -123,22 +135,19 @@ TEST(TypeRegistry, CacheBoundsTheBytesOfLongSpellings) {
   const std::string padding(2 * 1024, 'x');
   const TypeInfo* expected = &TypeOf<List<std::int32_t>>();
   for (int i = 0; i < 8192; ++i) {
-    const std::string name = "System.Collections.Generic.List`1[[System.Int32, " +
-                             std::to_string(i) + padding + "]]";
+    const std::string name = "System.Collections.Generic.List`1[[System.Int32, " + std::to_string(i) + padding + "]]";
     ASSERT_EQ(TypeRegistry::Find(name), expected);
   }
   EXPECT_LE(TypeRegistry::CachedNameBytes(), std::size_t{1} << 20);
 }
 
 TEST(TypeRegistry, UnknownNameLogsTheMessage) {
-  EXPECT_EQ(ErrorLinesContaining(
-                [] { EXPECT_EQ(TypeRegistry::GetTypeAll("Foo.Bar"), nullptr); },
-                "找不到类型:Foo.Bar, 类型太复杂时需要使用 NetConvertOld.AddSerializeType(type) "
-                "添加类型后再进行系列化!"),
+  EXPECT_EQ(ErrorLinesContaining([] { EXPECT_EQ(TypeRegistry::GetTypeAll("Foo.Bar"), nullptr); },
+                                 "找不到类型:Foo.Bar, 类型太复杂时需要使用 NetConvertOld.AddSerializeType(type) "
+                                 "添加类型后再进行系列化!"),
             1u);
   // Control characters of a peer's name do not reach the log as such.
-  EXPECT_EQ(ErrorLinesContaining([] { (void)NetConvertOld::GetType("A\nB"); }, "找不到类型:A?B"),
-            1u);
+  EXPECT_EQ(ErrorLinesContaining([] { (void)NetConvertOld::GetType("A\nB"); }, "找不到类型:A?B"), 1u);
 }
 
 TEST(TypeRegistry, AddSerializeTypeKeepsTheFirstEntry) {
@@ -167,8 +176,8 @@ TEST(TypeRegistry, RecordsKeepDeclarationOrder) {
   const TypeInfo& op = TypeOf<Operation>();
   std::vector<std::string> names;
   for (const FieldInfo& f : op.fields) names.push_back(f.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"cmd", "name", "position", "rotation", "direction",
-                                             "index", "health", "buffer", "name1", "name2"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"cmd", "name", "position", "rotation", "direction", "index", "health",
+                                             "buffer", "name1", "name2"}));
   EXPECT_EQ(op.FieldByName("position")->type, &TypeOf<Vector3>());
   EXPECT_EQ(op.FieldByName("buffer")->type, &TypeRegistry::ByteArray());
 }
@@ -198,8 +207,7 @@ TEST(TypeRegistry, ConcurrentLookupsAndRegistrations) {
         info.kind = TypeKind::Record;
         if (NetConvertOld::AddSerializeType(info).name != info.name) ++failures;
         if (TypeRegistry::Find("Tests.Registry.Concurrent" + std::to_string((i + t) % 100)) &&
-            TypeRegistry::Find("Tests.Registry.Concurrent" + std::to_string((i + t) % 100))->kind !=
-                TypeKind::Record)
+            TypeRegistry::Find("Tests.Registry.Concurrent" + std::to_string((i + t) % 100))->kind != TypeKind::Record)
           ++failures;
       }
     });

@@ -29,10 +29,16 @@ TEST(Utf16, RefusesOrReplacesInvalidUtf8) {
     Bytes replaced;
   };
   const Case cases[] = {
-      {"stray continuation byte", "\x80" "A", {0xFD, 0xFF, 0x41, 0x00}},
+      {"stray continuation byte",
+       "\x80"
+       "A",
+       {0xFD, 0xFF, 0x41, 0x00}},
       {"bad lead byte", "\xFF", {0xFD, 0xFF}},
       {"truncated at the end", "A\xE7\x8E", {0x41, 0x00, 0xFD, 0xFF}},
-      {"continuation missing mid-text", "\xE7" "A", {0xFD, 0xFF, 0x41, 0x00}},
+      {"continuation missing mid-text",
+       "\xE7"
+       "A",
+       {0xFD, 0xFF, 0x41, 0x00}},
       {"overlong", "\xC0\xAF", {0xFD, 0xFF}},
       {"encoded surrogate", "\xED\xA0\x80", {0xFD, 0xFF}},
       {"above U+10FFFF", "\xF4\x90\x80\x80", {0xFD, 0xFF}},
@@ -54,7 +60,10 @@ TEST(Utf16, RefusesOrReplacesUnpairedSurrogates) {
   };
   const Case cases[] = {
       {"high surrogate at the end", {0x41, 0x00, 0x00, 0xD8}, "A\xEF\xBF\xBD"},
-      {"high surrogate before a letter", {0x00, 0xD8, 0x41, 0x00}, "\xEF\xBF\xBD" "A"},
+      {"high surrogate before a letter",
+       {0x00, 0xD8, 0x41, 0x00},
+       "\xEF\xBF\xBD"
+       "A"},
       {"lone low surrogate", {0x00, 0xDC}, "\xEF\xBF\xBD"},
       {"two high surrogates", {0x00, 0xD8, 0x00, 0xD8, 0x00, 0xDC}, "\xEF\xBF\xBD\xF0\x90\x80\x80"},
   };

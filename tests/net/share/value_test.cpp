@@ -90,8 +90,7 @@ TEST(Value, ContainersRoundTripThroughTraits) {
 
   const std::map<std::string, std::int32_t> dict{{"k", 1}, {"z", 2}};
   const Value d = ToValue(dict);
-  EXPECT_EQ(d.TypeName(),
-            "System.Collections.Generic.Dictionary`2[System.String,System.Int32]");
+  EXPECT_EQ(d.TypeName(), "System.Collections.Generic.Dictionary`2[System.String,System.Int32]");
   EXPECT_EQ((ValueAs<std::map<std::string, std::int32_t>>(d)), dict);
 
   // A byte vector is the byte array, not an array of bytes.

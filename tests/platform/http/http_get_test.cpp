@@ -51,8 +51,7 @@ TEST(HttpGet, RefusedConnectionIsAnError) {
 
 TEST(HttpGet, RefusesOtherSchemesWithoutConnecting) {
   for (const char* url : {"ftp://127.0.0.1/", "file:///etc/passwd", "127.0.0.1", "https://", "http:///x", "",
-                          "https://exa mple.com/", "http://host:99999/", "http://host:port/",
-                          "https//www.baidu.com"}) {
+                          "https://exa mple.com/", "http://host:99999/", "http://host:port/", "https//www.baidu.com"}) {
     EXPECT_FALSE(IsFetchableUrl(url)) << url;
     const HttpResponse r = HttpGet(url);
     EXPECT_FALSE(r.ok()) << url;

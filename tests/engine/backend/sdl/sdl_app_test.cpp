@@ -25,7 +25,8 @@ struct ButtonWorld {
     GameObject& canvas = GameObject::Create("Canvas");
     canvas.AddComponent<ui::Canvas>();
     GameObject& b = GameObject::Create("按钮", &canvas.transform());
-    b.AddComponent<ui::RectTransform>(ui::Vec2{0.5f, 0.5f}, ui::Vec2{0.5f, 0.5f}, ui::Vec2{0.5f, 0.5f}, ui::Vec2{200, 100});
+    b.AddComponent<ui::RectTransform>(ui::Vec2{0.5f, 0.5f}, ui::Vec2{0.5f, 0.5f}, ui::Vec2{0.5f, 0.5f},
+                                      ui::Vec2{200, 100});
     b.AddComponent<ui::Image>(ui::Color::Red());
     b.AddComponent<ui::Button>().onClick.AddListener([this] { ++clicks; });
   }
@@ -97,7 +98,8 @@ TEST(SdlApp, TypedAndImeTextReachTheFocusedField) {
   GameObject& canvas = GameObject::Create("Canvas");
   canvas.AddComponent<ui::Canvas>();
   GameObject& f = GameObject::Create("账号", &canvas.transform());
-  f.AddComponent<ui::RectTransform>(ui::Vec2{0.5f, 0.5f}, ui::Vec2{0.5f, 0.5f}, ui::Vec2{0.5f, 0.5f}, ui::Vec2{400, 60});
+  f.AddComponent<ui::RectTransform>(ui::Vec2{0.5f, 0.5f}, ui::Vec2{0.5f, 0.5f}, ui::Vec2{0.5f, 0.5f},
+                                    ui::Vec2{400, 60});
   auto& field = f.AddComponent<ui::InputField>();
   SdlApp app(loop.world());
   WindowOptions options;

@@ -73,7 +73,8 @@ TEST(SdlPainter, TextCacheDropsTexturesUnusedForAFrameWhenFull) {
   ASSERT_TRUE(canvas.HasFont());
   const ui::TextStyle tiny{ui::Color::White(), 6, false};
   canvas.Begin();
-  for (size_t i = 0; i < SdlPainter::kTextCacheSize + 100; ++i) canvas.Painter().DrawText(std::to_string(i), tiny, {0, 16});
+  for (size_t i = 0; i < SdlPainter::kTextCacheSize + 100; ++i)
+    canvas.Painter().DrawText(std::to_string(i), tiny, {0, 16});
   canvas.Painter().EndFrame();
   EXPECT_EQ(canvas.Painter().CachedTexts(), SdlPainter::kTextCacheSize + 100);  // all in use this frame
   for (int frame = 0; frame < 2; ++frame) {

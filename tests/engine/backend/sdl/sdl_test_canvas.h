@@ -48,7 +48,9 @@ class SdlCanvas {
     int n = 0;
     for (int y = int(surface_->h - r.Top()); y < int(surface_->h - r.y); ++y)
       for (int x = int(r.x); x < int(r.Right()); ++x)
-        if (x >= 0 && y >= 0 && x < surface_->w && y < surface_->h && (Pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF)) ++n;
+        if (x >= 0 && y >= 0 && x < surface_->w && y < surface_->h &&
+            (Pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF))
+          ++n;
     return n;
   }
   // Number of pixels whose colour is near (r, g, b).
@@ -59,7 +61,8 @@ class SdlCanvas {
         if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) continue;
         Uint32 p = Pixel(x, y);
         int pr = int((p >> 16) & 0xFF), pg = int((p >> 8) & 0xFF), pb = int(p & 0xFF);
-        if (std::abs(pr - red) <= tolerance && std::abs(pg - green) <= tolerance && std::abs(pb - blue) <= tolerance) ++n;
+        if (std::abs(pr - red) <= tolerance && std::abs(pg - green) <= tolerance && std::abs(pb - blue) <= tolerance)
+          ++n;
       }
     return n;
   }

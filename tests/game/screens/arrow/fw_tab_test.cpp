@@ -31,7 +31,8 @@ class FwTabTest : public testing::PanelTest<ArrowView> {
   std::vector<std::string> RowNames() {
     auto* list = ui::FindWidget<ui::ScrollList>(Panel(), "符文页/fwList");
     std::vector<std::string> names;
-    for (engine::GameObject* row : list ? list->Rows() : std::vector<engine::GameObject*>{}) names.push_back(row->name());
+    for (engine::GameObject* row : list ? list->Rows() : std::vector<engine::GameObject*>{})
+      names.push_back(row->name());
     return names;
   }
 };

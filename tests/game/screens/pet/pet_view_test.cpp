@@ -39,7 +39,8 @@ class PetViewTest : public testing::PanelTest<PetView> {
   std::vector<std::string> ListedPets() {
     auto* list = ui::FindWidget<ui::ScrollList>(Panel(), PetView::kPetList);
     std::vector<std::string> names;
-    for (engine::GameObject* row : list ? list->Rows() : std::vector<engine::GameObject*>{}) names.push_back(row->name());
+    for (engine::GameObject* row : list ? list->Rows() : std::vector<engine::GameObject*>{})
+      names.push_back(row->name());
     return names;
   }
 };

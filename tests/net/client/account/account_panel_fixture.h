@@ -45,7 +45,8 @@ class AccountPanelTest : public game::screens::testing::ScreensTest {
   }
   // Fills the three fields of the login view.
   void Fill(const std::string& account, const std::string& password, const std::string& name = {}) const {
-    for (const auto& [path, text] : {std::pair{LogicView::kAccountPath, account}, {LogicView::kPasswordPath, password},
+    for (const auto& [path, text] : {std::pair{LogicView::kAccountPath, account},
+                                     {LogicView::kPasswordPath, password},
                                      {LogicView::kNamePath, name}}) {
       if (!text.empty()) EXPECT_EQ(Type(path, text), engine::ui::UiResult::Done) << path;
     }

@@ -36,10 +36,9 @@ class LocalServer {
     fs::remove(ready);
     logs_.push_back(dir_ / ("server" + std::to_string(logs_.size()) + ".log"));
     process_ = std::make_unique<idle_server::test::ChildProcess>(
-        std::vector<std::string>{IDLE_SERVER_BIN, "--data-dir", dataDir().string(), "--bind", "127.0.0.1",
-                                 "--port", "0", "--tcp-port", "0", "--clock-port", "0",
-                                 "--ready-file", ready.string(), "--assets", IDLE_TEST_ASSETS_DIR,
-                                 "--settings", (dir_ / "settings.json").string()},
+        std::vector<std::string>{IDLE_SERVER_BIN, "--data-dir", dataDir().string(), "--bind", "127.0.0.1", "--port",
+                                 "0", "--tcp-port", "0", "--clock-port", "0", "--ready-file", ready.string(),
+                                 "--assets", IDLE_TEST_ASSETS_DIR, "--settings", (dir_ / "settings.json").string()},
         logs_.back().string());
     port_ = 0;
     for (int i = 0; i < 2000; ++i) {
