@@ -129,7 +129,7 @@ void ReplaceFile(const fs::path& file, std::span<const std::uint8_t> bytes) {
     fs::remove(temporary, ignored);
     throw;
   }
-  SyncDirectory(file.parent_path());
+  SyncDirectory(file.has_parent_path() ? file.parent_path() : fs::path("."));
 }
 
 bool RemoveEntry(const fs::path& storeDir, std::string_view name) {

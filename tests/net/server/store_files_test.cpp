@@ -50,6 +50,14 @@ TEST_F(StoreFilesDir, ReplaceFileHoldsExactlyTheNewBytes) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
+TEST_F(StoreFilesDir, ReplaceFileTakesAPathRelativeToTheWorkingDirectory) {
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_);
+  EXPECT_NO_THROW(ReplaceFile("ready", std::vector<std::uint8_t>{4, 2}));
+  fs::current_path(before);
+  EXPECT_EQ(ReadAll(dir_ / "ready"), (std::vector<std::uint8_t>{4, 2}));
+}
+
 TEST_F(StoreFilesDir, FailedReplaceThrowsAndLeavesNoTemporary) {
   const fs::path target = dir_ / "record";
   fs::create_directories(target / "child");  // a directory cannot be renamed over
