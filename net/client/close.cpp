@@ -1,3 +1,4 @@
+#include <chrono>
 #include <thread>
 
 #include "net/client/detail/io_runner.h"
@@ -10,9 +11,19 @@ namespace net {
 void NetClientBase::Close() {
   const auto socket = Socket();
   if (GetConnectState() != ConnectState::ConnectClosed && socket) {
+    DrainSendQueue();
     (void)socket->Send(BuildQuitFrame());
   }
   CloseCommon(true, true);
+}
+
+// Frames queued before a close go out ahead of its quit frame: sent after it, they would admit
+// the client again on the server. Waits for the send worker at most the close's wait time.
+void NetClientBase::DrainSendQueue() {
+  if (!Connected()) return;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(CloseWaitTime());
+  while (sendBuffers_.Count() > 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void NetClientBase::CloseCommon(bool stopAllWorkers, bool writeLog) {

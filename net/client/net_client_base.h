@@ -254,6 +254,7 @@ class NetClientBase : public INetClient, public ISendHandle, public std::enable_
 
   // Close's shared steps after the protocol-specific first one.
   void CloseCommon(bool stopAllWorkers, bool writeLog);
+  void DrainSendQueue();
   // Counts a frame handed to the socket.
   void CountSent(std::size_t bytes);
   // Writes bytes straight to the socket; a socket error marks the connection lost.

@@ -105,6 +105,21 @@ TEST_F(UdpClientTest, CloseSendsExactlyOneQuitFrame) {
   EXPECT_EQ(peer.CountOf(NetCmd::QuitGame), 1u);
 }
 
+TEST_F(UdpClientTest, CallsQueuedBeforeCloseGoOutAheadOfTheQuitFrame) {
+  ASSERT_TRUE(ConnectToPeer());
+  for (std::int32_t i = 0; i < 50; ++i) client->Send("Upload", {Value(i)});
+  client->Close();
+  ASSERT_TRUE(WaitUntil([&] { return peer.CountOf(NetCmd::QuitGame) == 1; }));
+  const auto frames = peer.Frames();
+  std::size_t calls = 0;
+  for (const auto& f : frames) {
+    if (f.cmd == static_cast<std::uint8_t>(NetCmd::QuitGame)) break;
+    if (f.cmd == static_cast<std::uint8_t>(NetCmd::CallRpc)) ++calls;
+  }
+  EXPECT_EQ(calls, 50u);
+  EXPECT_EQ(frames.back().cmd, static_cast<std::uint8_t>(NetCmd::QuitGame));
+}
+
 TEST_F(UdpClientTest, StartsTheNamedWorkers) {
   ASSERT_TRUE(ConnectToPeer());
   const auto alive = client->AliveWorkers();
