@@ -38,27 +38,14 @@ std::int32_t ResourceKind(const RowData& rd, int idx) {
 
 void ArrowSpendConfig::ParseRow(const RowData& rd) {
   id = rd.GetInt32(0);
-  atk1 = rd.GetCount(1);
-  type1 = ResourceKind(rd, 2);
-  num1 = rd.GetCount(3);
-  atk2 = rd.GetCount(4);
-  type2 = ResourceKind(rd, 5);
-  num2 = rd.GetCount(6);
-  atk3 = rd.GetCount(7);
-  type3 = ResourceKind(rd, 8);
-  num3 = rd.GetCount(9);
-  atk4 = rd.GetCount(10);
-  type4 = ResourceKind(rd, 11);
-  num4 = rd.GetCount(12);
-  atk5 = rd.GetCount(13);
-  type5 = ResourceKind(rd, 14);
-  num5 = rd.GetCount(15);
-  atk6 = rd.GetCount(16);
-  type6 = ResourceKind(rd, 17);
-  num6 = rd.GetCount(18);
-  atk7 = rd.GetCount(19);
-  type7 = ResourceKind(rd, 20);
-  num7 = rd.GetCount(21);
+  // Columns 1 to 21: attack, resource kind and count for each of the seven kinds.
+  for (int k = 1; k <= 7; ++k) {
+    const KindColumns c = ColumnsOf(k);
+    const int col = 3 * k - 2;
+    this->*c.atk = rd.GetCount(col);
+    this->*c.type = ResourceKind(rd, col + 1);
+    this->*c.num = rd.GetCount(col + 2);
+  }
 }
 
 std::int32_t ArrowSpendConfig::Atk(int k) const {
