@@ -1,6 +1,7 @@
 #include "game/core/idle_res_manager.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "engine/core/time.h"
@@ -23,6 +24,14 @@ std::int32_t Subtract(std::int32_t have, std::int32_t num) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(left, std::numeric_limits<std::int32_t>::min(),
                                                             std::numeric_limits<std::int32_t>::max()));
 }
+
+// The wallet's whole-number counts in the order the save holds them (written and read alike).
+using Holdings = IdleResManager::Holdings;
+constexpr std::int32_t Holdings::*kSavedCounts[] = {
+    &Holdings::m_diamod,          &Holdings::m_killNum,        &Holdings::m_keyA,           &Holdings::m_keyB,
+    &Holdings::m_watchVideoNum,   &Holdings::m_curDiamonds,    &Holdings::m_JingHua,        &Holdings::m_keyC,
+    &Holdings::m_doubleDamageNum, &Holdings::m_doubleMoneyNum, &Holdings::m_doubleSpeedNum, &Holdings::m_kaHun};
+constexpr std::size_t kSavedCountNum = std::size(kSavedCounts);
 
 }  // namespace
 
@@ -106,11 +115,7 @@ double IdleResManager::GetCostNum(IdleResType type) const {
 void IdleResManager::SaveData(SaveWriter& bf) const {
   bf.WriteInt32(IdleCommon::curVersion);
   bf.WriteDouble(m_held.m_money);
-  for (std::int32_t v : {m_held.m_diamod, m_held.m_killNum, m_held.m_keyA, m_held.m_keyB, m_held.m_watchVideoNum,
-                         m_held.m_curDiamonds, m_held.m_JingHua, m_held.m_keyC, m_held.m_doubleDamageNum,
-                         m_held.m_doubleMoneyNum, m_held.m_doubleSpeedNum, m_held.m_kaHun}) {
-    bf.WriteInt32(v);
-  }
+  for (std::int32_t Holdings::*count : kSavedCounts) bf.WriteInt32(m_held.*count);
   bf.WriteDouble(m_held.m_doubleMoneyTimer);
   bf.WriteDouble(m_held.m_doubleDamageTimer);
   bf.WriteDouble(m_held.m_speedTimer);
@@ -122,7 +127,7 @@ void IdleResManager::SaveData(SaveWriter& bf) const {
 bool IdleResManager::LoadData(SaveReader& br, bool isnewday) {
   std::int32_t version = 0;
   double money = 0.0;
-  std::int32_t ints[12] = {};
+  std::int32_t ints[kSavedCountNum] = {};
   double timers[3] = {};
   bool flags[3] = {};
   if (!br.ReadInt32(version) || !br.ReadDouble(money)) return false;
@@ -141,18 +146,7 @@ bool IdleResManager::LoadData(SaveReader& br, bool isnewday) {
   }
   IdleCommon::version = version;
   m_held.m_money = money;
-  m_held.m_diamod = ints[0];
-  m_held.m_killNum = ints[1];
-  m_held.m_keyA = ints[2];
-  m_held.m_keyB = ints[3];
-  m_held.m_watchVideoNum = ints[4];
-  m_held.m_curDiamonds = ints[5];
-  m_held.m_JingHua = ints[6];
-  m_held.m_keyC = ints[7];
-  m_held.m_doubleDamageNum = ints[8];
-  m_held.m_doubleMoneyNum = ints[9];
-  m_held.m_doubleSpeedNum = ints[10];
-  m_held.m_kaHun = ints[11];
+  for (std::size_t i = 0; i < kSavedCountNum; ++i) m_held.*kSavedCounts[i] = ints[i];
   if (version != 1) {
     m_held.m_doubleMoneyTimer = timers[0] * 0.25;
     m_held.m_doubleDamageTimer = timers[1] * 0.25;
