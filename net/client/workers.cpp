@@ -12,7 +12,7 @@ void NetClientBase::StartupThread() {
   StartThread("CheckRpcHandle", [this](std::stop_token s) {
     rpcs_.CheckRpcHandle([this, s] { return Connected() && !s.stop_requested(); }, {});
   });
-  StartThread("HeartHandle", [this](std::stop_token s) { HeartHandle(s); });
+  StartHeartHandle();
   StartThread("SendRTHandle", [this](std::stop_token s) { ChunkLoop(s); });
   StartThread("RTHandle", [this](std::stop_token s) { RTLoop(s); });
   StartThread("SendMessageHandle", [this](std::stop_token s) { SyncLoop(s); });
