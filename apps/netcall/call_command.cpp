@@ -10,7 +10,6 @@
 #include "net/client/tcp_client.h"
 #include "net/client/udp_client.h"
 #include "net/share/frame.h"
-#include "net/share/netconvert.h"
 
 namespace netcall {
 namespace {
@@ -25,8 +24,7 @@ class CallPrinter {
     std::string line;
     std::optional<std::string> name;
     try {
-      line = Decode(Format::NetConvert, ToHex(std::vector<std::uint8_t>(payload.begin(), payload.end())));
-      name = net::NetConvert::Deserialize(payload).name;
+      line = DecodePayload(Format::NetConvert, payload, &name);
     } catch (const std::exception& e) {
       line = std::string("{\"error\":\"undecodable call: ") + e.what() + "\"}";
     }

@@ -131,29 +131,10 @@ std::string Encode(Format format, const std::optional<std::string>& name, const 
   return ToHex(payload);
 }
 
-std::string Decode(Format format, std::string_view hex) {
-  apps::RegisterEngineValueTypes();
-  net::FuncData call;
-  if (format == Format::Text) {
-    try {
-      call = net::NetConvertOldText::Deserialize(hex);
-    } catch (const std::exception& e) {
-      throw NetcallError(std::string("malformed text: ") + e.what());
-    }
-  } else {
-    const std::vector<std::uint8_t> payload = ParseHex(hex);
-    if (payload.empty()) throw NetcallError("empty payload");
-    std::string error;
-    if (format == Format::Binary) {
-      try {
-        call = net::NetConvertBinary::Deserialize(payload);
-      } catch (const std::exception& e) {
-        throw NetcallError(std::string("malformed payload: ") + e.what());
-      }
-    } else if (!net::NetConvert::TryDeserialize(payload, call, &error)) {
-      throw NetcallError("malformed payload: " + error);
-    }
-  }
+namespace {
+
+// The call as {"name":...,"args":[...]}.
+std::string CallJson(const net::FuncData& call) {
   Json out = Json::object();
   out["name"] = call.name ? Json(*call.name) : Json(nullptr);
   Json args = Json::array();
@@ -169,6 +150,38 @@ std::string Decode(Format format, std::string_view hex) {
   }
   out["args"] = std::move(args);
   return Dump(out);
+}
+
+}  // namespace
+
+std::string Decode(Format format, std::string_view hex) {
+  if (format != Format::Text) return DecodePayload(format, ParseHex(hex));
+  apps::RegisterEngineValueTypes();
+  net::FuncData call;
+  try {
+    call = net::NetConvertOldText::Deserialize(hex);
+  } catch (const std::exception& e) {
+    throw NetcallError(std::string("malformed text: ") + e.what());
+  }
+  return CallJson(call);
+}
+
+std::string DecodePayload(Format format, std::span<const std::uint8_t> payload, std::optional<std::string>* name) {
+  apps::RegisterEngineValueTypes();
+  if (payload.empty()) throw NetcallError("empty payload");
+  net::FuncData call;
+  std::string error;
+  if (format == Format::Binary) {
+    try {
+      call = net::NetConvertBinary::Deserialize(payload);
+    } catch (const std::exception& e) {
+      throw NetcallError(std::string("malformed payload: ") + e.what());
+    }
+  } else if (!net::NetConvert::TryDeserialize(payload, call, &error)) {
+    throw NetcallError("malformed payload: " + error);
+  }
+  if (name) *name = call.name;
+  return CallJson(call);
 }
 
 std::string Frame(std::string_view command, std::string_view payloadHex, std::uint8_t checkIndex) {

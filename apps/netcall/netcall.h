@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ enum class Format { NetConvert, Binary, Text };
 // {"name":...,"args":[{"type":...,"value":...},...]} with null for an absent name or argument.
 // `hex` is the payload as hex; for Text it is the text itself.
 [[nodiscard]] std::string Decode(Format format, std::string_view hex);
+// Decode of a payload's bytes (NetConvert or Binary); `name`, when given, receives the call's name.
+[[nodiscard]] std::string DecodePayload(Format format, std::span<const std::uint8_t> payload,
+                                        std::optional<std::string>* name = nullptr);
 // Lower-case hex of a frame around the payload.
 [[nodiscard]] std::string Frame(std::string_view command, std::string_view payloadHex, std::uint8_t checkIndex);
 // {"command":...,"length":...,"payload":"<hex>"} of one UDP frame; throws for a malformed one.
