@@ -140,6 +140,6 @@ bool Overlaps(const WorldShape& a, const WorldShape& b) {
   return BoxBox(a, b);
 }
 
-bool Overlaps(const Collider& a, const Collider& b) { return Overlaps(MakeWorldShape(a), MakeWorldShape(b)); }
+bool Overlaps(const Collider& a, const Collider& b) { return Overlaps(a.worldShape(), b.worldShape()); }
 
 }  // namespace engine

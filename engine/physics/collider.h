@@ -95,7 +95,6 @@ class BoxCollider final : public Behaviour<BoxCollider, Collider> {
   [[nodiscard]] Vector3 SizeKey() const override { return size; }
 };
 
-[[nodiscard]] inline WorldShape MakeWorldShape(const Collider& c) { return c.worldShape(); }
 [[nodiscard]] bool Overlaps(const WorldShape& a, const WorldShape& b);
 
 // Whether two colliders' volumes overlap now (either shape pair).
