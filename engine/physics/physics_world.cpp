@@ -84,11 +84,10 @@ void PhysicsWorld::RefreshProxies() {
 }
 
 bool PhysicsWorld::WasOverlapping(std::int64_t lo, std::int64_t hi) const {
-  auto it = std::lower_bound(pairs_.begin(), pairs_.end(), std::pair{lo, hi},
-                             [](const Pair& p, const std::pair<std::int64_t, std::int64_t>& key) {
-                               return p.lo != key.first ? p.lo < key.first : p.hi < key.second;
-                             });
-  return it != pairs_.end() && it->lo == lo && it->hi == hi;
+  const Pair probe{lo, hi, nullptr, nullptr, 0};
+  auto it = std::lower_bound(pairs_.begin(), pairs_.end(), probe,
+                             [](const Pair& x, const Pair& y) { return x.key() < y.key(); });
+  return it != pairs_.end() && it->key() == probe.key();
 }
 
 void PhysicsWorld::SweepPairs() {
@@ -141,7 +140,7 @@ void PhysicsWorld::BuildEvents() {
   auto now = next_.begin();
   for (const Pair& old : pairs_) {
     while (now != next_.end() && byIds(*now, old)) ++now;
-    if (now != next_.end() && now->lo == old.lo && now->hi == old.hi) {
+    if (now != next_.end() && now->key() == old.key()) {
       events_[now->event].kind = Contact::Stay;
       continue;
     }
