@@ -47,13 +47,9 @@ void AdvanceInfo::Refresh(std::int32_t arrowId) {
 }
 
 AttrItem* AdvanceInfo::Row(std::size_t index) {
-  engine::GameObject* tpl = template_.get();
-  while (tpl != nullptr && attrItems.size() <= index) {
-    const int n = static_cast<int>(attrItems.size());
-    engine::GameObject& row = CopyTemplateRow(*tpl, n, {0.0f, -kRowStep});
-    attrItems.push_back(std::make_unique<AttrItem>(*m_view, row, n));
-  }
-  return index < attrItems.size() ? attrItems[index].get() : nullptr;
+  return TemplateRowItem(attrItems, template_.get(), index, {0.0f, -kRowStep}, [this](engine::GameObject& row, int n) {
+    return std::make_unique<AttrItem>(*m_view, row, n);
+  });
 }
 
 }  // namespace game::screens

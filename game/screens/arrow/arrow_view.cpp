@@ -146,13 +146,8 @@ void ArrowView::RefreshArrowList() {
 }
 
 ArrowItem* ArrowView::Item(std::int32_t id) {
-  engine::GameObject* tpl = arrowTemplate.get();
-  while (tpl != nullptr && static_cast<std::int32_t>(arrowItems.size()) <= id) {
-    const auto n = static_cast<std::int32_t>(arrowItems.size());
-    engine::GameObject& row = CopyTemplateRow(*tpl, n, {kArrowStep, 0.0f});
-    arrowItems.push_back(std::make_unique<ArrowItem>(*this, n, row));
-  }
-  return id < static_cast<std::int32_t>(arrowItems.size()) ? arrowItems[static_cast<std::size_t>(id)].get() : nullptr;
+  return TemplateRowItem(arrowItems, arrowTemplate.get(), static_cast<std::size_t>(id), {kArrowStep, 0.0f},
+                         [this](engine::GameObject& row, int n) { return std::make_unique<ArrowItem>(*this, n, row); });
 }
 
 void ArrowView::OnQhBtn() {
