@@ -61,10 +61,16 @@ int RunHeadless(engine::HeadlessLoop& loop, int frames) {
   return 0;
 }
 
-// A clock fetch still in flight is cancelled and its thread joined now, while the TLS library is
-// alive: left to the exit's static destructors, it met a library already cleaned up (a hang, or
-// a crash at exit).
-void EndClockFetches() { game::TimerCheckManager::SetDateSource(nullptr); }
+// A normal close of either backend: the save written, what the start still waited on logged,
+// and a clock fetch still in flight cancelled and its thread joined now, while the TLS library
+// is alive (left to the exit's static destructors, it met a library already cleaned up: a hang,
+// or a crash at exit).
+void CloseGame() {
+  game::SaveFile::SaveOnExit();
+  if (const std::string waiting = game::StartScene::StillWaitingReport(); !waiting.empty())
+    engine::Debug::LogWarning(waiting);
+  game::TimerCheckManager::SetDateSource(nullptr);
+}
 
 }  // namespace
 
@@ -182,10 +188,7 @@ int main(int argc, char** argv) {
 
   if (headless) {
     const int status = RunHeadless(loop, frames);
-    game::SaveFile::SaveOnExit();  // a normal close (the frames ran out, Ctrl+C, SIGTERM, SIGHUP)
-    if (const std::string waiting = game::StartScene::StillWaitingReport(); !waiting.empty())
-      engine::Debug::LogWarning(waiting);
-    EndClockFetches();
+    CloseGame();  // the frames ran out, Ctrl+C, SIGTERM, SIGHUP
     return status;
   }
 
@@ -209,10 +212,7 @@ int main(int argc, char** argv) {
   run.fps = settings.fps;
   run.fixedFrameTime = !screenshot.empty();
   engine::sdl::RunResult result = app.Run(run);
-  game::SaveFile::SaveOnExit();  // the window closed, or Ctrl+C / SIGTERM / SIGHUP
-  if (const std::string waiting = game::StartScene::StillWaitingReport(); !waiting.empty())
-    engine::Debug::LogWarning(waiting);
-  EndClockFetches();
+  CloseGame();  // the window closed, or Ctrl+C / SIGTERM / SIGHUP
   if (!screenshot.empty()) {
     if (!result.screenshotWritten) {
       std::fprintf(stderr, "idle_archer: %s\n", result.error.empty() ? "no frame was drawn" : result.error.c_str());
