@@ -49,20 +49,15 @@ TEST_P(ScreensPixelTest, DrawsItsChineseText) {
 TEST_P(ScreensPixelTest, TheLargestFiguresStayInsideTheirBoxes) {
   ASSERT_TRUE(picture.HasFont());
   LoadGame();
-  game::testing::WalletState(wallet()).m_money = 1.23456789012346e15;
-  for (std::int32_t* v :
-       {&game::testing::WalletState(wallet()).m_diamod, &game::testing::WalletState(wallet()).m_killNum,
-        &game::testing::WalletState(wallet()).m_keyA, &game::testing::WalletState(wallet()).m_keyB})
-    *v = 2147483647;
-  game::testing::WalletState(wallet()).m_isSpeed = game::testing::WalletState(wallet()).m_isDoubleDamage =
-      game::testing::WalletState(wallet()).m_isDoubleMoney = true;
-  game::testing::WalletState(wallet()).m_speedTimer = game::testing::WalletState(wallet()).m_doubleDamageTimer =
-      game::testing::WalletState(wallet()).m_doubleMoneyTimer = 7199.0;
-  game::testing::WalletState(wallet()).m_doubleSpeedNum = game::testing::WalletState(wallet()).m_doubleDamageNum =
-      game::testing::WalletState(wallet()).m_doubleMoneyNum = 100;
-  game::testing::WalletState(wallet()).m_watchVideoNum = 10;
-  game::testing::WalletState(wallet()).m_curDiamonds = 3000;
-  game::testing::WalletState(wallet()).m_watchTimer = 119.5f;
+  IdleResManager::Holdings& held = game::testing::WalletState(wallet());
+  held.m_money = 1.23456789012346e15;
+  for (std::int32_t* v : {&held.m_diamod, &held.m_killNum, &held.m_keyA, &held.m_keyB}) *v = 2147483647;
+  held.m_isSpeed = held.m_isDoubleDamage = held.m_isDoubleMoney = true;
+  held.m_speedTimer = held.m_doubleDamageTimer = held.m_doubleMoneyTimer = 7199.0;
+  held.m_doubleSpeedNum = held.m_doubleDamageNum = held.m_doubleMoneyNum = 100;
+  held.m_watchVideoNum = 10;
+  held.m_curDiamonds = 3000;
+  held.m_watchTimer = 119.5f;
   IdleManagerTestAccess::GqId(manager()) = 4000;
   IdleManagerTestAccess::Minutes(manager()) = 240;
   IdleGqManagerTestAccess::MaxTalv(*IdleGqManager::Find()) = 100;
