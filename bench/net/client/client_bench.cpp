@@ -12,6 +12,7 @@
 #include "bench/net/client/echo_peer.h"
 #include "bench/net/client/enet_peer.h"
 #include "net/client/udp_client.h"
+#include "net/share/netconvert.h"
 #include "net/share/rpc.h"
 
 namespace net::bench {

@@ -8,8 +8,8 @@
 #include <atomic>
 #include <thread>
 
+#include "net/share/call_payload.h"
 #include "net/share/frame.h"
-#include "net/share/netconvert.h"
 
 namespace net::bench {
 
@@ -63,8 +63,7 @@ class EchoPeer {
           complete = reassembled.size() >= static_cast<std::size_t>(chunk->header.rtLength);
           if (!complete) ++expected;
         }
-        Reply(from, NetCmd::ReliableCallback,
-              NetConvert::Serialize("", {Value(expected), Value(complete), Value(std::uint8_t{13})}));
+        Reply(from, NetCmd::ReliableCallback, BuildAckPayload(RTAck{expected, complete, RTCmd::PublicRT}));
       }
     }
   }
