@@ -85,8 +85,7 @@ void ProgressTracker::Reach(FirstReach& r, double playSeconds, const std::string
 void ProgressTracker::Observe(double playSeconds, const Autoplay& player) {
   const std::int32_t stage = game::IdleManager::GetInstance().GetGqId();
   if (stage != m_stage) {
-    if (m_stage >= 0 && m_stageSince < kHoldWindowSeconds)
-      m_longestHold = std::max(m_longestHold, std::min(playSeconds, kHoldWindowSeconds) - m_stageSince);
+    CloseHold(playSeconds);
     m_stage = stage;
     m_stageSince = playSeconds;
     for (auto& [milestone, reach] : m_milestones)
@@ -133,12 +132,12 @@ void ProgressTracker::CheckSystems(double playSeconds, const Autoplay& player) {
   }
 }
 
-void ProgressTracker::EndSession(double playSeconds) {
+void ProgressTracker::EndSession(double playSeconds) { CloseHold(playSeconds); }
+
+void ProgressTracker::CloseHold(double playSeconds) {
   if (m_stage >= 0 && m_stageSince < kHoldWindowSeconds)
     m_longestHold = std::max(m_longestHold, std::min(playSeconds, kHoldWindowSeconds) - m_stageSince);
 }
-
-double ProgressTracker::longestStageHold() const { return m_longestHold; }
 
 void ProgressTracker::WriteRow(double playSeconds) {
   if (m_trace == nullptr) {

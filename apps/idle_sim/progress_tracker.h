@@ -40,11 +40,13 @@ class ProgressTracker {
   };
   [[nodiscard]] const std::map<std::int32_t, FirstReach>& milestones() const { return m_milestones; }
   [[nodiscard]] const std::map<std::string, FirstReach>& firstUse() const { return m_firstUse; }
-  [[nodiscard]] double longestStageHold() const;
+  [[nodiscard]] double longestStageHold() const { return m_longestHold; }
 
  private:
   void Note(std::string event) { m_events.push_back(std::move(event)); }
   void Reach(FirstReach& r, double playSeconds, const std::string& event);
+  // The current stage's hold ends at `playSeconds`; the part within the window counts.
+  void CloseHold(double playSeconds);
   void CheckSystems(double playSeconds, const Autoplay& player);
   void WriteRow(double playSeconds);
 
