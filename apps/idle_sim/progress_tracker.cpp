@@ -69,7 +69,7 @@ ProgressTracker::ProgressTracker(std::ostream* trace) : m_trace(trace) {
 
 void ProgressTracker::BeginSession(double playSeconds, std::int32_t day, const std::vector<std::string>& events) {
   m_day = day;
-  m_wavesWon = m_wavesLost = m_towersWon = m_forestsWon = 0;
+  m_seen = {};
   for (const std::string& e : events) Note(e);
   m_nextSystemCheck = playSeconds;
   m_stageSince = std::min(m_stageSince, playSeconds);
@@ -115,20 +115,17 @@ void ProgressTracker::CheckSystems(double playSeconds, const Autoplay& player) {
   if (player.petsAndAchievements().skillsLearned() > 0) Reach(m_firstUse["skills"], playSeconds, "first pet skill");
   if (const game::IdleGqManager* field = game::IdleGqManager::Find()) {
     const game::IdleGqManager::Stats& s = field->stats();
-    m_minuteWon += s.wavesWon - m_wavesWon;
-    m_minuteLost += s.wavesLost - m_wavesLost;
-    if (s.towersWon > m_towersWon) {
+    m_minuteWon += s.wavesWon - m_seen.wavesWon;
+    m_minuteLost += s.wavesLost - m_seen.wavesLost;
+    if (s.towersWon > m_seen.towersWon) {
       Note("tower won");
       Reach(m_firstUse["tower"], playSeconds, "first tower floor");
     }
-    if (s.petWon > m_forestsWon) {
+    if (s.petWon > m_seen.petWon) {
       Note("forest won");
       Reach(m_firstUse["forest"], playSeconds, "first forest win");
     }
-    m_wavesWon = s.wavesWon;
-    m_wavesLost = s.wavesLost;
-    m_towersWon = s.towersWon;
-    m_forestsWon = s.petWon;
+    m_seen = s;
   }
 }
 
@@ -146,6 +143,7 @@ void ProgressTracker::WriteRow(double playSeconds) {
     return;
   }
   const game::IdleResManager& wallet = game::IdleResManager::GetInstance();
+  const game::IdleGqManager* field = game::IdleGqManager::Find();
   if (m_minuteWon > 0) Note("waves won " + std::to_string(m_minuteWon));
   if (m_minuteLost > 0) Note("waves lost " + std::to_string(m_minuteLost));
   m_minuteWon = m_minuteLost = 0;
@@ -159,9 +157,8 @@ void ProgressTracker::WriteRow(double playSeconds) {
            << ',' << Whole(wallet.GetCostNum(IdleResType::Key1)) << ',' << Whole(wallet.GetCostNum(IdleResType::Key2))
            << ',' << Whole(wallet.GetCostNum(IdleResType::Key3)) << ',' << ArrowLevels() << ',' << WeaponLevels() << ','
            << game::IdlePetManager::GetInstance().GetAllPets().size() << ','
-           << game::IdleFwManager::GetInstance().GetAllFwData().size() << ','
-           << (game::IdleGqManager::Find() ? game::IdleGqManager::Find()->GetMaxTalv() : 0) << ",\"" << events
-           << "\"\n";
+           << game::IdleFwManager::GetInstance().GetAllFwData().size() << ',' << (field ? field->GetMaxTalv() : 0)
+           << ",\"" << events << "\"\n";
 }
 
 }  // namespace idle_sim

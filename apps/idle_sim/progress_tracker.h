@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "game/core/idle_gq_manager.h"
+
 namespace idle_sim {
 
 class Autoplay;
@@ -60,11 +62,8 @@ class ProgressTracker {
   std::int32_t m_stage = -1;
   double m_stageSince = 0.0;
   double m_longestHold = 0.0;
-  std::int64_t m_wavesWon = 0;  // this session's counts seen so far
-  std::int64_t m_wavesLost = 0;
-  std::int64_t m_towersWon = 0;
-  std::int64_t m_forestsWon = 0;
-  std::int64_t m_minuteWon = 0;  // waves won and lost since the last row
+  game::IdleGqManager::Stats m_seen;  // this session's counts seen so far
+  std::int64_t m_minuteWon = 0;       // waves won and lost since the last row
   std::int64_t m_minuteLost = 0;
 };
 
