@@ -31,24 +31,6 @@ struct Item {
   float height;
 };
 
-// FNV-1a over the bytes of plain values: the key of the static shapes' kept picture.
-class LayerKey {
- public:
-  template <class T>
-  void Add(const T& value) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-    for (std::size_t i = 0; i < sizeof(T); ++i) hash_ = (hash_ ^ bytes[i]) * 1099511628211ull;
-  }
-  void Add(const std::string& text) {
-    Add(text.size());
-    for (char c : text) Add(c);
-  }
-  [[nodiscard]] std::uint64_t value() const { return hash_; }
-
- private:
-  std::uint64_t hash_ = 14695981039346656037ull;
-};
-
 std::uint64_t StaticLayerKey(const std::vector<Item>& shapes, std::size_t count, const FieldCamera& camera,
                              Vec2 canvas) {
   LayerKey key;

@@ -4,6 +4,7 @@
 // canvas units (origin bottom-left, y up); the painter maps the canvas onto its output.
 // Main thread.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,6 +41,24 @@ class IPainter {
   virtual bool DrawCachedLayer(std::uint64_t /*key*/) { return false; }
   virtual void BeginCachedLayer(std::uint64_t /*key*/) {}
   virtual void EndCachedLayer() {}
+};
+
+// FNV-1a over the bytes of plain values: the key of a cached layer.
+class LayerKey {
+ public:
+  template <class T>
+  void Add(const T& value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    for (std::size_t i = 0; i < sizeof(T); ++i) hash_ = (hash_ ^ bytes[i]) * 1099511628211ull;
+  }
+  void Add(const std::string& text) {
+    Add(text.size());
+    for (char c : text) Add(c);
+  }
+  [[nodiscard]] std::uint64_t value() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 14695981039346656037ull;
 };
 
 // Counts the calls and keeps the texts drawn; tests and the headless backend use it.

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/debug.h"
 #include "engine/resources/resources.h"
@@ -133,13 +132,10 @@ void SdlPainter::Flush() {
 }
 
 std::uint64_t SdlPainter::LayerKeyWithMapping(std::uint64_t key) const {
-  std::uint64_t h = key;
-  for (float v : {scale_, offsetX_, offsetY_, canvas_.x, canvas_.y, clear_.r, clear_.g, clear_.b, clear_.a}) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    h = (h ^ bits) * 1099511628211ull;
-  }
-  return h;
+  ui::LayerKey h;
+  h.Add(key);
+  for (float v : {scale_, offsetX_, offsetY_, canvas_.x, canvas_.y, clear_.r, clear_.g, clear_.b, clear_.a}) h.Add(v);
+  return h.value();
 }
 
 void SdlPainter::DropCachedLayer() {
