@@ -32,7 +32,7 @@
 #include "net/client/reliable_receiver.h"
 #include "net/client/reliable_sender.h"
 #include "net/client/send_queue.h"
-#include "net/client/wake_signal.h"
+#include "net/share/wake_signal.h"
 #include "net/client/worker_threads.h"
 #include "net/share/buffers.h"
 #include "net/share/ndebug.h"

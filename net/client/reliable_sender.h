@@ -13,7 +13,7 @@
 #include <mutex>
 #include <stop_token>
 
-#include "net/client/wake_signal.h"
+#include "net/share/wake_signal.h"
 #include "net/share/buffers.h"
 
 namespace net {

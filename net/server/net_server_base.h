@@ -34,7 +34,7 @@
 #include "net/server/server_texts.h"
 #include "net/server/server_workers.h"
 #include "net/server/udp_socket.h"
-#include "net/server/wake_signal.h"
+#include "net/share/wake_signal.h"
 #include "net/share/buffers.h"
 #include "net/share/call_payload.h"
 #include "net/share/frame.h"

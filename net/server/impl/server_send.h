@@ -100,7 +100,7 @@ void NetServerBase<P, S>::SendRTData(const PlayerPtr& client, SendRTBuffer sendR
 
 template <class P, class S>
 void NetServerBase<P, S>::RTHandleThread(std::stop_token stop) {
-  while (IsRunServer.load() && rtWake_.WaitFor(stop, std::chrono::milliseconds(1))) {
+  while (IsRunServer.load() && rtWake_.Wait(stop, std::chrono::milliseconds(1))) {
     try {
       SendRTPass();
     } catch (const std::exception& e) {
