@@ -21,27 +21,23 @@ std::size_t BaseObjectPool::QueueCount() {
   return m_queue.size();
 }
 
-engine::GameObject* BaseObjectPool::Get(engine::Vector3 position, float lifetime) {
-  if (lifetime < 0.0f) return nullptr;
-  DropDeadEntries();
-  engine::GameObject* obj = nullptr;
-  if (!m_queue.empty()) {
-    obj = m_queue.front().get();
-    m_queue.pop_front();
-  } else {
-    engine::GameObject* templateObject = m_template.get();
-    if (!templateObject) {
-      engine::Debug::LogError("object pool " + m_poolName + ": no template to copy");
-      return nullptr;
-    }
-    engine::GameObject* parent = m_trans.get();
-    obj = &engine::GameObject::Instantiate(*templateObject, parent ? &parent->transform() : nullptr);
-    obj->SetActive(false);
-  }
-  ObjectPoolInfo* info = obj->GetComponent<ObjectPoolInfo>();
-  if (!info) info = &obj->AddComponent<ObjectPoolInfo>();
+void BaseObjectPool::MarkPooled(engine::GameObject& obj, float lifetime) {
+  ObjectPoolInfo* info = obj.GetComponent<ObjectPoolInfo>();
+  if (!info) info = &obj.AddComponent<ObjectPoolInfo>();
   info->poolName = m_poolName;
   if (lifetime > 0.0f) info->lifetime = lifetime;
+}
+
+engine::GameObject* BaseObjectPool::Get(engine::Vector3 position, float lifetime) {
+  if (lifetime < 0.0f) return nullptr;
+  engine::GameObject* obj = TakeOrMake([this](const engine::GameObject& t) -> engine::GameObject& {
+    engine::GameObject* parent = m_trans.get();
+    engine::GameObject& copy = engine::GameObject::Instantiate(t, parent ? &parent->transform() : nullptr);
+    copy.SetActive(false);
+    return copy;
+  });
+  if (!obj) return nullptr;
+  MarkPooled(*obj, lifetime);
   obj->transform().SetPosition(position);
   obj->SetActive(true);
   return obj;

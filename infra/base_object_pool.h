@@ -6,6 +6,7 @@
 #include <deque>
 #include <string>
 
+#include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -36,6 +37,25 @@ class BaseObjectPool {
 
  protected:
   void DropDeadEntries();
+  // The oldest waiting copy, or a new inactive one made by `make` from the template; null
+  // without a template (logged).
+  template <class Make>
+  engine::GameObject* TakeOrMake(Make make) {
+    DropDeadEntries();
+    if (!m_queue.empty()) {
+      engine::GameObject* obj = m_queue.front().get();
+      m_queue.pop_front();
+      return obj;
+    }
+    engine::GameObject* templateObject = m_template.get();
+    if (!templateObject) {
+      engine::Debug::LogError("object pool " + m_poolName + ": no template to copy");
+      return nullptr;
+    }
+    return &make(*templateObject);
+  }
+  // Marks the copy as this pool's; a lifetime above 0 sets its automatic return.
+  void MarkPooled(engine::GameObject& obj, float lifetime);
 
   std::deque<engine::Ref<engine::GameObject>> m_queue;
   int m_maxCount = 10;

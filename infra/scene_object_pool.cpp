@@ -1,6 +1,5 @@
 #include "infra/scene_object_pool.h"
 
-#include "engine/core/debug.h"
 #include "infra/object_pool_info.h"
 #include "infra/object_pool_manager.h"
 
@@ -24,29 +23,6 @@ void SceneObjectPool::ReturnOrDestroy(engine::GameObject& obj) {
   } else {
     engine::Object::Destroy(&obj);
   }
-}
-
-template <class Make>
-engine::GameObject* SceneObjectPool::TakeOrMake(Make make) {
-  DropDeadEntries();
-  if (!m_queue.empty()) {
-    engine::GameObject* obj = m_queue.front().get();
-    m_queue.pop_front();
-    return obj;
-  }
-  engine::GameObject* templateObject = m_template.get();
-  if (!templateObject) {
-    engine::Debug::LogError("object pool " + m_poolName + ": no template to copy");
-    return nullptr;
-  }
-  return &make(*templateObject);
-}
-
-void SceneObjectPool::MarkPooled(engine::GameObject& obj, float lifetime) {
-  ObjectPoolInfo* info = obj.GetComponent<ObjectPoolInfo>();
-  if (!info) info = &obj.AddComponent<ObjectPoolInfo>();
-  info->poolName = m_poolName;
-  if (lifetime > 0.0f) info->lifetime = lifetime;
 }
 
 engine::GameObject* SceneObjectPool::Get(engine::Vector3 position, engine::Quaternion rotation, float lifetime) {

@@ -26,12 +26,6 @@ class SceneObjectPool : public BaseObjectPool {
   engine::GameObject* GetUnder(engine::Transform& parent);
   // Taken back as an inactive root (or destroyed when more than maxCount already wait).
   void Remove(engine::GameObject* obj) override;
-
- private:
-  // The oldest waiting copy, or a new inactive one made by `make`; null without a template.
-  template <class Make>
-  engine::GameObject* TakeOrMake(Make make);
-  void MarkPooled(engine::GameObject& obj, float lifetime);
 };
 
 }  // namespace infra
