@@ -58,17 +58,10 @@ engine::GameObject* SceneObjectPool::GetUnder(engine::Transform& parent) {
 }
 
 void SceneObjectPool::Remove(engine::GameObject* obj) {
-  if (!obj) return;
-  DropDeadEntries();
-  for (const auto& waiting : m_queue)
-    if (waiting.get() == obj) return;
-  if (static_cast<int>(m_queue.size()) > m_maxCount) {
-    engine::Object::Destroy(obj);
-    return;
-  }
-  obj->SetActive(false);
-  if (obj->transform().parent()) obj->transform().SetParent(nullptr);
-  m_queue.emplace_back(obj);
+  BaseObjectPool::Remove(obj);
+  // A copy that now waits becomes a root, as a new copy is made.
+  if (obj && !m_queue.empty() && m_queue.back().get() == obj && obj->transform().parent())
+    obj->transform().SetParent(nullptr);
 }
 
 }  // namespace infra
