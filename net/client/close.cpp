@@ -24,6 +24,7 @@ void NetClientBase::DrainSendQueue() {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(CloseWaitTime());
   while (sendBuffers_.Count() > 0 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::lock_guard pass(sendPass_);  // the frame taken last is on its way too
 }
 
 void NetClientBase::CloseCommon(bool stopAllWorkers, bool writeLog) {

@@ -261,6 +261,7 @@ class NetClientBase : public INetClient, public ISendHandle, public std::enable_
   void WriteRaw(const Bytes& frame);
 
   SendQueue sendBuffers_;
+  std::mutex sendPass_;  // held by the send worker from taking a frame until it is sent
   LockedList<RevdBuffer> revdBuffers_;
   LockedList<EventHandle> events_;
   RpcRegistry rpcs_;

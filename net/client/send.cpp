@@ -38,6 +38,7 @@ void NetClientBase::SendHandle(std::vector<std::uint8_t>& stream) {
 void NetClientBase::SendOneFrame(std::vector<std::uint8_t>& stream, std::size_t limit) {
   const auto socket = Socket();
   if (!socket) return;  // frames wait in the queue for the next connection
+  std::lock_guard pass(sendPass_);
   auto entry = sendBuffers_.TryPop();
   if (!entry) return;
   const bool written = WriteFrame(*entry, stream);

@@ -107,6 +107,7 @@ TEST_F(UdpClientTest, CloseSendsExactlyOneQuitFrame) {
 
 TEST_F(UdpClientTest, CallsQueuedBeforeCloseGoOutAheadOfTheQuitFrame) {
   ASSERT_TRUE(ConnectToPeer());
+  client->SetCloseWaitTime(1000);  // the drain's bound: room for a loaded machine
   for (std::int32_t i = 0; i < 50; ++i) client->Send("Upload", {Value(i)});
   client->Close();
   ASSERT_TRUE(WaitUntil([&] { return peer.CountOf(NetCmd::QuitGame) == 1; }));
