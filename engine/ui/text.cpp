@@ -54,7 +54,8 @@ void PaintLayout(IPainter& painter, const TextLayout& layout, const Rect& rect, 
 float Text::FitScale(const IFontMetrics& metrics, float width, float scale) {
   if (!shrinkToFit || wrap || width <= 0.0f) return scale;
   Fit& f = fit_;
-  if (f.text == text && f.fontSize == fontSize && f.bold == bold && f.width == width && f.scale == scale)
+  if (f.metrics == &metrics && f.richText == richText && f.text == text && f.fontSize == fontSize && f.bold == bold &&
+      f.width == width && f.scale == scale)
     return f.fitted;
   float s = scale;
   // Sizes round to whole pixels, so a step may still be a little wide: a few tries.
@@ -63,7 +64,7 @@ float Text::FitScale(const IFontMetrics& metrics, float width, float scale) {
     if (w <= width || s * float(fontSize) <= 1.0f) break;
     s *= std::max(0.25f, width / w) * (i == 0 ? 1.0f : 0.97f);
   }
-  f = {text, fontSize, bold, width, scale, s};
+  f = {&metrics, richText, text, fontSize, bold, width, scale, s};
   return s;
 }
 

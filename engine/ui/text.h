@@ -39,6 +39,8 @@ class Text : public Behaviour<Text, Graphic> {
 
  private:
   struct Fit {
+    const IFontMetrics* metrics = nullptr;
+    bool richText = false;
     std::string text;
     int fontSize = 0;
     bool bold = false;

@@ -216,6 +216,23 @@ TEST_F(TextTest, ShrinkToFitDrawsALongLineSmallerInsideItsBox) {
   EXPECT_EQ(drawnSize(), 30);  // a short text keeps its size
 }
 
+TEST_F(TextTest, ShrinkToFitFollowsASwitchOfRichText) {
+  Text& label = Add("金币", &panel->transform(), {0, 700, 200, 40}).AddComponent<Text>("<b>1234567890</b>", 30);
+  label.wrap = false;
+  label.shrinkToFit = true;
+  auto drawnSize = [&](const std::string& shown) {
+    RecordingPainter p;
+    world.Service<UiSystem>().Draw(p);
+    for (const auto& t : p.Texts())
+      if (t.text == shown) return t.style.size;
+    return 0;
+  };
+  label.richText = false;
+  EXPECT_LE(drawnSize(label.text), 23);  // the tags are characters too: 17 of them in 200 units
+  label.richText = true;
+  EXPECT_EQ(drawnSize("1234567890"), 30);  // ten characters fit at full size
+}
+
 TEST_F(ScrollListTest, StacksRowsFromATemplateAndScrollsByWheelAndDrag) {
   GameObject& listObj = Add("列表", &panel->transform(), {0, 600, 300, 200});
   auto& list = listObj.AddComponent<ScrollList>();
