@@ -2,6 +2,7 @@
 // Runs a program as a child process with its standard error in a file, for the tests of the
 // server program itself. The destructor ends a child still running (by its own pid).
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,17 +19,20 @@ namespace idle_server::test {
 
 class ChildProcess {
  public:
+  // Everything that allocates happens before the fork: the test process has other threads, and
+  // the child may only make async-signal-safe calls until it execs.
   ChildProcess(const std::vector<std::string>& argv, const std::string& stderrPath) : stderrPath_(stderrPath) {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const int err = ::open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     pid_ = ::fork();
     if (pid_ == 0) {
-      FILE* err = std::fopen(stderrPath.c_str(), "w");
-      if (err) ::dup2(::fileno(err), STDERR_FILENO);
-      std::vector<char*> args;
-      for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-      args.push_back(nullptr);
+      if (err >= 0) ::dup2(err, STDERR_FILENO);
       ::execv(args[0], args.data());
       ::_exit(127);
     }
+    if (err >= 0) ::close(err);
   }
   ~ChildProcess() {
     if (pid_ > 0 && !status_) {
