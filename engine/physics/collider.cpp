@@ -17,6 +17,8 @@ Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}
 bool SameBits(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
 }  // namespace
 
+Collider::~Collider() { PhysicsWorld::Forget(*this); }
+
 Rigidbody* Collider::attachedRigidbody() const { return GetComponent<Rigidbody>(); }
 
 Vector3 Collider::worldCenter() const { return transform().TransformPoint(center); }

@@ -35,6 +35,8 @@ class Collider : public Component {
   // Offset from the object's origin, in its local space.
   Vector3 center{};
 
+  ~Collider() override;
+
   // Attached Rigidbody on this object, or null.
   [[nodiscard]] Rigidbody* attachedRigidbody() const;
   // Centre in world space.

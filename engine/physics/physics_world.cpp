@@ -19,14 +19,33 @@ void PhysicsWorld::Add(Collider& c) {
   sweep_.push_back({0.0f, 0.0f, 0.0f, 0.0f, &c});
 }
 
+namespace {
+constexpr std::uint64_t kLowHalf = 0xFFFFFFFFu;
+}  // namespace
+
+PhysicsWorld* PhysicsWorld::delivering_ = nullptr;
+
 void PhysicsWorld::Remove(Collider& c) {
-  auto it = std::find(colliders_.begin(), colliders_.end(), &c);
-  if (it == colliders_.end()) return;
-  for (auto rest = colliders_.erase(it); rest != colliders_.end(); ++rest) --(*rest)->physicsIndex_;
+  std::size_t index = c.physicsIndex_;
+  if (index >= colliders_.size() || colliders_[index] != &c) {
+    auto it = std::find(colliders_.begin(), colliders_.end(), &c);
+    if (it == colliders_.end()) return;
+    index = static_cast<std::size_t>(it - colliders_.begin());
+  }
+  for (auto rest = colliders_.erase(colliders_.begin() + static_cast<std::ptrdiff_t>(index));
+       rest != colliders_.end(); ++rest)
+    --(*rest)->physicsIndex_;
   c.settled_ = false;
   std::erase_if(sweep_, [&c](const Proxy& p) { return p.collider == &c; });
-  const std::int64_t id = c.instanceId();
-  std::erase_if(pairs_, [id](const Pair& p) { return p.lo == id || p.hi == id; });
+  // Its pairs go; the indices after it move down by one, which keeps the list sorted.
+  const auto r = static_cast<std::uint64_t>(index);
+  std::erase_if(pairs_, [r](PairKey k) { return (k >> 32) == r || (k & kLowHalf) == r; });
+  for (PairKey& k : pairs_) {
+    std::uint64_t i = k >> 32, j = k & kLowHalf;
+    if (i > r) --i;
+    if (j > r) --j;
+    k = (i << 32) | j;
+  }
 }
 
 void PhysicsWorld::Add(Rigidbody& b) {
@@ -83,11 +102,8 @@ void PhysicsWorld::RefreshProxies() {
   }
 }
 
-bool PhysicsWorld::WasOverlapping(std::int64_t lo, std::int64_t hi) const {
-  const Pair probe{lo, hi, nullptr, nullptr, 0};
-  auto it = std::lower_bound(pairs_.begin(), pairs_.end(), probe,
-                             [](const Pair& x, const Pair& y) { return x.key() < y.key(); });
-  return it != pairs_.end() && it->key() == probe.key();
+bool PhysicsWorld::WasOverlapping(PairKey key) const {
+  return std::binary_search(pairs_.begin(), pairs_.end(), key);
 }
 
 void PhysicsWorld::SweepPairs() {
@@ -104,49 +120,49 @@ void PhysicsWorld::SweepPairs() {
       ++swept_;
       if (!a.isTrigger && !b.isTrigger) continue;
       if (&a.gameObject() == &b.gameObject()) continue;
+      const auto i = static_cast<std::uint64_t>(std::min(a.physicsIndex_, b.physicsIndex_));
+      const auto j = static_cast<std::uint64_t>(std::max(a.physicsIndex_, b.physicsIndex_));
+      const PairKey key = (i << 32) | j;
       bool overlap;
       if (!a.movedThisStep_ && !b.movedThisStep_) {
         // Neither moved since the last step: that step's answer still holds.
-        overlap = WasOverlapping(std::min(a.instanceId(), b.instanceId()), std::max(a.instanceId(), b.instanceId()));
+        overlap = WasOverlapping(key);
       } else {
         ++pairTests_;
         overlap = Overlaps(a.cache_.shape, b.cache_.shape);
       }
-      if (overlap) {
-        const auto i = static_cast<std::uint64_t>(std::min(a.physicsIndex_, b.physicsIndex_));
-        const auto j = static_cast<std::uint64_t>(std::max(a.physicsIndex_, b.physicsIndex_));
-        found_.push_back((i << 32) | j);
-      }
+      if (overlap) found_.push_back(key);
     }
   }
   for (Collider* c : colliders_) c->settled_ = true;
 }
 
 void PhysicsWorld::BuildEvents() {
+  // Both lists in registration order: a pair in both stays; one only in the old list exits.
   std::sort(found_.begin(), found_.end());
   events_.clear();
-  next_.clear();
-  for (const std::uint64_t f : found_) {
-    Collider* a = colliders_[f >> 32];
-    Collider* b = colliders_[f & 0xFFFFFFFFu];
-    const bool aFirst = a->instanceId() < b->instanceId();
-    next_.push_back({std::min(a->instanceId(), b->instanceId()), std::max(a->instanceId(), b->instanceId()),
-                     aFirst ? a : b, aFirst ? b : a, events_.size()});
-    events_.push_back({Ref<Collider>(a), Ref<Collider>(b), Contact::Enter});
-  }
-  // Merge with the last step's list: a pair in both stays; one only in the old list exits.
-  const auto byIds = [](const Pair& x, const Pair& y) { return x.key() < y.key(); };
-  std::sort(next_.begin(), next_.end(), byIds);
-  auto now = next_.begin();
-  for (const Pair& old : pairs_) {
-    while (now != next_.end() && byIds(*now, old)) ++now;
-    if (now != next_.end() && now->key() == old.key()) {
-      events_[now->event].kind = Contact::Stay;
-      continue;
+  exits_.clear();
+  const auto separated = [this](PairKey k) {
+    Collider* a = colliders_[k >> 32];
+    Collider* b = colliders_[k & kLowHalf];
+    if (b->instanceId() < a->instanceId()) std::swap(a, b);
+    exits_.push_back({a->instanceId(), b->instanceId(), a, b});
+  };
+  auto old = pairs_.begin();
+  for (const PairKey k : found_) {
+    while (old != pairs_.end() && *old < k) separated(*old++);
+    Contact kind = Contact::Enter;
+    if (old != pairs_.end() && *old == k) {
+      kind = Contact::Stay;
+      ++old;
     }
-    events_.push_back({Ref<Collider>(old.first), Ref<Collider>(old.second), Contact::Exit});
+    events_.push_back({colliders_[k >> 32], colliders_[k & kLowHalf], kind});
   }
-  pairs_.swap(next_);
+  for (; old != pairs_.end(); ++old) separated(*old);
+  std::sort(exits_.begin(), exits_.end(),
+            [](const Exit& x, const Exit& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; });
+  for (const Exit& e : exits_) events_.push_back({e.first, e.second, Contact::Exit});
+  pairs_.swap(found_);
 }
 
 void PhysicsWorld::Deliver(Collider& self, Collider& other, Contact kind) {
@@ -169,16 +185,38 @@ void PhysicsWorld::Deliver(Collider& self, Collider& other, Contact kind) {
   }
 }
 
+void PhysicsWorld::DeliverEvents() {
+  if (events_.empty()) return;
+  outerDelivering_ = delivering_;
+  delivering_ = this;
+  struct Leave {
+    PhysicsWorld& self;
+    ~Leave() {
+      delivering_ = self.outerDelivering_;
+      self.events_.clear();
+    }
+  } leave{*this};
+  for (std::size_t i = 0; i < events_.size(); ++i) {
+    const Contact kind = events_[i].kind;
+    if (events_[i].a && events_[i].b) Deliver(*events_[i].a, *events_[i].b, kind);
+    if (events_[i].a && events_[i].b) Deliver(*events_[i].b, *events_[i].a, kind);
+  }
+}
+
+void PhysicsWorld::Forget(const Collider& c) {
+  for (PhysicsWorld* w = delivering_; w; w = w->outerDelivering_)
+    for (Event& e : w->events_) {
+      if (e.a == &c) e.a = nullptr;
+      if (e.b == &c) e.b = nullptr;
+    }
+}
+
 void PhysicsWorld::FixedStep() {
   MoveBodies();
   RefreshProxies();
   SweepPairs();
   BuildEvents();
-  for (std::size_t i = 0; i < events_.size(); ++i) {
-    Event& e = events_[i];
-    if (e.a && e.b) Deliver(*e.a, *e.b, e.kind);
-    if (e.a && e.b) Deliver(*e.b, *e.a, e.kind);
-  }
+  DeliverEvents();
 }
 
 }  // namespace engine

@@ -5,12 +5,13 @@
 // World::Service<PhysicsWorld>(). Main thread only.
 //
 // A step: shapes are refreshed (only those whose placement changed are recomputed); a sweep
-// along x over bounding intervals proposes pairs whose z intervals also meet; a pair of two colliders that were both
-// unmoved since the last step keeps its last answer instead of being tested again; the
-// overlapping pairs go into a list sorted by instance ids, which is merged with the last
-// step's list to find enters, stays and exits. Events go out in the order of the pair test
-// over the registration order (enters and stays), then exits by instance ids. The buffers are
-// kept between steps, so a steady field allocates nothing.
+// along x over bounding intervals proposes pairs whose z intervals also meet; a pair of two
+// colliders that were both unmoved since the last step keeps its last answer instead of being
+// tested again; the overlapping pairs, as registration-index pairs in registration order, are
+// merged with the last step's list (kept in the same order; a removal shifts the indices after
+// it, which keeps the order) to find enters, stays and exits. Events go out in the order of the
+// pair test over the registration order (enters and stays), then exits by instance ids. The
+// buffers are kept between steps, so a steady field allocates nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -48,41 +49,50 @@ class PhysicsWorld final : public WorldSystem {
   void FixedStep() override;
 
  private:
+  friend class Collider;
   enum class Contact : std::uint8_t { Enter, Stay, Exit };
-  struct Pair {
-    std::int64_t lo, hi;  // instance ids, smaller first
-    Collider* first;      // the collider with id lo
-    Collider* second;
-    std::size_t event;  // while building: its event in events_
-    [[nodiscard]] unsigned __int128 key() const {
-      return (static_cast<unsigned __int128>(static_cast<std::uint64_t>(lo)) << 64) | static_cast<std::uint64_t>(hi);
-    }
-  };
+  // Registration indices i < j of an overlapping pair as (i << 32) | j: sorting the keys sorts
+  // the pairs in registration order.
+  using PairKey = std::uint64_t;
   // A collider's bounding interval on x (the sweep axis) and on z.
   struct Proxy {
     float minX, maxX, minZ, maxZ;
     Collider* collider;
   };
+  // The step's events point at colliders directly; a collider freed while they go out clears
+  // itself from them (Forget), so a later event of it is skipped.
   struct Event {
-    Ref<Collider> a, b;
+    Collider* a;
+    Collider* b;
     Contact kind;
+  };
+  struct Exit {
+    std::int64_t lo, hi;  // instance ids, smaller first: exits go out in this order
+    Collider* first;      // the collider with id lo
+    Collider* second;
   };
 
   void MoveBodies();
   void RefreshProxies();
   void SweepPairs();
   void BuildEvents();
-  [[nodiscard]] bool WasOverlapping(std::int64_t lo, std::int64_t hi) const;
+  void DeliverEvents();
+  [[nodiscard]] bool WasOverlapping(PairKey key) const;
   static void Deliver(Collider& self, Collider& other, Contact kind);
+  // Called by a collider's destructor: clears it from the events going out now.
+  static void Forget(const Collider& c);
 
   std::vector<Collider*> colliders_;  // registration order
   std::vector<Rigidbody*> bodies_;
-  std::vector<Pair> pairs_;  // overlapping after the last step, sorted by (lo, hi)
+  std::vector<PairKey> pairs_;  // overlapping after the last step, sorted
   // Scratch kept between steps.
-  std::vector<Proxy> sweep_;          // sorted by minX
-  std::vector<std::uint64_t> found_;  // registration indices i < j as (i << 32) | j
-  std::vector<Pair> next_;
-  std::vector<Event> events_;
+  std::vector<Proxy> sweep_;     // sorted by minX
+  std::vector<PairKey> found_;   // overlapping in this step, sorted before the merge
+  std::vector<Exit> exits_;     // pairs of the last step that separated
+  std::vector<Event> events_;   // filled and emptied within a step
+  // The worlds delivering events now, innermost first (a callback may step another world).
+  static PhysicsWorld* delivering_;
+  PhysicsWorld* outerDelivering_ = nullptr;
   std::size_t pairTests_ = 0;
   std::size_t swept_ = 0;
 };

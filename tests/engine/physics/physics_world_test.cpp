@@ -112,6 +112,31 @@ TEST(PhysicsWorld, DestroyingOnEnterIsSafeAndFreesThePair) {
   EXPECT_EQ(world.Service<PhysicsWorld>().overlappingPairs(), 0u);
 }
 
+TEST(PhysicsWorld, AColliderFreedByAnEarlierEventGetsNoLaterEventOfTheStep) {
+  World world;
+  struct Smasher : Behaviour<Smasher> {
+    void OnTriggerEnter(Collider& other) override {
+      if (other.gameObject().name() == "victim") DestroyImmediate(other.gameObject());
+    }
+  };
+  // Registration order: smasher, victim, witness; the pair smasher-victim goes out first, so
+  // the victim is gone before its pair with the witness would.
+  GameObject& smasher = GameObject::Create("smasher");
+  smasher.AddComponent<SphereCollider>().isTrigger = true;
+  smasher.AddComponent<Smasher>();
+  GameObject& victim = GameObject::Create("victim");
+  victim.AddComponent<SphereCollider>().isTrigger = true;
+  victim.AddComponent<Contacts>();
+  GameObject& witness = GameObject::Create("witness");
+  witness.AddComponent<SphereCollider>().isTrigger = true;
+  auto& seen = witness.AddComponent<Contacts>();
+  world.Tick(0.02f);
+  EXPECT_EQ(seen.log, (std::vector<std::string>{"enter:smasher"}));
+  world.Tick(0.02f);
+  EXPECT_EQ(seen.stays, 1);
+  EXPECT_EQ(world.Service<PhysicsWorld>().overlappingPairs(), 1u);
+}
+
 TEST(PhysicsWorld, RigidbodyMovesByItsVelocityEachStepIntoATrigger) {
   World world;
   Pair p = MakePair(true, false);
