@@ -20,7 +20,33 @@ void PhysicsWorld::Add(Collider& c) {
 }
 
 namespace {
+
 constexpr std::uint64_t kLowHalf = 0xFFFFFFFFu;
+
+// Sorts pair keys whose halves are below `indexCount`: a counting pass on the first index, then
+// each run (a collider's few partners) by insertion on the second. Linear for a field's pairs.
+void SortPairKeys(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& scratch,
+                  std::vector<std::uint32_t>& starts, std::size_t indexCount) {
+  starts.assign(indexCount + 1, 0);
+  for (const std::uint64_t k : keys) ++starts[(k >> 32) + 1];
+  for (std::size_t i = 1; i <= indexCount; ++i) starts[i] += starts[i - 1];
+  scratch.resize(keys.size());
+  for (const std::uint64_t k : keys) scratch[starts[k >> 32]++] = k;
+  // starts[i] is now the end of run i.
+  std::size_t begin = 0;
+  for (std::size_t i = 0; i < indexCount; ++i) {
+    const std::size_t end = starts[i];
+    for (std::size_t a = begin + 1; a < end; ++a) {
+      const std::uint64_t k = scratch[a];
+      std::size_t b = a;
+      for (; b > begin && k < scratch[b - 1]; --b) scratch[b] = scratch[b - 1];
+      scratch[b] = k;
+    }
+    begin = end;
+  }
+  keys.swap(scratch);
+}
+
 }  // namespace
 
 PhysicsWorld* PhysicsWorld::delivering_ = nullptr;
@@ -81,6 +107,7 @@ void PhysicsWorld::RefreshProxies() {
     const bool changed = c.RefreshShape();
     c.movedThisStep_ = changed || !c.settled_ || c.isTrigger != c.wasTrigger_;
     c.wasTrigger_ = c.isTrigger;
+    if (!changed && c.settled_) continue;  // same shape as in the last step: same interval
     const WorldShape& s = c.cache_.shape;
     // Widened a little so that rounding never sweeps out a pair the exact test would accept.
     const float margin = 1e-5f * (std::fabs(s.center.x) + std::fabs(s.center.z) + s.radius) + 1e-6f;
@@ -139,7 +166,7 @@ void PhysicsWorld::SweepPairs() {
 
 void PhysicsWorld::BuildEvents() {
   // Both lists in registration order: a pair in both stays; one only in the old list exits.
-  std::sort(found_.begin(), found_.end());
+  SortPairKeys(found_, sortScratch_, runStarts_, colliders_.size());
   events_.clear();
   exits_.clear();
   const auto separated = [this](PairKey k) {

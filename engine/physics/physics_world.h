@@ -88,6 +88,8 @@ class PhysicsWorld final : public WorldSystem {
   // Scratch kept between steps.
   std::vector<Proxy> sweep_;     // sorted by minX
   std::vector<PairKey> found_;   // overlapping in this step, sorted before the merge
+  std::vector<PairKey> sortScratch_;
+  std::vector<std::uint32_t> runStarts_;
   std::vector<Exit> exits_;     // pairs of the last step that separated
   std::vector<Event> events_;   // filled and emptied within a step
   // The worlds delivering events now, innermost first (a callback may step another world).
