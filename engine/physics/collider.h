@@ -69,7 +69,6 @@ class Collider : public Component {
   mutable ShapeCache cache_;
   // Physics step state: registered and already tested in an earlier step, unmoved since.
   bool settled_ = false;
-  bool movedThisStep_ = true;
   bool wasTrigger_ = false;
   std::size_t physicsIndex_ = 0;  // place in the physics world's registration order
 };

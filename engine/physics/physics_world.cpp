@@ -16,7 +16,7 @@ void PhysicsWorld::Add(Collider& c) {
   c.physicsIndex_ = colliders_.size();
   c.settled_ = false;
   colliders_.push_back(&c);
-  sweep_.push_back({0.0f, 0.0f, 0.0f, 0.0f, &c});
+  sweep_.push_back({0.0f, 0.0f, 0.0f, 0.0f, &c, &c.gameObject(), static_cast<std::uint32_t>(c.physicsIndex_), false, true});
 }
 
 namespace {
@@ -63,6 +63,8 @@ void PhysicsWorld::Remove(Collider& c) {
     --(*rest)->physicsIndex_;
   c.settled_ = false;
   std::erase_if(sweep_, [&c](const Proxy& p) { return p.collider == &c; });
+  for (Proxy& p : sweep_)
+    if (p.index > index) --p.index;
   // Its pairs go; the indices after it move down by one, which keeps the list sorted.
   const auto r = static_cast<std::uint64_t>(index);
   std::erase_if(pairs_, [r](PairKey k) { return (k >> 32) == r || (k & kLowHalf) == r; });
@@ -105,8 +107,8 @@ void PhysicsWorld::RefreshProxies() {
   for (Proxy& p : sweep_) {
     Collider& c = *p.collider;
     const bool changed = c.RefreshShape();
-    c.movedThisStep_ = changed || !c.settled_ || c.isTrigger != c.wasTrigger_;
-    c.wasTrigger_ = c.isTrigger;
+    p.moved = changed || !c.settled_ || c.isTrigger != c.wasTrigger_;
+    p.trigger = c.wasTrigger_ = c.isTrigger;
     if (!changed && c.settled_) continue;  // same shape as in the last step: same interval
     const WorldShape& s = c.cache_.shape;
     // Widened a little so that rounding never sweeps out a pair the exact test would accept.
@@ -117,7 +119,9 @@ void PhysicsWorld::RefreshProxies() {
     p.minZ = s.center.z - reach;
     p.maxZ = s.center.z + reach;
     if (!std::isfinite(p.minX + p.maxX + p.minZ + p.maxZ)) {
-      p = {-kInf, kInf, -kInf, kInf, p.collider};  // tested against everything; the exact test decides
+      // Tested against everything; the exact test decides.
+      p.minX = p.minZ = -kInf;
+      p.maxX = p.maxZ = kInf;
     }
   }
   // Insertion sort: the order barely changes between steps.
@@ -138,25 +142,21 @@ void PhysicsWorld::SweepPairs() {
   pairTests_ = 0;
   swept_ = 0;
   for (std::size_t i = 0; i < sweep_.size(); ++i) {
-    const Proxy& pa = sweep_[i];
-    Collider& a = *pa.collider;
-    for (std::size_t k = i + 1; k < sweep_.size() && sweep_[k].minX <= pa.maxX; ++k) {
-      const Proxy& pb = sweep_[k];
-      if (pb.minZ > pa.maxZ || pa.minZ > pb.maxZ) continue;
-      Collider& b = *pb.collider;
+    const Proxy& a = sweep_[i];
+    for (std::size_t k = i + 1; k < sweep_.size() && sweep_[k].minX <= a.maxX; ++k) {
+      const Proxy& b = sweep_[k];
+      if (b.minZ > a.maxZ || a.minZ > b.maxZ) continue;
       ++swept_;
-      if (!a.isTrigger && !b.isTrigger) continue;
-      if (&a.gameObject() == &b.gameObject()) continue;
-      const auto i = static_cast<std::uint64_t>(std::min(a.physicsIndex_, b.physicsIndex_));
-      const auto j = static_cast<std::uint64_t>(std::max(a.physicsIndex_, b.physicsIndex_));
-      const PairKey key = (i << 32) | j;
+      if (!a.trigger && !b.trigger) continue;
+      if (a.owner == b.owner) continue;
+      const PairKey key = a.index < b.index ? (PairKey{a.index} << 32) | b.index : (PairKey{b.index} << 32) | a.index;
       bool overlap;
-      if (!a.movedThisStep_ && !b.movedThisStep_) {
+      if (!a.moved && !b.moved) {
         // Neither moved since the last step: that step's answer still holds.
         overlap = WasOverlapping(key);
       } else {
         ++pairTests_;
-        overlap = Overlaps(a.cache_.shape, b.cache_.shape);
+        overlap = Overlaps(a.collider->cache_.shape, b.collider->cache_.shape);
       }
       if (overlap) found_.push_back(key);
     }

@@ -24,6 +24,7 @@
 namespace engine {
 
 class Collider;
+class GameObject;
 class Rigidbody;
 
 class PhysicsWorld final : public WorldSystem {
@@ -54,10 +55,15 @@ class PhysicsWorld final : public WorldSystem {
   // Registration indices i < j of an overlapping pair as (i << 32) | j: sorting the keys sorts
   // the pairs in registration order.
   using PairKey = std::uint64_t;
-  // A collider's bounding interval on x (the sweep axis) and on z.
+  // A collider's bounding interval on x (the sweep axis) and on z, with what the sweep reads of
+  // it, so that the sweep stays within this array.
   struct Proxy {
     float minX, maxX, minZ, maxZ;
     Collider* collider;
+    const GameObject* owner;
+    std::uint32_t index;  // the collider's place in the registration order
+    bool trigger;
+    bool moved;  // moved (or newly registered, or its trigger flag changed) since the last step
   };
   // The step's events point at colliders directly; a collider freed while they go out clears
   // itself from them (Forget), so a later event of it is skipped.
