@@ -45,8 +45,9 @@ engine::GameObject* BaseObjectPool::Get(engine::Vector3 position, float lifetime
 
 void BaseObjectPool::Remove(engine::GameObject* obj) {
   if (!obj) return;
-  DropDeadEntries();
   if (std::any_of(m_queue.begin(), m_queue.end(), [obj](const auto& r) { return r.get() == obj; })) return;
+  // Dead entries are dropped only when they could decide the count.
+  if (static_cast<int>(m_queue.size()) > m_maxCount) DropDeadEntries();
   if (static_cast<int>(m_queue.size()) > m_maxCount) {
     engine::Object::Destroy(obj);
     return;

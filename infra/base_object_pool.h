@@ -41,11 +41,10 @@ class BaseObjectPool {
   // without a template (logged).
   template <class Make>
   engine::GameObject* TakeOrMake(Make make) {
-    DropDeadEntries();
-    if (!m_queue.empty()) {
+    while (!m_queue.empty()) {
       engine::GameObject* obj = m_queue.front().get();
       m_queue.pop_front();
-      return obj;
+      if (obj) return obj;
     }
     engine::GameObject* templateObject = m_template.get();
     if (!templateObject) {

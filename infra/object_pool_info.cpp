@@ -15,7 +15,11 @@ void ObjectPoolInfo::OnEnable() {
 engine::Routine ObjectPoolInfo::ReturnAfterLifetime(float delay) {
   if (delay > 0.0f) co_await engine::WaitForSeconds{delay};
   else co_await engine::NextFrame{};
-  if (ObjectPoolManager* manager = ObjectPoolManager::Instance()) manager->RemoveObject(poolName, &gameObject());
+  if (ObjectPoolManager* manager = ObjectPoolManager::Instance()) {
+    if (BaseObjectPool* pool = Pool(*manager)) pool->Remove(&gameObject());
+  }
 }
+
+BaseObjectPool* ObjectPoolInfo::Pool(ObjectPoolManager& manager) { return manager.FindPool(poolName, m_pool); }
 
 }  // namespace infra

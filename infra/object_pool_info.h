@@ -8,8 +8,11 @@
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
+#include "infra/pool_slot.h"
 
 namespace infra {
+
+class BaseObjectPool;
 
 class ObjectPoolInfo : public engine::Behaviour<ObjectPoolInfo> {
  public:
@@ -20,12 +23,15 @@ class ObjectPoolInfo : public engine::Behaviour<ObjectPoolInfo> {
 
   // The fixed delay; 0 until fixed or when the first activation had no positive lifetime.
   [[nodiscard]] float WaitTime() const { return m_waitTime; }
+  // The pool named poolName in `manager`; null when it has none.
+  [[nodiscard]] BaseObjectPool* Pool(ObjectPoolManager& manager);
 
  private:
   engine::Routine ReturnAfterLifetime(float delay);
 
   float m_waitTime = 0.0f;
   bool m_waitFixed = false;
+  PoolSlot<BaseObjectPool> m_pool;
 };
 
 }  // namespace infra

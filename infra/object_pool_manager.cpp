@@ -27,6 +27,7 @@ BaseObjectPool* ObjectPoolManager::FindPool(const std::string& poolName) const {
 
 void ObjectPoolManager::Destroy() {
   m_poolDic.clear();
+  ++m_generation;
   if (engine::GameObject* root = m_allPool.get()) engine::Object::Destroy(root);
   m_allPool.Reset();
 }

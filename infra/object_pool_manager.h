@@ -9,6 +9,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "infra/base_object_pool.h"
+#include "infra/pool_slot.h"
 #include "infra/single_class.h"
 #include "infra/type_name.h"
 
@@ -37,6 +38,23 @@ class ObjectPoolManager : public engine::Behaviour<ObjectPoolManager, SingleClas
     return &ref;
   }
 
+  // CreatObjectPool remembering its pool in `slot` (a failed lookup is not remembered).
+  template <class T>
+  T* CreatObjectPool(const std::string& poolName, PoolSlot<T>& slot) {
+    if (Holds(slot, poolName)) return slot.pool;
+    T* pool = CreatObjectPool<T>(poolName);
+    Keep(slot, poolName, pool);
+    return pool;
+  }
+  // The pool of that name when it is a T, remembered in `slot`; null otherwise.
+  template <class T>
+  T* FindPool(const std::string& poolName, PoolSlot<T>& slot) {
+    if (Holds(slot, poolName)) return slot.pool;
+    T* pool = dynamic_cast<T*>(FindPool(poolName));
+    Keep(slot, poolName, pool);
+    return pool;
+  }
+
   // Get of that pool; null for a name without a pool.
   engine::GameObject* GetObject(const std::string& poolName, engine::Vector3 position, float lifeTime);
   // Remove of that pool; nothing for a name without a pool.
@@ -51,9 +69,23 @@ class ObjectPoolManager : public engine::Behaviour<ObjectPoolManager, SingleClas
 
  private:
   engine::GameObject& Root();
+  template <class T>
+  [[nodiscard]] bool Holds(const PoolSlot<T>& slot, const std::string& poolName) const {
+    return slot.pool != nullptr && slot.manager.get() == this && slot.generation == m_generation &&
+           slot.name == poolName;
+  }
+  template <class T>
+  void Keep(PoolSlot<T>& slot, const std::string& poolName, T* pool) {
+    if (pool == nullptr) return;
+    slot.manager.Reset(this);
+    slot.generation = m_generation;
+    slot.name = poolName;
+    slot.pool = pool;
+  }
 
   std::map<std::string, std::unique_ptr<BaseObjectPool>> m_poolDic;
   engine::Ref<engine::GameObject> m_allPool;
+  std::uint64_t m_generation = 0;  // counts the times the pools were dropped
 };
 
 }  // namespace infra

@@ -5,20 +5,31 @@
 
 namespace infra {
 
-SceneObjectPool* SceneObjectPool::For(const engine::GameObject& templateObject, int maxCount) {
-  ObjectPoolManager* manager = ObjectPoolManager::Instance();
-  SceneObjectPool* pool = manager ? manager->CreatObjectPool<SceneObjectPool>(templateObject.name()) : nullptr;
+SceneObjectPool* SceneObjectPool::Adopt(SceneObjectPool* pool, const engine::GameObject& templateObject,
+                                        int maxCount) {
   if (pool) {
-    pool->SetTemplate(const_cast<engine::GameObject*>(&templateObject));
+    if (pool->Template() != &templateObject) pool->SetTemplate(const_cast<engine::GameObject*>(&templateObject));
     pool->SetMaxCount(maxCount);
   }
   return pool;
 }
 
+SceneObjectPool* SceneObjectPool::For(const engine::GameObject& templateObject, int maxCount) {
+  ObjectPoolManager* manager = ObjectPoolManager::Instance();
+  return Adopt(manager ? manager->CreatObjectPool<SceneObjectPool>(templateObject.name()) : nullptr, templateObject,
+               maxCount);
+}
+
+SceneObjectPool* SceneObjectPool::For(const engine::GameObject& templateObject, int maxCount,
+                                      PoolSlot<SceneObjectPool>& slot) {
+  ObjectPoolManager* manager = ObjectPoolManager::Instance();
+  return Adopt(manager ? manager->CreatObjectPool(templateObject.name(), slot) : nullptr, templateObject, maxCount);
+}
+
 void SceneObjectPool::ReturnOrDestroy(engine::GameObject& obj) {
   ObjectPoolManager* manager = ObjectPoolManager::Instance();
-  const auto* info = obj.GetComponent<ObjectPoolInfo>();
-  if (BaseObjectPool* pool = manager && info ? manager->FindPool(info->poolName) : nullptr) {
+  auto* info = obj.GetComponent<ObjectPoolInfo>();
+  if (BaseObjectPool* pool = manager && info ? info->Pool(*manager) : nullptr) {
     pool->Remove(&obj);
   } else {
     engine::Object::Destroy(&obj);

@@ -6,6 +6,7 @@
 
 #include "engine/core/math.h"
 #include "infra/base_object_pool.h"
+#include "infra/pool_slot.h"
 
 namespace infra {
 
@@ -14,6 +15,8 @@ class SceneObjectPool : public BaseObjectPool {
   // The pool of the pool manager named after `templateObject`, made when there is none, with
   // that template and `maxCount`. Null when there is no manager or the name holds another kind.
   static SceneObjectPool* For(const engine::GameObject& templateObject, int maxCount);
+  // For, remembering the pool in `slot` for the next call.
+  static SceneObjectPool* For(const engine::GameObject& templateObject, int maxCount, PoolSlot<SceneObjectPool>& slot);
   // Back to the pool named by the object's ObjectPoolInfo; destroyed when it has none or that
   // pool is gone.
   static void ReturnOrDestroy(engine::GameObject& obj);
@@ -26,6 +29,10 @@ class SceneObjectPool : public BaseObjectPool {
   engine::GameObject* GetUnder(engine::Transform& parent);
   // Taken back as an inactive root (or destroyed when more than maxCount already wait).
   void Remove(engine::GameObject* obj) override;
+
+ private:
+  // Takes `templateObject` and `maxCount` (null stays null).
+  static SceneObjectPool* Adopt(SceneObjectPool* pool, const engine::GameObject& templateObject, int maxCount);
 };
 
 }  // namespace infra

@@ -31,6 +31,10 @@ template <class T>
 class SingleClass : public engine::Component {
  public:
   [[nodiscard]] static T* Instance() {
+    // The instance taken in this world and not destroyed: this world cannot be quitting, since
+    // only that instance's OnDestroy marks it.
+    if (T* held = _instance.get(); held && _world == engine::World::CurrentOrNull() && !held->SingleClass::m_ended)
+      return held;
     if (applicationIsQuitting()) return nullptr;
     std::lock_guard lock(_lock);
     if (!_instance.get()) {
@@ -41,6 +45,7 @@ class SingleClass : public engine::Component {
         engine::Object::DontDestroyOnLoad(go);
       }
       _instance.Reset(found);
+      _world = engine::World::CurrentOrNull();
     }
     return _instance.get();
   }
@@ -58,17 +63,20 @@ class SingleClass : public engine::Component {
 
   void OnDestroy() override {
     if (_instance.get() != static_cast<T*>(this)) return;
+    m_ended = true;
     if (engine::World* world = engine::World::CurrentOrNull())
       world->Service<detail::SingleClassQuitting>().quitting.insert(std::type_index(typeid(T)));
   }
 
  protected:
   SingleClass() = default;
-  SingleClass(const SingleClass&) = default;
+  SingleClass(const SingleClass& other) : engine::Component(other) {}  // a copy is no ended instance
 
  private:
   static inline engine::Ref<T> _instance;
+  static inline engine::World* _world = nullptr;  // where _instance was taken
   static inline std::recursive_mutex _lock;
+  bool m_ended = false;  // OnDestroy ran while this was the instance
 };
 
 }  // namespace infra

@@ -19,6 +19,7 @@ template <class T>
 class SingletonBehavior : public engine::Component {
  public:
   [[nodiscard]] static T& GetInstance() {
+    if (T* existing = _instance.get()) return *existing;  // main thread: no lock once it exists
     std::lock_guard lock(_lock_obj);
     if (T* existing = _instance.get()) return *existing;
     if (T* found = engine::Object::FindObjectOfType<T>()) {

@@ -45,8 +45,11 @@ engine::GameObject* BulletEmitter::MakeProjectile(std::size_t idx, engine::Vecto
   }
   ++m_projectiles;
   infra::ObjectPoolManager* pools = infra::ObjectPoolManager::Instance();
-  auto* pool =
-      pools && idx < Pools.size() ? dynamic_cast<infra::SceneObjectPool*>(pools->FindPool(Pools[idx])) : nullptr;
+  infra::SceneObjectPool* pool = nullptr;
+  if (pools != nullptr && idx < Pools.size()) {
+    if (m_poolSlots.size() < Pools.size()) m_poolSlots.resize(Pools.size());
+    pool = pools->FindPool(Pools[idx], m_poolSlots[idx]);
+  }
   if (pool != nullptr && pool->Template() == tpl) {
     if (engine::GameObject* go = pool->Get(pos, rot, 0.0f)) return go;
   }

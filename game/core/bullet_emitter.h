@@ -10,6 +10,11 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "game/core/bullet_creator_data.h"
+#include "infra/pool_slot.h"
+
+namespace infra {
+class SceneObjectPool;
+}  // namespace infra
 
 namespace game {
 
@@ -39,6 +44,7 @@ class BulletEmitter : public engine::Component {
 
  private:
   std::int64_t m_projectiles = 0;
+  std::vector<infra::PoolSlot<infra::SceneObjectPool>> m_poolSlots;  // one per name in Pools
 };
 
 }  // namespace game

@@ -46,7 +46,7 @@ void IdleMonster::ReceiveHp(std::int32_t arrowIdx, bool isPet) {
   bool critical = d < 0;
   double dmg = std::fabs(static_cast<double>(d));
 
-  HPUI* bar = GetComponentInChildren<HPUI>(true);
+  HPUI* bar = HealthBar();
   if (isPet && bar != nullptr) {
     // With no fighting pet the arrow's damage stands.
     if (const auto p = BattlePetLink::Get().BattlePetDamage()) {
@@ -60,6 +60,15 @@ void IdleMonster::ReceiveHp(std::int32_t arrowIdx, bool isPet) {
   if (m_curHp <= 0.0f) Die(arrowIdx);
   ShowDamage(dmg, critical);
   if (m_dead) ReleaseNumbers();
+}
+
+HPUI* IdleMonster::HealthBar() {
+  HPUI* bar = m_bar.get();
+  if (bar == nullptr || !bar->transform().IsChildOf(transform())) {
+    bar = GetComponentInChildren<HPUI>(true);
+    m_bar.Reset(bar);
+  }
+  return bar;
 }
 
 void IdleMonster::ReleaseNumbers() {
@@ -113,7 +122,7 @@ void IdleMonster::ShowDamage(double dmg, bool critical) {
   const engine::GameObject* tpl = textTemplate.get();
   engine::GameObject* node = textNode.get();
   if (tpl == nullptr || node == nullptr) return;
-  infra::SceneObjectPool* pool = infra::SceneObjectPool::For(*tpl, kPooledNumbers);
+  infra::SceneObjectPool* pool = infra::SceneObjectPool::For(*tpl, kPooledNumbers, m_numberPool);
   engine::GameObject* taken = pool ? pool->GetUnder(node->transform()) : nullptr;
   engine::GameObject& number = taken ? *taken : engine::GameObject::Instantiate(*tpl, &node->transform());
   number.transform().SetLocalPosition({0.0f, -5.0f, 0.0f});

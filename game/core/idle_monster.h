@@ -8,8 +8,15 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "game/core/res_manager.h"
+#include "infra/pool_slot.h"
+
+namespace infra {
+class SceneObjectPool;
+}  // namespace infra
 
 namespace game {
+
+class HPUI;
 
 class IdleMonster : public engine::Behaviour<IdleMonster> {
  public:
@@ -50,8 +57,14 @@ class IdleMonster : public engine::Behaviour<IdleMonster> {
   void Die(std::int32_t arrowIdx);
   void ShowDamage(double dmg, bool critical);
   void ReleaseNumbers();
+  // The health bar among this object and its children (inactive ones too). Found once and
+  // searched again only while there is none or after it left the monster: nothing in the game
+  // adds a second bar to a monster.
+  HPUI* HealthBar();
 
   bool m_dead = false;
+  engine::Ref<HPUI> m_bar;
+  infra::PoolSlot<infra::SceneObjectPool> m_numberPool;
 };
 
 }  // namespace game

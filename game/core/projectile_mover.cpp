@@ -1,5 +1,7 @@
 #include "game/core/projectile_mover.h"
 
+#include <cstring>
+
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -52,7 +54,15 @@ void ProjectileMover::Start() {
 
 void ProjectileMover::FixedUpdate() {
   if (speed != 0.0f) {
-    if (engine::Rigidbody* body = rb.get()) body->velocity = transform().forward() * speed;
+    if (engine::Rigidbody* body = rb.get()) {
+      const engine::Quaternion r = transform().rotation();
+      if (!m_forwardKnown || std::memcmp(&r, &m_forwardOf, sizeof r) != 0) {
+        m_forwardOf = r;
+        m_forward = r * engine::Vector3::forward();
+        m_forwardKnown = true;
+      }
+      body->velocity = m_forward * speed;
+    }
   }
 }
 
@@ -93,7 +103,7 @@ void ProjectileMover::ShowHitEffect(const engine::GameObject& effect, engine::Co
   else if (!(rotationOffset == engine::Vector3::zero())) rot = engine::Quaternion::Euler(rotationOffset);
   else rot = engine::Quaternion::LookRotation(normal);
   const engine::Vector3 at = contact + normal * hitOffset;
-  if (auto* pool = infra::SceneObjectPool::For(effect, kPooledEffects)) {
+  if (auto* pool = infra::SceneObjectPool::For(effect, kPooledEffects, m_effectPool)) {
     if (pool->Get(at, rot, kHitEffectSeconds) != nullptr) return;  // goes back by itself
   }
   engine::GameObject& copy = engine::GameObject::Instantiate(effect, at, rot);

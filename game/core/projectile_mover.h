@@ -11,11 +11,16 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "infra/pool_slot.h"
 
 namespace engine {
 class Collider;
 class Rigidbody;
 }  // namespace engine
+
+namespace infra {
+class SceneObjectPool;
+}  // namespace infra
 
 namespace game {
 
@@ -59,6 +64,11 @@ class ProjectileMover : public engine::Behaviour<ProjectileMover> {
   float m_madeSpeed = 0.0f;
   engine::Vector3 m_madeVelocity{};
   bool m_madeKinematic = false;
+  infra::PoolSlot<infra::SceneObjectPool> m_effectPool;
+  // The forward direction of the rotation it was worked out for (same bits, same direction).
+  engine::Quaternion m_forwardOf{};
+  engine::Vector3 m_forward{};
+  bool m_forwardKnown = false;
 };
 
 }  // namespace game
