@@ -159,6 +159,39 @@ TEST_F(PoolTest, WaitingObjectsDestroyedElsewhereAreSkipped) {
   EXPECT_EQ(manager->GetObject("arrows", {}, 0.0f), second);
 }
 
+TEST_F(PoolTest, DeadWaitingObjectsDoNotCountTowardsMaxCount) {
+  pool->SetMaxCount(1);
+  std::vector<engine::Ref<engine::GameObject>> out;
+  for (int i = 0; i < 3; ++i) out.emplace_back(manager->GetObject("arrows", {}, 0.0f));
+  manager->RemoveObject("arrows", out[0].get());
+  manager->RemoveObject("arrows", out[1].get());
+  engine::Object::DestroyImmediate(out[0].get());
+  engine::Object::DestroyImmediate(out[1].get());
+  manager->RemoveObject("arrows", out[2].get());
+  world.Tick(0.1f);
+  EXPECT_TRUE(out[2]);
+  EXPECT_EQ(pool->QueueCount(), 1u);
+}
+
+TEST_F(PoolTest, ARememberedLookupFollowsTheManagersPools) {
+  PoolSlot<BaseObjectPool> slot;
+  EXPECT_EQ(manager->FindPool("arrows", slot), pool);
+  EXPECT_EQ(manager->FindPool("arrows", slot), pool);
+  EXPECT_EQ(manager->FindPool("nothing", slot), nullptr);
+  BaseObjectPool* effects = manager->CreatObjectPool<BaseObjectPool>("effects");
+  EXPECT_EQ(manager->FindPool("effects", slot), effects);
+  PoolSlot<OtherPool> other;
+  EXPECT_EQ(manager->FindPool("arrows", other), nullptr);  // not that kind
+
+  manager->Destroy();
+  EXPECT_EQ(manager->FindPool("effects", slot), nullptr);
+  PoolSlot<BaseObjectPool> made;
+  BaseObjectPool* again = manager->CreatObjectPool("effects", made);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(manager->FindPool("effects", slot), again);
+  EXPECT_EQ(manager->CreatObjectPool("effects", made), again);
+}
+
 TEST_F(PoolTest, PoolWithoutTemplateGivesNullAndLogs) {
   BaseObjectPool* empty = manager->CreatObjectPool<BaseObjectPool>("empty");
   ASSERT_NE(empty, nullptr);

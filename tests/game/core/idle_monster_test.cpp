@@ -68,6 +68,36 @@ TEST_F(IdleMonsterTest, PetShotWithoutHealthBarDealsTheArrowsDamage) {
   EXPECT_FALSE(Numbers(m)[0]->bold);
 }
 
+TEST_F(IdleMonsterTest, AHealthBarGainedLaterOrReplacedIsTheOneUpdated) {
+  PrepareArrow0();
+  Script({50});
+  const std::int32_t arrow = manager().GetMainDamage(0);
+  ASSERT_NE(arrow, 100);
+  BattlePetLink::Get().battlePetDamage = [] { return std::optional<std::int32_t>(100); };
+  IdleMonster& m = LiveMonster(1000.0f, 1, /*withBar=*/false);
+  const auto addBar = [&m] {
+    engine::GameObject& bar = engine::GameObject::Create("hp", &m.transform());
+    return &bar.AddComponent<HPUI>();
+  };
+  Script({50});
+  m.ReceiveHp(0, true);  // no bar yet: the arrow's damage
+  const float afterArrow = m.GetCurHp();
+  EXPECT_FLOAT_EQ(afterArrow, 1000.0f - static_cast<float>(arrow));
+
+  HPUI* first = addBar();
+  Script({50});
+  m.ReceiveHp(0, true);  // now a bar: the pet's damage, shown on it
+  EXPECT_FLOAT_EQ(m.GetCurHp(), afterArrow - 100.0f);
+  EXPECT_FLOAT_EQ(first->GetUIRate(), m.GetHpRate());
+
+  engine::Object::DestroyImmediate(&first->gameObject());
+  HPUI* second = addBar();
+  Script({50});
+  m.ReceiveHp(0, true);
+  EXPECT_FLOAT_EQ(m.GetCurHp(), afterArrow - 200.0f);
+  EXPECT_FLOAT_EQ(second->GetUIRate(), m.GetHpRate());
+}
+
 TEST_F(IdleMonsterTest, DamageNumberRisesGrowsAndGoes) {
   PrepareArrow0();
   IdleMonster& m = LiveMonster(1000.0f);
