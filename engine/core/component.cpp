@@ -56,6 +56,7 @@ TimerId Component::InvokeRepeating(std::function<void()> fn, float delaySeconds,
   t->repeat = intervalSeconds > 0.0f;
   const TimerId id = t->id;
   w.timers_.push_back(std::move(t));
+  ++taskEntries_;
   return id;
 }
 
@@ -64,19 +65,19 @@ TimerId Component::Invoke(std::function<void()> fn, float delaySeconds) {
 }
 
 void Component::CancelInvoke(TimerId id) {
-  if (!owner_ || id == 0) return;
+  if (taskEntries_ == 0 || !owner_ || id == 0) return;
   for (auto& t : owner_->world_->timers_)
     if (t->id == id && t->ownerRaw == this) t->cancelled = true;
 }
 
 void Component::CancelInvoke() {
-  if (!owner_) return;
+  if (taskEntries_ == 0 || !owner_) return;
   for (auto& t : owner_->world_->timers_)
     if (t->ownerRaw == this) t->cancelled = true;
 }
 
 bool Component::IsInvoking() const {
-  if (!owner_) return false;
+  if (taskEntries_ == 0 || !owner_) return false;
   for (auto& t : owner_->world_->timers_)
     if (t->ownerRaw == this && !t->cancelled) return true;
   return false;
@@ -96,6 +97,7 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
   e->routine = std::move(routine);
   detail::RoutineEntry* raw = e.get();
   w.routines_.push_back(std::move(e));
+  ++taskEntries_;
   raw->running = true;
   struct Leave {
     detail::RoutineEntry* e;
@@ -106,13 +108,13 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
 }
 
 void Component::StopCoroutine(RoutineHandle handle) {
-  if (!owner_ || !handle.valid()) return;
+  if (taskEntries_ == 0 || !owner_ || !handle.valid()) return;
   for (auto& r : owner_->world_->routines_)
     if (r->id == handle.id && r->ownerRaw == this) r->stopped = true;
 }
 
 void Component::StopAllCoroutines() {
-  if (!owner_) return;
+  if (taskEntries_ == 0 || !owner_) return;
   for (auto& r : owner_->world_->routines_)
     if (r->ownerRaw == this) r->stopped = true;
 }

@@ -12,6 +12,9 @@ namespace engine {
 namespace {
 World* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;  // float frame times summed in double
+// The callback bit of each update list, by list index.
+constexpr std::uint8_t kUpdateListBits[3] = {kUpdateCallback, kFixedUpdateCallback, kLateUpdateCallback};
+constexpr std::size_t kUpdateList = 0, kFixedUpdateList = 1, kLateUpdateList = 2;
 }  // namespace
 
 World::World() : previousCurrent_(g_current), active_(new Scene("Untitled")), kept_(new Scene("DontDestroyOnLoad")) {
@@ -108,9 +111,24 @@ void World::RemoveRoot(GameObject& go) {
 }
 
 void World::RegisterComponent(Component& c) {
-  c.worldIndex_ = components_.size();
-  components_.push_back(&c);
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (!(c.callbackBits_ & kUpdateListBits[k])) continue;
+    c.updateSlots_[k] = static_cast<std::uint32_t>(updateLists_[k].items.size());
+    updateLists_[k].items.push_back(&c);
+  }
   pendingStart_.emplace_back(&c);
+}
+
+void World::UnregisterComponent(Component& c) {
+  for (std::size_t k = 0; k < 3; ++k) {
+    UpdateList& list = updateLists_[k];
+    const std::uint32_t slot = c.updateSlots_[k];
+    if (slot < list.items.size() && list.items[slot] == &c) {
+      list.items[slot] = nullptr;
+      ++list.removed;
+    }
+    c.updateSlots_[k] = Component::kNoSlot;
+  }
 }
 
 void World::RefreshComponent(Component& c) {
@@ -167,6 +185,7 @@ void World::DestroyNow(Object* obj) {
 }
 
 void World::EndComponentTasks(Component& c) {
+  if (c.taskEntries_ == 0) return;
   for (auto& t : timers_)
     if (t->ownerRaw == &c) t->cancelled = true;
   for (auto& r : routines_)
@@ -217,12 +236,7 @@ void World::DestroyObjectTree(GameObject& root) {
 }
 
 void World::FreeObject(GameObject& go) {
-  for (auto& c : go.components_) {
-    if (c->worldIndex_ < components_.size() && components_[c->worldIndex_] == c.get()) {
-      components_[c->worldIndex_] = nullptr;
-      ++removedComponents_;
-    }
-  }
+  for (auto& c : go.components_) UnregisterComponent(*c);
   go.transform_.children_.clear();
   const std::size_t index = go.worldIndex_;
   if (index >= objects_.size() || objects_[index].get() != &go) return;
@@ -242,10 +256,7 @@ void World::DestroyComponentNow(Component& c) {
   RefreshComponent(c);
   EndComponentTasks(c);
   if (c.awoken_) c.OnDestroy();
-  if (c.worldIndex_ < components_.size() && components_[c.worldIndex_] == &c) {
-    components_[c.worldIndex_] = nullptr;
-    ++removedComponents_;
-  }
+  UnregisterComponent(c);
   auto it = std::find_if(go.components_.begin(), go.components_.end(),
                          [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
   if (it != go.components_.end()) {
@@ -271,16 +282,18 @@ void World::FlushDestroys() {
 }
 
 void World::CompactComponents() {
-  if (removedComponents_ == 0) return;
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    if (Component* c = components_[i]) {
-      c->worldIndex_ = out;
-      components_[out++] = c;
+  for (std::size_t k = 0; k < 3; ++k) {
+    UpdateList& list = updateLists_[k];
+    if (list.removed == 0) continue;
+    std::size_t out = 0;
+    for (Component* c : list.items) {
+      if (!c) continue;
+      c->updateSlots_[k] = static_cast<std::uint32_t>(out);
+      list.items[out++] = c;
     }
+    list.items.resize(out);
+    list.removed = 0;
   }
-  components_.resize(out);
-  removedComponents_ = 0;
 }
 
 // ---------------------------------------------------------------- frame
@@ -313,12 +326,12 @@ void World::Tick(float unscaledSeconds) {
   ProcessSceneLoad();
   RunStarts();
   RunFixedSteps();
-  RunUpdates(&Component::Update, kUpdateCallback);
+  RunUpdates(&Component::Update, kUpdateList);
   RunTimers();
   RunRoutines();
   RunTweens();
   for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->AnimationStep();
-  RunUpdates(&Component::LateUpdate, kLateUpdateCallback);
+  RunUpdates(&Component::LateUpdate, kLateUpdateList);
   FlushDestroys();
   ProcessSceneLoad();
   FlushDestroys();
@@ -345,11 +358,13 @@ void World::RunStarts() {
   pendingStart_.swap(waiting);
 }
 
-void World::RunUpdates(void (Component::*callback)(), std::uint8_t bit) {
-  const std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c && (c->callbackBits_ & bit) && c->started_ && c->callbacksEnabled_) (c->*callback)();
+void World::RunUpdates(void (Component::*callback)(), std::size_t list) {
+  // Components added during the pass are not called in it; removed ones are skipped.
+  const std::vector<Component*>& items = updateLists_[list].items;
+  const std::size_t n = items.size();
+  for (std::size_t i = 0; i < n && i < items.size(); ++i) {
+    Component* c = items[i];
+    if (c && c->started_ && c->callbacksEnabled_) (c->*callback)();
   }
 }
 
@@ -368,7 +383,7 @@ void World::RunFixedSteps() {
       Clock& c;
       ~Leave() { c.inFixedStep = false; }
     } leave{clock_};
-    RunUpdates(&Component::FixedUpdate, kFixedUpdateCallback);
+    RunUpdates(&Component::FixedUpdate, kFixedUpdateList);
     for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->FixedStep();
   }
   if (clock_.accumulator + 1e-7 >= step) clock_.accumulator = 0.0;  // capped: the backlog is dropped
@@ -398,7 +413,11 @@ void World::RunTimers() {
       }
     }
   }
-  std::erase_if(timers_, [](const std::unique_ptr<detail::Timer>& t) { return t->cancelled; });
+  std::erase_if(timers_, [](const std::unique_ptr<detail::Timer>& t) {
+    if (!t->cancelled) return false;
+    if (Component* owner = t->owner.get()) --owner->taskEntries_;
+    return true;
+  });
 }
 
 void World::RunRoutines() {
@@ -419,7 +438,9 @@ void World::RunRoutines() {
     e->routine.Resume();
   }
   std::erase_if(routines_, [](const std::unique_ptr<detail::RoutineEntry>& e) {
-    return !e->running && (e->stopped || e->routine.done());
+    if (e->running || !(e->stopped || e->routine.done())) return false;
+    if (Component* owner = e->owner.get()) --owner->taskEntries_;
+    return true;
   });
 }
 

@@ -144,6 +144,7 @@ class World {
   void DestroyObjectTree(GameObject& go);
   void DestroyComponentNow(Component& c);
   void FreeObject(GameObject& go);
+  void UnregisterComponent(Component& c);
   void EndComponentTasks(Component& c);  // timers and routines
   void FlushDestroys();
   void CompactComponents();
@@ -151,8 +152,8 @@ class World {
   // Phases
   void RunStarts();
   void RunFixedSteps();
-  // Calls `callback` on the started, enabled components that override it (`bit`).
-  void RunUpdates(void (Component::*callback)(), std::uint8_t bit);
+  // Calls `callback` on the started, enabled components of updateLists_[list].
+  void RunUpdates(void (Component::*callback)(), std::size_t list);
   void RunTimers();
   void RunRoutines();
   void RunTweens();
@@ -161,8 +162,13 @@ class World {
   Clock clock_;
   World* previousCurrent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> objects_;  // every live object; index in worldIndex_
-  std::vector<Component*> components_;                // creation order; null = removed
-  std::size_t removedComponents_ = 0;
+  // The components overriding Update, FixedUpdate and LateUpdate (kUpdateLists order), each
+  // in creation order; a removed one leaves a null until the end of the frame.
+  struct UpdateList {
+    std::vector<Component*> items;
+    std::size_t removed = 0;
+  };
+  UpdateList updateLists_[3];
   std::vector<Ref<Component>> pendingStart_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> kept_;

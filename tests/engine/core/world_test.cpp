@@ -177,6 +177,58 @@ TEST(World, DisabledComponentGetsNoUpdates) {
   EXPECT_EQ(std::count(journal->begin(), journal->end(), "r:OnEnable@2"), 1);
 }
 
+// Each pass calls only the components overriding its callback, in creation order, also after
+// removals have been compacted away and with components added or removed during the pass.
+TEST(World, PassesFollowCreationOrderAcrossRemovalsAndChangesDuringThePass) {
+  World world;
+  auto journal = std::make_shared<Journal>();
+  struct Late : Behaviour<Late> {
+    std::shared_ptr<Journal> journal;
+    void LateUpdate() override { journal->push_back("late"); }
+  };
+  struct Meddler : Behaviour<Meddler> {
+    std::shared_ptr<Journal> journal;
+    Ref<GameObject> victim;
+    bool spawned = false;
+    void Update() override {
+      journal->push_back("meddler:Update");
+      if (victim) Object::DestroyImmediate(victim.get());
+      if (!spawned) {
+        spawned = true;
+        auto& r = GameObject::Create("new").AddComponent<Recorder>(journal, "new");
+        r.logUpdates = true;
+      }
+    }
+  };
+  auto make = [&](const char* label) -> Recorder& {
+    auto& r = GameObject::Create(label).AddComponent<Recorder>(journal, label);
+    r.logUpdates = true;
+    return r;
+  };
+  make("a");
+  Ref<GameObject> b(make("b").gameObject());
+  GameObject::Create("late").AddComponent<Late>().journal = journal;
+  make("c");
+  world.Tick(kFrame);
+  Object::Destroy(b.get());
+  world.Tick(kFrame);  // b is removed at the end of this frame
+  auto& m = GameObject::Create("m").AddComponent<Meddler>();
+  m.journal = journal;
+  make("d");
+  Ref<GameObject> e(make("e").gameObject());
+  m.victim = e;
+  journal->clear();
+  world.Tick(kFrame);  // m removes e (not yet called) and makes "new" during Update
+  EXPECT_EQ(*journal, (Journal{"d:Start@3", "e:Start@3", "a:Update@3", "c:Update@3", "meddler:Update",
+                               "e:OnDisable@3", "e:OnDestroy@3", "new:Awake@3", "new:OnEnable@3", "d:Update@3",
+                               "a:LateUpdate@3", "late", "c:LateUpdate@3", "d:LateUpdate@3"}));
+  journal->clear();
+  world.Tick(kFrame);
+  EXPECT_EQ(*journal, (Journal{"new:Start@4", "a:Update@4", "c:Update@4", "meddler:Update", "d:Update@4",
+                               "new:Update@4", "a:LateUpdate@4", "late", "c:LateUpdate@4", "d:LateUpdate@4",
+                               "new:LateUpdate@4"}));
+}
+
 struct StepCase {
   std::vector<float> frames;
   std::vector<int> stepsPerFrame;
