@@ -19,16 +19,11 @@
 #include <vector>
 
 #include "net/share/operation.h"
+#include "net/share/serialize_error.h"
 #include "net/share/type_info.h"
 #include "net/share/value.h"
 
 namespace net {
-
-// Malformed payload data, reported by the decoders.
-class SerializeError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // Learned JSON exclusions kept apart from the process-wide table. While a JsonExclusionScope
 // names a table on a thread, what that thread's encoding and decoding learn goes into it (the

@@ -15,6 +15,8 @@
 namespace net {
 
 class Value;
+class ProtoWriter;
+class ProtoReader;
 
 // What a value holds. Stored nowhere; numbered for readability only.
 enum class ValueKind : std::uint8_t {
@@ -62,6 +64,12 @@ struct FieldInfo {
   std::int32_t number = 0;  // Protocol Buffers field number of a contract record's member, else 0
   std::function<Value(const std::any& record)> get;
   std::function<void(std::any& record, const Value& value)> set;
+  // A contract record's member in Protocol Buffers form straight on the record object, no Value
+  // in between (RecordBuilder gives them where the member's type allows): write the member as
+  // field `number`; read one occurrence of wire type `wireType`, `first` for the member's first
+  // occurrence in the message. Empty when the member has no direct form.
+  std::function<void(const void* record, ProtoWriter& out, int number, int depth)> writeProto;
+  std::function<void(void* record, ProtoReader& in, std::uint32_t wireType, bool first, int depth)> readProto;
 };
 
 struct TypeInfo {
@@ -81,6 +89,11 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<std::uint16_t> numberOrder;  // contract records: indices of `fields` by number
   std::function<std::any()> create;
+  // Records made by RecordBuilder: the C++ object inside a record value (nullptr when the value
+  // holds another C++ type).
+  const void* (*objectOf)(const std::any& record) = nullptr;
+  // Contract records whose members all have direct Protocol Buffers forms.
+  bool protoDirect = false;
 
   // Enums: the underlying primitive type and the members (name, value) in declaration order.
   const TypeInfo* underlying = nullptr;

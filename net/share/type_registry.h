@@ -7,6 +7,7 @@
 //
 // ToValue / FromValue convert between C++ objects and Value through ValueTraits<T>.
 
+#include <algorithm>
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+#include "net/share/proto_member.h"
+#include "net/share/serialize_error.h"
 #include "net/share/type_info.h"
 #include "net/share/value.h"
 
@@ -274,7 +277,10 @@ template <class T, class Enable>
 struct ValueTraits {
   static_assert(std::is_enum_v<T> || (std::is_class_v<T> && std::is_copy_constructible_v<T>),
                 "no Value form for this type");
-  static const TypeInfo& Type() { return detail::RequireCpp(typeid(T), typeid(T).name()); }
+  static const TypeInfo& Type() {
+    static const TypeInfo& type = detail::RequireCpp(typeid(T), typeid(T).name());  // entries never move
+    return type;
+  }
   static Value ToValue(const T& v) {
     if constexpr (std::is_enum_v<T>) return Value::Enum(Type(), static_cast<std::int64_t>(v));
     else return Value::Record(Type(), std::any(v));
@@ -331,6 +337,7 @@ class RecordBuilder {
     info_.valueKind = ValueKind::Record;
     info_.valueType = valueType;
     info_.create = [] { return std::any(T{}); };
+    info_.objectOf = [](const std::any& record) -> const void* { return std::any_cast<T>(&record); };
   }
 
   template <class M>
@@ -348,6 +355,16 @@ class RecordBuilder {
                          type->name);
       std::any_cast<T&>(record).*member = std::move(value);
     };
+    using Proto = detail::ProtoMember<M>;
+    if (Proto::Direct(*f.type)) {
+      f.writeProto = [member, type = f.type](const void* record, ProtoWriter& out, int number, int depth) {
+        Proto::Write(out, *type, number, static_cast<const T*>(record)->*member, depth);
+      };
+      f.readProto = [member, type = f.type](void* record, ProtoReader& in, std::uint32_t wireType, bool first,
+                                            int depth) {
+        Proto::Read(in, *type, wireType, static_cast<T*>(record)->*member, first, depth);
+      };
+    }
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -366,6 +383,22 @@ class RecordBuilder {
                          type->name);
       set(std::any_cast<T&>(record), std::move(value));
     };
+    using Proto = detail::ProtoMember<M>;
+    if (!Proto::kRepeated && Proto::Direct(*f.type)) {  // items of repeated properties would need a buffer
+      f.writeProto = [get, type = f.type](const void* record, ProtoWriter& out, int number, int depth) {
+        Proto::Write(out, *type, number, get(*static_cast<const T*>(record)), depth);
+      };
+      f.readProto = [set, type = f.type, where = "member '" + f.name + "' of '" + info_.name + "'"](
+                        void* record, ProtoReader& in, std::uint32_t wireType, bool, int depth) {
+        M value{};
+        Proto::Read(in, *type, wireType, value, true, depth);
+        try {
+          set(*static_cast<T*>(record), std::move(value));
+        } catch (const ValueError& e) {
+          throw SerializeError(where + ": " + e.what());
+        }
+      };
+    }
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -374,6 +407,9 @@ class RecordBuilder {
   // its first entry.
   const TypeInfo& Register() {
     if (info_.kind == TypeKind::Contract) NumberFields(info_);
+    info_.protoDirect = info_.kind == TypeKind::Contract && info_.fields.size() <= 64 &&
+                        std::all_of(info_.fields.begin(), info_.fields.end(),
+                                    [](const FieldInfo& f) { return f.writeProto && f.readProto; });
     const TypeInfo& entry = TypeRegistry::AddSerializeType(std::move(info_));
     TypeRegistry::BindCpp(typeid(T), entry);
     return entry;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "net/share/base64.h"
 #include "net/share/type_registry.h"
 
 namespace net {
@@ -327,73 +328,12 @@ Value FromJson(const TypeInfo& type, const Json& json, const std::vector<std::st
   Mismatch(type, json, path);
 }
 
-constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-// Digit values of the Base64 alphabet; -1 for every other byte.
-constexpr std::array<std::int8_t, 256> kBase64Digits = [] {
-  std::array<std::int8_t, 256> t{};
-  t.fill(-1);
-  for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(kBase64[i])] = static_cast<std::int8_t>(i);
-  return t;
-}();
-
 }  // namespace
 
 Json ValueToJson(const Value& value, const std::vector<std::string>& excluded) { return ToJson(value, excluded); }
 
 Value ValueFromJson(const TypeInfo& type, const Json& json, const std::vector<std::string>& excluded) {
   return FromJson(type, json, excluded, "", 0);
-}
-
-std::string Base64Encode(const Bytes& bytes) {
-  std::string out((bytes.size() + 2) / 3 * 4, '=');
-  char* o = out.data();
-  std::size_t i = 0;
-  for (; i + 2 < bytes.size(); i += 3, o += 4) {
-    const std::uint32_t n = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-    o[0] = kBase64[(n >> 18) & 63];
-    o[1] = kBase64[(n >> 12) & 63];
-    o[2] = kBase64[(n >> 6) & 63];
-    o[3] = kBase64[n & 63];
-  }
-  if (i < bytes.size()) {
-    const bool two = i + 2 == bytes.size();
-    const std::uint32_t n = (bytes[i] << 16) | (two ? bytes[i + 1] << 8 : 0);
-    o[0] = kBase64[(n >> 18) & 63];
-    o[1] = kBase64[(n >> 12) & 63];
-    if (two) o[2] = kBase64[(n >> 6) & 63];
-  }
-  return out;
-}
-
-Bytes Base64Decode(std::string_view text) {
-  if (text.size() % 4 != 0) throw std::runtime_error("Base64 text length is not a multiple of 4");
-  std::size_t pad = 0;
-  if (!text.empty() && text.back() == '=') ++pad;
-  if (text.size() >= 2 && text[text.size() - 2] == '=') ++pad;
-  Bytes out(text.size() / 4 * 3 - pad);
-  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
-  std::uint8_t* o = out.data();
-  const std::size_t full = pad ? text.size() - 4 : text.size();
-  for (std::size_t i = 0; i < full; i += 4, o += 3) {
-    const int a = kBase64Digits[in[i]], b = kBase64Digits[in[i + 1]];
-    const int c = kBase64Digits[in[i + 2]], d = kBase64Digits[in[i + 3]];
-    if ((a | b | c | d) < 0) throw std::runtime_error("invalid Base64 character");
-    const std::uint32_t n = (std::uint32_t(a) << 18) | (b << 12) | (c << 6) | d;
-    o[0] = static_cast<std::uint8_t>(n >> 16);
-    o[1] = static_cast<std::uint8_t>(n >> 8);
-    o[2] = static_cast<std::uint8_t>(n);
-  }
-  if (pad) {
-    const std::size_t i = full;
-    const int a = kBase64Digits[in[i]], b = kBase64Digits[in[i + 1]];
-    const int c = pad == 1 ? kBase64Digits[in[i + 2]] : 0;
-    if ((a | b | c) < 0) throw std::runtime_error("invalid Base64 character");
-    const std::uint32_t n = (std::uint32_t(a) << 18) | (b << 12) | (c << 6);
-    o[0] = static_cast<std::uint8_t>(n >> 16);
-    if (pad == 1) o[1] = static_cast<std::uint8_t>(n >> 8);
-  }
-  return out;
 }
 
 }  // namespace net

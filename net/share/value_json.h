@@ -26,8 +26,4 @@ using Json = nlohmann::ordered_json;
 [[nodiscard]] Value ValueFromJson(const TypeInfo& type, const Json& json,
                                   const std::vector<std::string>& excluded = {});
 
-// Standard Base64 with "=" padding; decoding is strict and throws std::runtime_error.
-[[nodiscard]] std::string Base64Encode(const Bytes& bytes);
-[[nodiscard]] Bytes Base64Decode(std::string_view text);
-
 }  // namespace net
