@@ -1,6 +1,7 @@
 #include "net/share/base64.h"
 
 #include <array>
+#include <cstring>
 #include <stdexcept>
 
 namespace net {
@@ -8,65 +9,85 @@ namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-// Digit values of the alphabet; -1 for every other byte.
-constexpr std::array<std::int8_t, 256> kDigits = [] {
-  std::array<std::int8_t, 256> t{};
-  t.fill(-1);
-  for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
+// The text of every 12-bit value: two characters, `Unit` bytes each (UTF-16LE: the high byte 0).
+template <int Unit>
+constexpr auto kPairs = [] {
+  std::array<std::array<std::uint8_t, 2 * Unit>, 4096> t{};
+  for (std::size_t v = 0; v < t.size(); ++v) {
+    t[v][0] = static_cast<std::uint8_t>(kAlphabet[v >> 6]);
+    t[v][Unit] = static_cast<std::uint8_t>(kAlphabet[v & 63]);
+  }
   return t;
 }();
 
-// Writes the text of `bytes` at `o`, `Unit` bytes a character (the high byte of a UTF-16 unit 0).
-// `o` holds Base64Length(bytes.size()) * Unit bytes.
+// Digit values of the alphabet placed at character `k` of a group of four (shifted by 18 - 6k);
+// kBad for every other byte.
+constexpr std::uint32_t kBad = 0x80000000u;
+constexpr auto kDigits = [] {
+  std::array<std::array<std::uint32_t, 256>, 4> t{};
+  for (auto& row : t) row.fill(kBad);
+  for (std::uint32_t i = 0; i < 64; ++i)
+    for (int k = 0; k < 4; ++k) t[k][static_cast<unsigned char>(kAlphabet[i])] = i << (18 - 6 * k);
+  return t;
+}();
+
+// Writes the text of `bytes` at `o`, `Unit` bytes a character. `o` holds
+// Base64Length(bytes.size()) * Unit bytes.
 template <int Unit>
 void Encode(std::span<const std::uint8_t> bytes, std::uint8_t* o) {
-  auto put = [&o](std::uint32_t n, int chars) {
-    for (int k = 0; k < 4; ++k) {
-      o[k * Unit] = static_cast<std::uint8_t>(k < chars ? kAlphabet[(n >> (18 - 6 * k)) & 63] : '=');
-      if constexpr (Unit == 2) o[k * Unit + 1] = 0;
-    }
-    o += 4 * Unit;
-  };
-  std::size_t i = 0;
-  for (; i + 2 < bytes.size(); i += 3) put((bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2], 4);
-  if (i + 1 == bytes.size()) put(bytes[i] << 16, 2);
-  if (i + 2 == bytes.size()) put((bytes[i] << 16) | (bytes[i + 1] << 8), 3);
+  constexpr std::size_t kPair = 2 * Unit;
+  const std::uint8_t* in = bytes.data();
+  const std::size_t full = bytes.size() / 3 * 3;
+  for (std::size_t i = 0; i < full; i += 3, o += 2 * kPair) {
+    const std::uint32_t n = (std::uint32_t(in[i]) << 16) | (std::uint32_t(in[i + 1]) << 8) | in[i + 2];
+    std::memcpy(o, kPairs<Unit>[n >> 12].data(), kPair);
+    std::memcpy(o + kPair, kPairs<Unit>[n & 4095].data(), kPair);
+  }
+  const std::size_t rest = bytes.size() - full;
+  if (rest == 0) return;
+  const std::uint32_t n = (std::uint32_t(in[full]) << 16) | (rest == 2 ? std::uint32_t(in[full + 1]) << 8 : 0);
+  std::memcpy(o, kPairs<Unit>[n >> 12].data(), kPair);
+  std::memcpy(o + kPair, kPairs<Unit>[n & 4095].data(), kPair);
+  o[3 * Unit] = '=';
+  if (rest == 1) o[2 * Unit] = '=';
 }
 
-// The digit of character `i` of text stored `Unit` bytes a character; -1 outside the alphabet.
+// Character `i` of text stored `Unit` bytes a character, or a byte outside the alphabet when
+// the high byte of a UTF-16 unit is set.
 template <int Unit>
-int Digit(const std::uint8_t* text, std::size_t i) {
-  if constexpr (Unit == 2)
-    if (text[2 * i + 1] != 0) return -1;
-  return kDigits[text[i * Unit]];
+std::uint8_t Char(const std::uint8_t* text, std::size_t i) {
+  if constexpr (Unit == 2) return text[2 * i + 1] == 0 ? text[2 * i] : 0xFF;
+  return text[i];
 }
 
 // Decodes `chars` characters stored `Unit` bytes a character; false on a bad length or character.
 template <int Unit>
 bool Decode(const std::uint8_t* text, std::size_t chars, Bytes& out) {
   if (chars % 4 != 0) return false;
-  auto isPad = [&](std::size_t i) { return text[i * Unit] == '=' && (Unit == 1 || text[i * Unit + 1] == 0); };
   std::size_t pad = 0;
-  if (chars >= 1 && isPad(chars - 1)) ++pad;
-  if (chars >= 2 && isPad(chars - 2)) ++pad;
+  if (chars >= 1 && Char<Unit>(text, chars - 1) == '=') ++pad;
+  if (chars >= 2 && Char<Unit>(text, chars - 2) == '=') ++pad;
   out.resize(chars / 4 * 3 - pad);
   std::uint8_t* o = out.data();
   const std::size_t full = pad ? chars - 4 : chars;
+  std::uint32_t bad = 0;   // kBad once any character is outside the alphabet
+  std::uint32_t high = 0;  // the high bytes of UTF-16 units, all 0 in Base64 text
   for (std::size_t i = 0; i < full; i += 4, o += 3) {
-    const int a = Digit<Unit>(text, i), b = Digit<Unit>(text, i + 1);
-    const int c = Digit<Unit>(text, i + 2), d = Digit<Unit>(text, i + 3);
-    if ((a | b | c | d) < 0) return false;
-    const std::uint32_t n = (std::uint32_t(a) << 18) | (b << 12) | (c << 6) | d;
+    const std::uint8_t* p = text + i * Unit;
+    if constexpr (Unit == 2) high |= p[1] | p[3] | p[5] | p[7];
+    const std::uint32_t n =
+        kDigits[0][p[0]] | kDigits[1][p[Unit]] | kDigits[2][p[2 * Unit]] | kDigits[3][p[3 * Unit]];
+    bad |= n;
     o[0] = static_cast<std::uint8_t>(n >> 16);
     o[1] = static_cast<std::uint8_t>(n >> 8);
     o[2] = static_cast<std::uint8_t>(n);
   }
+  if ((bad & kBad) != 0 || high != 0) return false;
   if (pad) {
     const std::size_t i = full;
-    const int a = Digit<Unit>(text, i), b = Digit<Unit>(text, i + 1);
-    const int c = pad == 1 ? Digit<Unit>(text, i + 2) : 0;
-    if ((a | b | c) < 0) return false;
-    const std::uint32_t n = (std::uint32_t(a) << 18) | (b << 12) | (c << 6);
+    const std::uint32_t n = kDigits[0][Char<Unit>(text, i)] | kDigits[1][Char<Unit>(text, i + 1)] |
+                            (pad == 1 ? kDigits[2][Char<Unit>(text, i + 2)] : 0);
+    if ((n & kBad) != 0) return false;
     o[0] = static_cast<std::uint8_t>(n >> 16);
     if (pad == 1) o[1] = static_cast<std::uint8_t>(n >> 8);
   }
@@ -89,11 +110,7 @@ Bytes Base64Decode(std::string_view text) {
   return out;
 }
 
-void AppendBase64Utf16(std::span<const std::uint8_t> bytes, Bytes& out) {
-  const std::size_t at = out.size();
-  out.resize(at + 2 * Base64Length(bytes.size()));
-  Encode<2>(bytes, out.data() + at);
-}
+void WriteBase64Utf16(std::span<const std::uint8_t> bytes, std::uint8_t* out) { Encode<2>(bytes, out); }
 
 bool DecodeBase64Utf16(std::span<const std::uint8_t> utf16, Bytes& out) {
   return utf16.size() % 2 == 0 && Decode<2>(utf16.data(), utf16.size() / 2, out);

@@ -19,8 +19,9 @@ namespace net {
 
 // Length in characters of the Base64 text of `byteCount` bytes.
 [[nodiscard]] constexpr std::size_t Base64Length(std::size_t byteCount) { return (byteCount + 2) / 3 * 4; }
-// Appends the Base64 text of `bytes` to `out` as UTF-16LE code units (two bytes a character).
-void AppendBase64Utf16(std::span<const std::uint8_t> bytes, Bytes& out);
+// Writes the Base64 text of `bytes` as UTF-16LE code units (two bytes a character) at `out`,
+// which holds 2 * Base64Length(bytes.size()) bytes.
+void WriteBase64Utf16(std::span<const std::uint8_t> bytes, std::uint8_t* out);
 // Decodes Base64 text given as UTF-16LE code units into `out`, as strictly as Base64Decode;
 // false (and `out` unspecified) for anything else.
 [[nodiscard]] bool DecodeBase64Utf16(std::span<const std::uint8_t> utf16, Bytes& out);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <string_view>
 
 #include "net/share/detail/netconvert_detail.h"
@@ -55,29 +56,25 @@ std::vector<Entry> ReadOuter(const std::uint8_t* data, int size) {
   return entries;
 }
 
-// Room for `more` bytes at the end of `out`, growing it geometrically.
-void Reserve(Bytes& out, std::size_t more) {
-  if (out.capacity() - out.size() < more) out.reserve(std::max(out.size() + more, 2 * out.capacity()));
-}
-
-// One outer entry: 0A len { 0A len value 12 len type }; `fill` appends the `valueSize` bytes of
-// the value.
+// One outer entry: 0A len { 0A len value 12 len type }; `fill` writes the `valueSize` bytes of
+// the value at the pointer it is given.
 template <class Fill>
-void AppendEntry(Bytes& out, std::size_t valueSize, const std::string& typeName, Fill&& fill) {
+void AppendEntry(ProtoWriter& out, std::size_t valueSize, const std::string& typeName, Fill&& fill) {
   const std::size_t entrySize = 1 + CodedOutputStream::VarintSize64(valueSize) + valueSize + 1 +
                                 CodedOutputStream::VarintSize64(typeName.size()) + typeName.size();
-  Reserve(out, entrySize + 10);
-  ProtoWriter w(out);
-  w.Tag(1, kWireLength);
-  w.Varint(entrySize);
-  w.Tag(1, kWireLength);
-  w.Varint(valueSize);
-  fill(out);
-  w.LengthDelimited(2, typeName.data(), typeName.size());
+  out.Reserve(entrySize + 10);
+  out.Tag(1, kWireLength);
+  out.Varint(entrySize);
+  out.Tag(1, kWireLength);
+  out.Varint(valueSize);
+  fill(out.Extend(valueSize));
+  out.LengthDelimited(2, typeName.data(), typeName.size());
 }
 
-void AppendEntry(Bytes& out, std::span<const std::uint8_t> value, const std::string& typeName) {
-  AppendEntry(out, value.size(), typeName, [&](Bytes& o) { o.insert(o.end(), value.begin(), value.end()); });
+void AppendEntry(ProtoWriter& out, const std::uint8_t* value, std::size_t size, const std::string& typeName) {
+  AppendEntry(out, size, typeName, [&](std::uint8_t* at) {
+    if (size > 0) std::memcpy(at, value, size);
+  });
 }
 
 }  // namespace
@@ -99,11 +96,10 @@ Bytes NetConvert::Serialize(const std::vector<Value>& pars) {
 Bytes NetConvert::Serialize(const std::optional<std::string>& funcName, const std::vector<Value>& pars) {
   try {
     static const std::string kStringName = "System.String";
-    Bytes out;
-    Bytes scratch;  // one buffer for every Protocol Buffers entry, cleared in between
-    ProtoWriter root(scratch);
+    ProtoWriter out;
+    ProtoWriter root;  // one buffer for every Protocol Buffers entry, cleared in between
     if (funcName) root.LengthDelimited(1, funcName->data(), funcName->size());
-    AppendEntry(out, scratch, kStringName);
+    AppendEntry(out, root.data(), root.size(), kStringName);
     for (std::size_t i = 0; i < pars.size(); ++i) {
       const Value& par = pars[i];
       if (par.IsAbsent())
@@ -111,18 +107,19 @@ Bytes NetConvert::Serialize(const std::optional<std::string>& funcName, const st
                              " is absent, its type cannot be known");
       const TypeInfo& type = *par.type();
       if (UsesProtobuf(type)) {
-        scratch.clear();
+        root.Clear();
         detail::WriteProtoRoot(root, par);
-        AppendEntry(out, scratch, type.name);
+        AppendEntry(out, root.data(), root.size(), type.name);
       } else if (par.kind() == ValueKind::Bytes && type.valueKind == ValueKind::Bytes) {
         const Bytes& bytes = par.AsBytes();
         AppendEntry(out, detail::ByteArrayJsonSize(bytes.size()), type.name,
-                    [&](Bytes& o) { detail::AppendByteArrayJson(bytes, o); });
+                    [&](std::uint8_t* at) { detail::WriteByteArrayJson(bytes, at); });
       } else {
-        AppendEntry(out, SerializeComplex(type, par), type.name);
+        const Bytes json = SerializeComplex(type, par);
+        AppendEntry(out, json.data(), json.size(), type.name);
       }
     }
-    return out;
+    return out.Take();
   } catch (const std::exception& e) {
     NDebug::LogError(std::string("NetConvert.Serialize(") + funcName.value_or("") + ") failed: " + e.what());
     return {};

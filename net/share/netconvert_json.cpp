@@ -20,11 +20,11 @@
 namespace net {
 namespace detail {
 
-void AppendByteArrayJson(std::span<const std::uint8_t> bytes, Bytes& out) {
-  const std::uint8_t quote[] = {'"', 0};
-  out.insert(out.end(), quote, quote + 2);
-  AppendBase64Utf16(bytes, out);
-  out.insert(out.end(), quote, quote + 2);
+void WriteByteArrayJson(std::span<const std::uint8_t> bytes, std::uint8_t* out) {
+  const std::size_t size = ByteArrayJsonSize(bytes.size());
+  out[0] = out[size - 2] = '"';
+  out[1] = out[size - 1] = 0;
+  WriteBase64Utf16(bytes, out + 2);
 }
 
 }  // namespace detail
@@ -172,9 +172,8 @@ Bytes NetConvert::SerializeComplex(const TypeInfo& type, const Value& obj) {
   // Byte arrays (the save file travels as one) skip the JSON document: a Base64 string needs no
   // escaping.
   if (obj.kind() == ValueKind::Bytes && type.valueKind == ValueKind::Bytes) {
-    Bytes out;
-    out.reserve(detail::ByteArrayJsonSize(obj.AsBytes().size()));
-    detail::AppendByteArrayJson(obj.AsBytes(), out);
+    Bytes out(detail::ByteArrayJsonSize(obj.AsBytes().size()));
+    detail::WriteByteArrayJson(obj.AsBytes(), out.data());
     return out;
   }
   auto result = WithExclusions<Bytes>(type, [&](const std::vector<std::string>& excluded) {

@@ -3,6 +3,7 @@
 #include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/wire_format_lite.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "net/share/serialize_error.h"
@@ -19,33 +20,29 @@ void MalformedProto(const std::string& what) { throw SerializeError("malformed P
 
 // ---- ProtoWriter ----------------------------------------------------------------------------
 
+void ProtoWriter::Grow(std::size_t size) {
+  buffer_.resize(std::max({used_ + size, 2 * buffer_.size(), std::size_t{64}}));
+}
+
+Bytes ProtoWriter::Take() {
+  buffer_.resize(used_);
+  used_ = 0;
+  return std::move(buffer_);
+}
+
 void ProtoWriter::Tag(int field, std::uint32_t wireType) { Varint((std::uint32_t(field) << 3) | wireType); }
 
 void ProtoWriter::Varint(std::uint64_t v) {
-  if (v < 0x80) {
-    out_.push_back(static_cast<std::uint8_t>(v));
-    return;
-  }
-  std::uint8_t buf[10];
-  const std::uint8_t* end = CodedOutputStream::WriteVarint64ToArray(v, buf);
-  out_.insert(out_.end(), static_cast<const std::uint8_t*>(buf), end);
+  Reserve(10);
+  used_ = static_cast<std::size_t>(CodedOutputStream::WriteVarint64ToArray(v, buffer_.data() + used_) - buffer_.data());
 }
 
-void ProtoWriter::Fixed32(std::uint32_t v) {
-  std::uint8_t buf[4];
-  CodedOutputStream::WriteLittleEndian32ToArray(v, buf);
-  out_.insert(out_.end(), buf, buf + 4);
-}
+void ProtoWriter::Fixed32(std::uint32_t v) { CodedOutputStream::WriteLittleEndian32ToArray(v, Extend(4)); }
 
-void ProtoWriter::Fixed64(std::uint64_t v) {
-  std::uint8_t buf[8];
-  CodedOutputStream::WriteLittleEndian64ToArray(v, buf);
-  out_.insert(out_.end(), buf, buf + 8);
-}
+void ProtoWriter::Fixed64(std::uint64_t v) { CodedOutputStream::WriteLittleEndian64ToArray(v, Extend(8)); }
 
 void ProtoWriter::Raw(const void* data, std::size_t size) {
-  const auto* p = static_cast<const std::uint8_t*>(data);
-  out_.insert(out_.end(), p, p + size);
+  if (size > 0) std::memcpy(Extend(size), data, size);
 }
 
 void ProtoWriter::VarintField(int field, std::uint64_t v) {
@@ -74,21 +71,21 @@ void ProtoWriter::LengthDelimited(int field, const void* data, std::size_t size)
 }
 
 std::size_t ProtoWriter::OpenLength() {
-  out_.push_back(0);  // room for a length below 128; CloseLength widens it when needed
-  return out_.size();
+  *Extend(1) = 0;  // room for a length below 128; CloseLength widens it when needed
+  return used_;
 }
 
 void ProtoWriter::CloseLength(std::size_t mark) {
-  const std::size_t size = out_.size() - mark;
+  const std::size_t size = used_ - mark;
   if (size < 0x80) {
-    out_[mark - 1] = static_cast<std::uint8_t>(size);
+    buffer_[mark - 1] = static_cast<std::uint8_t>(size);
     return;
   }
-  std::uint8_t buf[10];
-  const std::uint8_t* end = CodedOutputStream::WriteVarint64ToArray(size, buf);
-  const auto width = static_cast<std::size_t>(end - buf);
-  out_.insert(out_.begin() + static_cast<std::ptrdiff_t>(mark), width - 1, 0);
-  std::memcpy(out_.data() + mark - 1, buf, width);
+  std::uint8_t length[10];
+  const auto width = static_cast<std::size_t>(CodedOutputStream::WriteVarint64ToArray(size, length) - length);
+  (void)Extend(width - 1);
+  std::memmove(buffer_.data() + mark + width - 1, buffer_.data() + mark, size);
+  std::memcpy(buffer_.data() + mark - 1, length, width);
 }
 
 // ---- ProtoReader ----------------------------------------------------------------------------

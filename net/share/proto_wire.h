@@ -25,10 +25,9 @@ inline constexpr std::uint32_t kWireFixed32 = 5;
 // Deepest nesting of records inside records that the Protocol Buffers readers and writers follow.
 inline constexpr int kMaxProtoDepth = 64;
 
+// Owns the bytes it writes; Take hands them over.
 class ProtoWriter {
  public:
-  explicit ProtoWriter(Bytes& out) : out_(out) {}
-
   void Tag(int field, std::uint32_t wireType);
   void Varint(std::uint64_t v);
   void Fixed32(std::uint32_t v);
@@ -45,10 +44,28 @@ class ProtoWriter {
   [[nodiscard]] std::size_t OpenLength();
   void CloseLength(std::size_t mark);
 
-  [[nodiscard]] Bytes& bytes() { return out_; }
+  // Room for `size` more bytes at the end, to be filled by the caller.
+  [[nodiscard]] std::uint8_t* Extend(std::size_t size) {
+    if (buffer_.size() - used_ < size) Grow(size);
+    std::uint8_t* at = buffer_.data() + used_;
+    used_ += size;
+    return at;
+  }
+  void Reserve(std::size_t size) {
+    if (buffer_.size() - used_ < size) Grow(size);
+  }
+
+  [[nodiscard]] const std::uint8_t* data() const { return buffer_.data(); }
+  [[nodiscard]] std::size_t size() const { return used_; }
+  void Clear() { used_ = 0; }
+  // The bytes written; the writer is empty afterwards.
+  [[nodiscard]] Bytes Take();
 
  private:
-  Bytes& out_;
+  void Grow(std::size_t size);
+
+  Bytes buffer_;  // written bytes, then spare room
+  std::size_t used_ = 0;
 };
 
 class ProtoReader {

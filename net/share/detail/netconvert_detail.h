@@ -18,10 +18,10 @@ namespace net::detail {
 }
 
 // A byte array's JSON form is a quoted Base64 string (no escaping needed), written without a
-// JSON document: its size in UTF-16LE bytes, and the form appended to `out`.
+// JSON document: its size in UTF-16LE bytes, and the form written at `out` (that many bytes).
 [[nodiscard]] constexpr std::size_t ByteArrayJsonSize(std::size_t byteCount) {
   return 2 * (Base64Length(byteCount) + 2);
 }
-void AppendByteArrayJson(std::span<const std::uint8_t> bytes, Bytes& out);
+void WriteByteArrayJson(std::span<const std::uint8_t> bytes, std::uint8_t* out);
 
 }  // namespace net::detail
