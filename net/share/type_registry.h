@@ -278,6 +278,7 @@ struct ValueTraits {
   static_assert(std::is_enum_v<T> || (std::is_class_v<T> && std::is_copy_constructible_v<T>),
                 "no Value form for this type");
   static const TypeInfo& Type() {
+    TypeRegistry::Prepare();  // before the static: registering the builtins asks for their member types
     static const TypeInfo& type = detail::RequireCpp(typeid(T), typeid(T).name());  // entries never move
     return type;
   }
