@@ -13,7 +13,7 @@ void BaseObjectPool::Init(const std::string& poolName, engine::Transform* trans)
 }
 
 void BaseObjectPool::DropDeadEntries() {
-  std::erase_if(m_queue, [](const engine::Ref<engine::GameObject>& r) { return !r; });
+  std::erase_if(m_queue, [](const Waiting& w) { return !w.ref; });
 }
 
 std::size_t BaseObjectPool::QueueCount() {
@@ -45,7 +45,7 @@ engine::GameObject* BaseObjectPool::Get(engine::Vector3 position, float lifetime
 
 void BaseObjectPool::Remove(engine::GameObject* obj) {
   if (!obj) return;
-  if (std::any_of(m_queue.begin(), m_queue.end(), [obj](const auto& r) { return r.get() == obj; })) return;
+  if (std::any_of(m_queue.begin(), m_queue.end(), [obj](const Waiting& w) { return w.raw == obj && w.ref; })) return;
   // Dead entries are dropped only when they could decide the count.
   if (static_cast<int>(m_queue.size()) > m_maxCount) DropDeadEntries();
   if (static_cast<int>(m_queue.size()) > m_maxCount) {
@@ -53,7 +53,7 @@ void BaseObjectPool::Remove(engine::GameObject* obj) {
     return;
   }
   obj->SetActive(false);
-  m_queue.emplace_back(obj);
+  m_queue.push_back({obj, engine::Ref<engine::GameObject>(obj)});
 }
 
 void BaseObjectPool::Destroy() { m_queue.clear(); }

@@ -42,7 +42,7 @@ class BaseObjectPool {
   template <class Make>
   engine::GameObject* TakeOrMake(Make make) {
     while (!m_queue.empty()) {
-      engine::GameObject* obj = m_queue.front().get();
+      engine::GameObject* obj = m_queue.front().ref.get();
       m_queue.pop_front();
       if (obj) return obj;
     }
@@ -56,7 +56,12 @@ class BaseObjectPool {
   // Marks the copy as this pool's; a lifetime above 0 sets its automatic return.
   void MarkPooled(engine::GameObject& obj, float lifetime);
 
-  std::deque<engine::Ref<engine::GameObject>> m_queue;
+  // A waiting copy; `raw` lets a search skip the others without asking whether they live.
+  struct Waiting {
+    engine::GameObject* raw;
+    engine::Ref<engine::GameObject> ref;
+  };
+  std::deque<Waiting> m_queue;
   int m_maxCount = 10;
   engine::Ref<engine::GameObject> m_template;
   engine::Ref<engine::GameObject> m_trans;

@@ -71,7 +71,7 @@ engine::GameObject* SceneObjectPool::GetUnder(engine::Transform& parent) {
 void SceneObjectPool::Remove(engine::GameObject* obj) {
   BaseObjectPool::Remove(obj);
   // A copy that now waits becomes a root, as a new copy is made.
-  if (obj && !m_queue.empty() && m_queue.back().get() == obj && obj->transform().parent())
+  if (obj && !m_queue.empty() && m_queue.back().ref.get() == obj && obj->transform().parent())
     obj->transform().SetParent(nullptr);
 }
 

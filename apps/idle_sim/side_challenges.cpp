@@ -16,9 +16,12 @@ using game::IdleResType;
 double SideChallenges::ShownDamage() {
   const std::int32_t won = game::IdleManager::GetInstance().GetGqId() - 1;
   if (won < 1) return 0.0;
+  if (won == m_shownFor) return m_shown;
   const game::LevelConfig* row = game::LevelConfig::ConfigMap().find(won);
   if (row == nullptr) return 0.0;
-  return static_cast<double>(GqRules::kWaveSize) * static_cast<double>(row->bosshp) * GqRules::ChallengeHpFactor(won);
+  m_shownFor = won;
+  m_shown = static_cast<double>(GqRules::kWaveSize) * static_cast<double>(row->bosshp) * GqRules::ChallengeHpFactor(won);
+  return m_shown;
 }
 
 bool SideChallenges::TowerDue(const game::IdleGqManager& field, double damage) {

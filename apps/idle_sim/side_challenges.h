@@ -25,11 +25,14 @@ class SideChallenges {
 
  private:
   // Hit points the player can destroy within one challenge time, by the last stage won.
-  [[nodiscard]] static double ShownDamage();
+  [[nodiscard]] double ShownDamage();
   [[nodiscard]] static bool TowerDue(const game::IdleGqManager& field, double damage);
   // The pet-forest level to run, or 0.
   [[nodiscard]] static std::int32_t ForestLevel(double damage);
 
+  // ShownDamage of the last stage it was worked out for (the tables do not change).
+  std::int32_t m_shownFor = -1;
+  double m_shown = 0.0;
   std::int64_t m_towers = 0;
   std::int64_t m_forests = 0;
 };

@@ -109,7 +109,7 @@ float IdleArrowData::Rune(const Bonuses& b, insType type, std::int32_t value) co
 }
 
 std::int32_t IdleArrowData::GetRealAtk(std::int32_t id) const {
-  const Bonuses b = CurrentBonuses();
+  const Bonuses& b = CurrentBonuses();
   const std::int32_t a = IdleManager::GetInstance().GetSpendData(id, Lev).m_atk;
   const std::int32_t strengthening = TruncToInt32(std::pow(static_cast<float>(m_qhLv), 2.2f));
   const double damageArrow = m_type == ArrowType::伤害箭 ? static_cast<double>(static_cast<float>(a) * 0.2f) : 0.0;
@@ -139,7 +139,7 @@ std::int32_t IdleArrowData::RealOtherDamge(const Bonuses& b) const {
 }
 
 double IdleArrowData::GetDamage(std::int32_t atk) const {
-  const Bonuses b = CurrentBonuses();
+  const Bonuses& b = CurrentBonuses();
   const float q = static_cast<float>(m_qhLv);
   const std::int32_t strengthening = TruncToInt32(q * q);
   const double damageArrow = m_type == ArrowType::伤害箭 ? static_cast<double>(static_cast<float>(atk) * 0.2f) : 0.0;

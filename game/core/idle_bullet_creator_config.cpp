@@ -1,5 +1,6 @@
 #include "game/core/idle_bullet_creator_config.h"
 
+#include <cstring>
 #include <vector>
 
 #include "engine/core/random.h"
@@ -25,7 +26,7 @@ void IdleBulletCreatorConfig::CreateBulletByIdx(std::int32_t idx, engine::Vector
     const int c = engine::Random::Range(0, static_cast<int>(list.size()));
     const std::int32_t k = list[static_cast<std::size_t>(c)];
     cj.AddCjNum(IdleCjType::发射箭矢, 1);
-    const engine::Quaternion rot = rotat * engine::Quaternion::Euler(BulletFan::Angle(n, s, slot), 0.0f, 0.0f);
+    const engine::Quaternion rot = rotat * FanTurn(static_cast<std::size_t>(slot), BulletFan::Angle(n, s, slot));
     MakeProjectile(static_cast<std::size_t>(k), pos, rot);
     if (k == static_cast<std::int32_t>(ArrowType::炼金箭)) {
       if (engine::Random::Range(0, 100) >= kBonusRollFrom)
@@ -36,6 +37,15 @@ void IdleBulletCreatorConfig::CreateBulletByIdx(std::int32_t idx, engine::Vector
     }
     list.erase(list.begin() + c);
   }
+}
+
+engine::Quaternion IdleBulletCreatorConfig::FanTurn(std::size_t slot, float angle) {
+  if (m_fanTurns.size() <= slot) m_fanTurns.resize(slot + 1);
+  KnownTurn& k = m_fanTurns[slot];
+  if (!k.known || std::memcmp(&k.angle, &angle, sizeof angle) != 0) {
+    k = {angle, engine::Quaternion::Euler(angle, 0.0f, 0.0f), true};
+  }
+  return k.turn;
 }
 
 }  // namespace game

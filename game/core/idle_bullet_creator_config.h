@@ -4,6 +4,7 @@
 // by IdleManager's m_arrowRotate. Main thread only.
 
 #include <cstdint>
+#include <vector>
 
 #include "game/core/bullet_emitter.h"
 
@@ -20,7 +21,16 @@ class IdleBulletCreatorConfig : public engine::Behaviour<IdleBulletCreatorConfig
   [[nodiscard]] std::int64_t VolleyCount() const { return m_volleys; }
 
  private:
+  // Quaternion::Euler(angle, 0, 0) of fan slot `slot`, kept per slot for the last angle.
+  engine::Quaternion FanTurn(std::size_t slot, float angle);
+
+  struct KnownTurn {
+    float angle = 0.0f;
+    engine::Quaternion turn;
+    bool known = false;
+  };
   std::int64_t m_volleys = 0;
+  std::vector<KnownTurn> m_fanTurns;
 };
 
 }  // namespace game
