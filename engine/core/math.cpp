@@ -4,11 +4,6 @@
 
 namespace engine {
 
-Vector3 Vector3::normalized() const {
-  const float m = magnitude();
-  return m > 1e-5f ? *this / m : Vector3::zero();
-}
-
 float Vector3::Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
 
 Vector3 Vector3::LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
@@ -128,24 +123,6 @@ Vector3 Quaternion::eulerAngles() const {
     y = std::atan2(-r20, r00);
   }
   return {WrapDegrees(x * math::kRad2Deg), WrapDegrees(y * math::kRad2Deg), WrapDegrees(z * math::kRad2Deg)};
-}
-
-Quaternion Quaternion::normalized() const {
-  const float m = std::sqrt(x * x + y * y + z * z + w * w);
-  if (m < 1e-12f) return identity();
-  return {x / m, y / m, z / m, w / m};
-}
-
-Quaternion Quaternion::operator*(Quaternion b) const {
-  return {w * b.x + x * b.w + y * b.z - z * b.y, w * b.y - x * b.z + y * b.w + z * b.x,
-          w * b.z + x * b.y - y * b.x + z * b.w, w * b.w - x * b.x - y * b.y - z * b.z};
-}
-
-Vector3 Quaternion::operator*(Vector3 v) const {
-  // v' = v + 2w(q×v) + 2 q×(q×v)
-  const Vector3 qv{x, y, z};
-  const Vector3 t = Vector3::Cross(qv, v) * 2.0f;
-  return v + t * w + Vector3::Cross(qv, t);
 }
 
 bool ApproxEqual(Quaternion a, Quaternion b, float toleranceDeg) { return Quaternion::Angle(a, b) <= toleranceDeg; }

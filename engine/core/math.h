@@ -89,6 +89,31 @@ struct Quaternion {
   constexpr bool operator==(const Quaternion&) const = default;
 };
 
+// The small operations used per object per frame are defined here, so that they inline.
+
+inline Vector3 Vector3::normalized() const {
+  const float m = magnitude();
+  return m > 1e-5f ? *this / m : Vector3::zero();
+}
+
+inline Quaternion Quaternion::normalized() const {
+  const float m = std::sqrt(x * x + y * y + z * z + w * w);
+  if (m < 1e-12f) return identity();
+  return {x / m, y / m, z / m, w / m};
+}
+
+inline Quaternion Quaternion::operator*(Quaternion b) const {
+  return {w * b.x + x * b.w + y * b.z - z * b.y, w * b.y - x * b.z + y * b.w + z * b.x,
+          w * b.z + x * b.y - y * b.x + z * b.w, w * b.w - x * b.x - y * b.y - z * b.z};
+}
+
+inline Vector3 Quaternion::operator*(Vector3 v) const {
+  // v' = v + 2w(q×v) + 2 q×(q×v)
+  const Vector3 qv{x, y, z};
+  const Vector3 t = Vector3::Cross(qv, v) * 2.0f;
+  return v + t * w + Vector3::Cross(qv, t);
+}
+
 // Same orientation within `toleranceDeg` degrees.
 [[nodiscard]] bool ApproxEqual(Quaternion a, Quaternion b, float toleranceDeg = 1e-2f);
 
