@@ -104,11 +104,13 @@ void PhysicsWorld::MoveBodies() {
 
 void PhysicsWorld::RefreshProxies() {
   constexpr float kInf = std::numeric_limits<float>::infinity();
+  movedByIndex_.resize(colliders_.size());
   for (Proxy& p : sweep_) {
     Collider& c = *p.collider;
     const bool changed = c.RefreshShape();
     p.moved = changed || !c.settled_ || c.isTrigger != c.wasTrigger_;
     p.trigger = c.wasTrigger_ = c.isTrigger;
+    movedByIndex_[p.index] = p.moved;
     if (!changed && c.settled_) continue;  // same shape as in the last step: same interval
     const WorldShape& s = c.cache_.shape;
     // Widened a little so that rounding never sweeps out a pair the exact test would accept.
@@ -133,10 +135,6 @@ void PhysicsWorld::RefreshProxies() {
   }
 }
 
-bool PhysicsWorld::WasOverlapping(PairKey key) const {
-  return std::binary_search(pairs_.begin(), pairs_.end(), key);
-}
-
 void PhysicsWorld::SweepPairs() {
   found_.clear();
   pairTests_ = 0;
@@ -149,18 +147,16 @@ void PhysicsWorld::SweepPairs() {
       ++swept_;
       if (!a.trigger && !b.trigger) continue;
       if (a.owner == b.owner) continue;
-      const PairKey key = a.index < b.index ? (PairKey{a.index} << 32) | b.index : (PairKey{b.index} << 32) | a.index;
-      bool overlap;
-      if (!a.moved && !b.moved) {
-        // Neither moved since the last step: that step's answer still holds.
-        overlap = WasOverlapping(key);
-      } else {
-        ++pairTests_;
-        overlap = Overlaps(a.collider->cache_.shape, b.collider->cache_.shape);
-      }
-      if (overlap) found_.push_back(key);
+      if (!a.moved && !b.moved) continue;  // carried over below
+      ++pairTests_;
+      if (Overlaps(a.collider->cache_.shape, b.collider->cache_.shape))
+        found_.push_back(a.index < b.index ? (PairKey{a.index} << 32) | b.index : (PairKey{b.index} << 32) | a.index);
     }
   }
+  // A pair of two colliders that did not move since the last step keeps that step's answer: it
+  // overlaps now exactly when it is in the last step's list.
+  for (const PairKey k : pairs_)
+    if (!movedByIndex_[k >> 32] && !movedByIndex_[k & kLowHalf]) found_.push_back(k);
   for (Collider* c : colliders_) c->settled_ = true;
 }
 

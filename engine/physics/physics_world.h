@@ -7,7 +7,7 @@
 // A step: shapes are refreshed (only those whose placement changed are recomputed); a sweep
 // along x over bounding intervals proposes pairs whose z intervals also meet; a pair of two
 // colliders that were both unmoved since the last step keeps its last answer instead of being
-// tested again; the overlapping pairs, as registration-index pairs in registration order, are
+// tested again (it is taken from the last step's list); the overlapping pairs, as registration-index pairs in registration order, are
 // merged with the last step's list (kept in the same order; a removal shifts the indices after
 // it, which keeps the order) to find enters, stays and exits. Events go out in the order of the
 // pair test over the registration order (enters and stays), then exits by instance ids. The
@@ -83,7 +83,6 @@ class PhysicsWorld final : public WorldSystem {
   void SweepPairs();
   void BuildEvents();
   void DeliverEvents();
-  [[nodiscard]] bool WasOverlapping(PairKey key) const;
   static void Deliver(Collider& self, Collider& other, Contact kind);
   // Called by a collider's destructor: clears it from the events going out now.
   static void Forget(const Collider& c);
@@ -95,6 +94,7 @@ class PhysicsWorld final : public WorldSystem {
   std::vector<Proxy> sweep_;     // sorted by minX
   std::vector<PairKey> found_;   // overlapping in this step, sorted before the merge
   std::vector<PairKey> sortScratch_;
+  std::vector<std::uint8_t> movedByIndex_;  // this step's moved flags, by registration index
   std::vector<std::uint32_t> runStarts_;
   std::vector<Exit> exits_;     // pairs of the last step that separated
   std::vector<Event> events_;   // filled and emptied within a step
