@@ -109,9 +109,12 @@ void AnimatorSystem::Remove(Animator& a) { std::erase(animators_, &a); }
 
 void AnimatorSystem::AnimationStep() {
   const float dt = Time::deltaTime();
-  std::vector<Ref<Animator>> batch(animators_.begin(), animators_.end());
+  std::vector<Ref<Animator>> batch = std::move(spare_);
+  batch.assign(animators_.begin(), animators_.end());
   for (auto& a : batch)
     if (a) a->Advance(dt * a->speed());
+  batch.clear();
+  spare_ = std::move(batch);
 }
 
 }  // namespace engine

@@ -75,6 +75,7 @@ class AnimatorSystem final : public WorldSystem {
 
  private:
   std::vector<Animator*> animators_;
+  std::vector<Ref<Animator>> spare_;  // the last step's batch, kept for its capacity
 };
 
 }  // namespace engine

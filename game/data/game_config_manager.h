@@ -5,6 +5,7 @@
 // Main thread.
 
 #include <concepts>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -28,6 +29,8 @@ class GameConfigManager {
   // The row of `key`, or null when absent.
   [[nodiscard]] const TValue* GetConfigData(const TKey& key) const { return config_dic.find(key); }
   [[nodiscard]] const std::string& FileName() const { return config_file_name; }
+  // How many times the table was (re)loaded: row pointers stay valid while this is unchanged.
+  [[nodiscard]] std::uint64_t LoadCount() const { return load_count; }
 
   // A table of numbered rows (stages, levels, floors) must hold the keys 1, 2, ... without a
   // gap: otherwise a content error (ConfigError) naming the first missing key, or an empty table.
@@ -44,6 +47,7 @@ class GameConfigManager {
   }
 
   void LoadConfig() {
+    ++load_count;
     config_dic = ConfigMap<TKey, TValue>(config_file_name);
     const TableData table = CsvHandler::GetInstance().ParseTable(config_file_name);
     std::map<TKey, int> firstLine;
@@ -80,6 +84,7 @@ class GameConfigManager {
 
   std::string config_file_name;
   ConfigMap<TKey, TValue> config_dic;
+  std::uint64_t load_count = 0;
 };
 
 }  // namespace game
