@@ -162,23 +162,8 @@ void GameObject::CountTriggerHandlers(const Component& c, int delta) {
 }
 
 bool GameObject::VisitSubtreeImpl(bool includeInactive, const std::function<bool(Component&)>& visit) const {
-  struct Walk {
-    bool includeInactive;
-    const std::function<bool(Component&)>& visit;
-    bool operator()(const GameObject& go) const {
-      if (go.destroying_) return true;
-      if (!includeInactive && !go.activeSelf_) return true;
-      for (std::size_t i = 0; i < go.components_.size(); ++i) {
-        Component& c = *go.components_[i];
-        if (!c.destroying_ && !visit(c)) return false;
-      }
-      for (std::size_t i = 0; i < go.transform_.children_.size(); ++i)
-        if (!(*this)(go.transform_.children_[i]->gameObject())) return false;
-      return true;
-    }
-  };
   if (!includeInactive && !activeInHierarchy()) return true;
-  return Walk{includeInactive, visit}(*this);
+  return Walk(*this, includeInactive, visit);
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/detail/component_cast.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 
@@ -77,14 +78,16 @@ class GameObject final : public Object {
   template <class T>
   [[nodiscard]] T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+      if (!c->destroying_)
+        if (T* t = detail::CachedCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   [[nodiscard]] std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+      if (!c->destroying_)
+        if (T* t = detail::CachedCast<T>(c.get())) out.push_back(t);
     return out;
   }
   // This object first, then its descendants depth-first; inactive objects only if asked.
@@ -92,7 +95,7 @@ class GameObject final : public Object {
   [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const {
     T* found = nullptr;
     VisitSubtree(includeInactive, [&](Component& c) {
-      if (!found) found = dynamic_cast<T*>(&c);
+      found = detail::CachedCast<T>(&c);
       return found == nullptr;
     });
     return found;
@@ -113,7 +116,7 @@ class GameObject final : public Object {
   // skipping inactive objects unless includeInactive) until it returns false.
   template <class F>
   void VisitSubtree(bool includeInactive, F&& visit) const {
-    VisitSubtreeImpl(includeInactive, std::function<bool(Component&)>(std::forward<F>(visit)));
+    if (includeInactive || activeInHierarchy()) Walk(*this, includeInactive, visit);
   }
 
  private:
@@ -130,6 +133,18 @@ class GameObject final : public Object {
   // Copies a subtree without waking it.
   static GameObject& CopyShell(World& w, const GameObject& src, Transform* parent);
   bool VisitSubtreeImpl(bool includeInactive, const std::function<bool(Component&)>& visit) const;
+  // Depth-first from `go`; false once `visit` returned false.
+  template <class F>
+  static bool Walk(const GameObject& go, bool includeInactive, F& visit) {
+    if (go.destroying_ || (!includeInactive && !go.activeSelf_)) return true;
+    for (std::size_t i = 0; i < go.components_.size(); ++i) {
+      Component& c = *go.components_[i];
+      if (!c.destroying_ && !visit(c)) return false;
+    }
+    for (std::size_t i = 0; i < go.transform_.children_.size(); ++i)
+      if (!Walk(go.transform_.children_[i]->gameObject(), includeInactive, visit)) return false;
+    return true;
+  }
 
   World* world_;
   Transform transform_{this};
@@ -166,15 +181,6 @@ requires std::is_base_of_v<Component, T> T& Object::Instantiate(const T& origina
 }
 
 namespace detail {
-// The component as a T, or null.
-template <class T>
-T* As(Component* c) {
-  if constexpr (std::is_base_of_v<T, Component>) {
-    return c;
-  } else {
-    return dynamic_cast<T*>(c);
-  }
-}
 // Visits every component of the loaded scenes (active scene, then kept-alive objects).
 void VisitLoadedComponents(bool includeInactive, const std::function<bool(Component&)>& visit);
 }  // namespace detail
@@ -184,7 +190,7 @@ T* Object::FindObjectOfType(bool includeInactive) {
   T* found = nullptr;
   detail::VisitLoadedComponents(includeInactive, [&](Component& c) {
     if (!includeInactive && !c.enabled()) return true;
-    found = detail::As<T>(&c);
+    found = detail::CachedCast<T>(&c);
     return found == nullptr;
   });
   return found;
@@ -194,7 +200,7 @@ template <class T>
 std::size_t Object::CountObjectsOfType(bool includeInactive) {
   std::size_t n = 0;
   detail::VisitLoadedComponents(includeInactive, [&](Component& c) {
-    if ((includeInactive || c.enabled()) && detail::As<T>(&c) != nullptr) ++n;
+    if ((includeInactive || c.enabled()) && detail::CachedCast<T>(&c) != nullptr) ++n;
     return true;
   });
   return n;

@@ -133,6 +133,37 @@ TEST(GameObject, GetComponentFindsDerivedTypesAndSearchesChildren) {
   EXPECT_EQ(b.name(), "b2");
 }
 
+// Type tests are remembered per class: later objects of a class, and other target types asked
+// about the same class, get what dynamic_cast gives, also where the part sits at an offset.
+TEST(GameObject, TypeTestsAgreeWithDynamicCastForEveryObjectOfAClass) {
+  World world;
+  struct Tagged {
+    virtual ~Tagged() = default;
+    int mark = 7;
+  };
+  struct Marked : Tagged, Behaviour<Marked> {};  // its Component part is not at its start
+  GameObject& root = GameObject::Create("root");
+  std::vector<Component*> made;
+  for (int i = 0; i < 3; ++i) {
+    GameObject& go = GameObject::Create("go", &root.transform());
+    made.push_back(&go.AddComponent<Health>());
+    made.push_back(&go.AddComponent<Marked>());
+    made.push_back(&go.AddComponent<Poison>());
+  }
+  for (Component* c : made) {
+    GameObject& go = c->gameObject();
+    EXPECT_EQ(go.GetComponent<Marked>(), dynamic_cast<Marked*>(go.GetComponentAt(1)));
+    EXPECT_EQ(go.GetComponent<Tagged>(), dynamic_cast<Tagged*>(go.GetComponentAt(1)));
+    EXPECT_EQ(go.GetComponent<Tagged>()->mark, 7);
+    EXPECT_EQ(go.GetComponent<Poison>(), go.GetComponentAt(2));
+    EXPECT_EQ(go.GetComponent<Health>(), go.GetComponentAt(0));
+    EXPECT_EQ(go.GetComponents<Health>().size(), 2u);
+    EXPECT_EQ(go.GetComponent<Component>(), go.GetComponentAt(0));
+  }
+  EXPECT_EQ(root.GetComponentInChildren<Poison>(), made[2]);
+  EXPECT_EQ(Object::CountObjectsOfType<Tagged>(), 3u);
+}
+
 TEST(GameObject, FindLooksUpActiveObjectsByNameOrPath) {
   World world;
   GameObject& canvas = GameObject::Create("Canvas");
