@@ -11,14 +11,6 @@
 
 namespace engine {
 
-void PhysicsWorld::Add(Collider& c) {
-  if (std::find(colliders_.begin(), colliders_.end(), &c) != colliders_.end()) return;
-  c.physicsIndex_ = colliders_.size();
-  c.settled_ = false;
-  colliders_.push_back(&c);
-  sweep_.push_back({0.0f, 0.0f, 0.0f, 0.0f, &c, &c.gameObject(), static_cast<std::uint32_t>(c.physicsIndex_), false, true});
-}
-
 namespace {
 
 constexpr std::uint64_t kLowHalf = 0xFFFFFFFFu;
@@ -51,13 +43,21 @@ void SortPairKeys(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& 
 
 PhysicsWorld* PhysicsWorld::delivering_ = nullptr;
 
+bool PhysicsWorld::Registered(const Collider& c) const {
+  return c.physicsIndex_ < colliders_.size() && colliders_[c.physicsIndex_] == &c;
+}
+
+void PhysicsWorld::Add(Collider& c) {
+  if (Registered(c)) return;
+  c.physicsIndex_ = colliders_.size();
+  c.settled_ = false;
+  colliders_.push_back(&c);
+  sweep_.push_back({0.0f, 0.0f, 0.0f, 0.0f, &c, &c.gameObject(), static_cast<std::uint32_t>(c.physicsIndex_), false, true});
+}
+
 void PhysicsWorld::Remove(Collider& c) {
-  std::size_t index = c.physicsIndex_;
-  if (index >= colliders_.size() || colliders_[index] != &c) {
-    auto it = std::find(colliders_.begin(), colliders_.end(), &c);
-    if (it == colliders_.end()) return;
-    index = static_cast<std::size_t>(it - colliders_.begin());
-  }
+  if (!Registered(c)) return;
+  const std::size_t index = c.physicsIndex_;
   for (auto rest = colliders_.erase(colliders_.begin() + static_cast<std::ptrdiff_t>(index));
        rest != colliders_.end(); ++rest)
     --(*rest)->physicsIndex_;

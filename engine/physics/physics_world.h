@@ -78,6 +78,8 @@ class PhysicsWorld final : public WorldSystem {
     Collider* second;
   };
 
+  // A registered collider's physicsIndex_ is its place in colliders_.
+  [[nodiscard]] bool Registered(const Collider& c) const;
   void MoveBodies();
   void RefreshProxies();
   void SweepPairs();
