@@ -56,10 +56,11 @@ void Animator::Advance(float seconds) {
   int fired = 0;
   double p = time_;
   double remaining = seconds;
+  // Copy names first: a callback may change clips. An Advance from a callback gets its own list.
+  std::vector<std::string> names = std::move(spareNames_);
   while (remaining > 1e-9 && self && playing_ && current_ == static_cast<int>(clipIndex)) {
     const double end = std::min<double>(length, p + remaining);
-    // Copy names first: a callback may change clips.
-    std::vector<std::string> names;
+    names.clear();
     for (const AnimationEvent& e : clips_[clipIndex].events) {
       const bool atEnd = !clips_[clipIndex].loop && end >= length && e.time >= length;
       if ((e.time >= p && e.time < end) || (atEnd && e.time >= p)) names.push_back(e.name);
@@ -84,6 +85,8 @@ void Animator::Advance(float seconds) {
       if (!self) return;
     }
   }
+  names.clear();
+  spareNames_ = std::move(names);
 }
 
 void Animator::Fire(const std::string& eventName) {

@@ -63,6 +63,7 @@ class Animator final : public Behaviour<Animator> {
   double time_ = 0.0;  // double, so that summed float frame times cannot fire an event twice
   float speed_ = 1.0f;
   bool playing_ = false;
+  std::vector<std::string> spareNames_;  // the last Advance's event list, kept for its capacity
 };
 
 // Advances every enabled animator of the world once per frame.

@@ -15,10 +15,14 @@ namespace game {
 void IdleBulletCreatorConfig::CreateBulletByIdx(std::int32_t idx, engine::Vector3 pos, engine::Quaternion rotat) {
   PlayShot();
   IdleManager& manager = IdleManager::GetInstance();
-  std::vector<std::int32_t> list = manager.GetCanUseArrow();
+  std::vector<std::int32_t> list = std::move(m_spareList);  // a shot inside a shot gets its own
+  manager.GetCanUseArrow(list);
   const int n = static_cast<int>(list.size());
   StepEntry(idx, rotat);
-  if (n == 0) return;
+  if (n == 0) {
+    m_spareList = std::move(list);
+    return;
+  }
   ++m_volleys;
   const float s = manager.GetArrowRotate();
   const BattleCjLink& cj = BattleCjLink::Get();
@@ -37,6 +41,7 @@ void IdleBulletCreatorConfig::CreateBulletByIdx(std::int32_t idx, engine::Vector
     }
     list.erase(list.begin() + c);
   }
+  m_spareList = std::move(list);
 }
 
 engine::Quaternion IdleBulletCreatorConfig::FanTurn(std::size_t slot, float angle) {

@@ -31,6 +31,7 @@ class IdleBulletCreatorConfig : public engine::Behaviour<IdleBulletCreatorConfig
   };
   std::int64_t m_volleys = 0;
   std::vector<KnownTurn> m_fanTurns;
+  std::vector<std::int32_t> m_spareList;  // the last volley's list, kept for its capacity
 };
 
 }  // namespace game

@@ -111,10 +111,15 @@ const IdleArrowData& IdleManager::GetArrowByIdx(std::int32_t id) const { return 
 
 std::vector<std::int32_t> IdleManager::GetCanUseArrow() const {
   std::vector<std::int32_t> unlocked;
-  for (int i = 0; i < static_cast<int>(m_arrowData.size()); ++i) {
-    if (m_arrowData[i].IsUnlock) unlocked.push_back(i);
-  }
+  GetCanUseArrow(unlocked);
   return unlocked;
+}
+
+void IdleManager::GetCanUseArrow(std::vector<std::int32_t>& out) const {
+  out.clear();
+  for (int i = 0; i < static_cast<int>(m_arrowData.size()); ++i) {
+    if (m_arrowData[i].IsUnlock) out.push_back(i);
+  }
 }
 
 ArrowConfigData IdleManager::GetSpendData(std::int32_t arrowid, std::int32_t curlev) const {

@@ -67,6 +67,8 @@ class IdleManager : public engine::Behaviour<IdleManager, infra::SingletonBehavi
   [[nodiscard]] IdleArrowData& GetArrowByIdx(std::int32_t id);
   [[nodiscard]] const IdleArrowData& GetArrowByIdx(std::int32_t id) const;
   [[nodiscard]] std::vector<std::int32_t> GetCanUseArrow() const;
+  // The same positions into `out` (emptied first), keeping its capacity.
+  void GetCanUseArrow(std::vector<std::int32_t>& out) const;
   // Price and base attack of arrow kind `arrowid` at level `curlev`; all zero for a kind
   // outside 0..6.
   [[nodiscard]] ArrowConfigData GetSpendData(std::int32_t arrowid, std::int32_t curlev) const;

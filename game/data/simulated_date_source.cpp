@@ -19,6 +19,7 @@ void SimulatedDateSource::Fetch(Completion done) {
 }
 
 void SimulatedDateSource::Poll() {
+  if (waiting_.empty()) return;  // an empty deque still allocates
   std::deque<Completion> ready;
   ready.swap(waiting_);
   for (Completion& done : ready) {
