@@ -188,12 +188,15 @@ void PhysicsWorld::BuildEvents() {
   pairs_.swap(found_);
 }
 
+std::uint8_t PhysicsWorld::CallbackBit(Contact kind) {
+  return kind == Contact::Enter ? kTriggerEnterCallback
+         : kind == Contact::Stay ? kTriggerStayCallback
+                                 : kTriggerExitCallback;
+}
+
 void PhysicsWorld::Deliver(Collider& self, Collider& other, Contact kind) {
   GameObject& go = self.gameObject();
-  const std::uint8_t bit = kind == Contact::Enter  ? kTriggerEnterCallback
-                           : kind == Contact::Stay ? kTriggerStayCallback
-                                                   : kTriggerExitCallback;
-  if (!go.hasTriggerHandlers(bit)) return;  // the others' callbacks do nothing
+  const std::uint8_t bit = CallbackBit(kind);
   Ref<Collider> otherRef(other);
   Ref<GameObject> goRef(go);
   for (std::size_t i = 0; i < go.componentCount(); ++i) {
@@ -219,10 +222,15 @@ void PhysicsWorld::DeliverEvents() {
       self.events_.clear();
     }
   } leave{*this};
+  // Most contacts (walls touching walls) reach objects without a handler for them: those are
+  // passed over here, without a call.
   for (std::size_t i = 0; i < events_.size(); ++i) {
     const Contact kind = events_[i].kind;
-    if (events_[i].a && events_[i].b) Deliver(*events_[i].a, *events_[i].b, kind);
-    if (events_[i].a && events_[i].b) Deliver(*events_[i].b, *events_[i].a, kind);
+    const std::uint8_t bit = CallbackBit(kind);
+    if (events_[i].a && events_[i].b && events_[i].a->gameObject().hasTriggerHandlers(bit))
+      Deliver(*events_[i].a, *events_[i].b, kind);
+    if (events_[i].a && events_[i].b && events_[i].b->gameObject().hasTriggerHandlers(bit))
+      Deliver(*events_[i].b, *events_[i].a, kind);
   }
 }
 

@@ -85,6 +85,8 @@ class PhysicsWorld final : public WorldSystem {
   void SweepPairs();
   void BuildEvents();
   void DeliverEvents();
+  [[nodiscard]] static std::uint8_t CallbackBit(Contact kind);
+  // Calls the handlers of `kind` on self's object (which has some).
   static void Deliver(Collider& self, Collider& other, Contact kind);
   // Called by a collider's destructor: clears it from the events going out now.
   static void Forget(const Collider& c);
