@@ -33,6 +33,21 @@ printf '\x00' | cat - <(echo 060d00000000803f0100000040ff | hex) | seed netconve
 printf '\x00' | cat - <(echo 00010001000000 | hex) | seed netconvert_binary_fuzz value2
 printf '\x00' | cat - <(echo 030a000400000061006200 | hex) | seed netconvert_binary_fuzz value3
 
+# Contract record bodies, the first byte picking the record: 0 OperationList, 1 Operation,
+# 3 Vector3, 5 Quaternion, 7 Color, 8 Color32, 10 Data.
+records=(
+  "oplist 0008b960124010031a0f0d0000803f15000020c01d00004040250000c74228073207656e74697479314a0f0d0000803f15000020c01d00004040520a0d8104353f1d8104353f12140a02010210ff011a003a004203e5908d4a005200"
+  "op 0110031a0f0d0000803f15000020c01d00004040250000c74228073207656e74697479314a0f0d0000803f15000020c01d00004040520a0d8104353f1d8104353f"
+  "vector3 030d0000803f15000020c01d00004040"
+  "quaternion 050d8104353f1d8104353f"
+  "color 070d0000803f2207234646303030302d0000803f"
+  "color32 0808ff01288001"
+  "data 0a0a020801120c53797374656d2e496e743332"
+)
+for record in "${records[@]}"; do
+  echo "${record#* }" | hex | seed proto_record_fuzz "${record%% *}"
+done
+
 # Saves: a new game, and the same game after ten simulated minutes.
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
