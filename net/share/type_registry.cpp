@@ -281,6 +281,13 @@ const TypeInfo& TypeRegistry::AddSerializeType(TypeInfo info) {
   for (const FieldInfo& f : info.fields)
     if (!f.type || !f.get || !f.set)
       throw ValueError("member '" + f.name + "' of " + info.name + " lacks a type or accessor");
+  if (info.protoDirect) {
+    const bool hooked = std::all_of(info.fields.begin(), info.fields.end(),
+                                    [](const FieldInfo& f) { return f.writeProto && f.readProto; });
+    if (info.kind != TypeKind::Contract || !info.objectOf || info.fields.size() > 64 || !hooked ||
+        info.numberOrder.size() != info.fields.size())
+      throw ValueError(info.name + " is marked for direct Protocol Buffers forms it does not have");
+  }
   return *State().Insert(std::move(info), false);
 }
 

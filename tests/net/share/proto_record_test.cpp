@@ -166,6 +166,13 @@ TEST(ProtoRecord, DirectFormsCoverTheFrameworkRecords) {
   EXPECT_FALSE(TypeRegistry::Find("Tests.ProtoRecord.WithMap")->protoDirect);
 }
 
+TEST(ProtoRecord, ARecordMarkedDirectWithoutTheFormsIsRefused) {
+  TypeInfo info = *TypeRegistry::Find("Net.Matrix3x3");
+  info.name = "Tests.ProtoRecord.NotDirect";
+  info.protoDirect = true;
+  EXPECT_THROW(TypeRegistry::AddSerializeType(info), ValueError);
+}
+
 TEST(ProtoRecord, WritesTheBytesOfTheValueWalk) {
   for (const Value& v : Samples())
     EXPECT_EQ(Write(v, RecordPath::Direct), Write(v, RecordPath::Values)) << v.TypeName();
