@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <string_view>
 
 #include "net/share/detail/netconvert_detail.h"
@@ -57,7 +56,7 @@ std::vector<Entry> ReadOuter(const std::uint8_t* data, int size) {
 }
 
 // One outer entry: 0A len { 0A len value 12 len type }; `fill` writes the `valueSize` bytes of
-// the value at the pointer it is given.
+// the value to the writer it is given.
 template <class Fill>
 void AppendEntry(ProtoWriter& out, std::size_t valueSize, const std::string& typeName, Fill&& fill) {
   const std::size_t entrySize = 1 + CodedOutputStream::VarintSize64(valueSize) + valueSize + 1 +
@@ -67,14 +66,23 @@ void AppendEntry(ProtoWriter& out, std::size_t valueSize, const std::string& typ
   out.Varint(entrySize);
   out.Tag(1, kWireLength);
   out.Varint(valueSize);
-  fill(out.Extend(valueSize));
+  fill(out);
   out.LengthDelimited(2, typeName.data(), typeName.size());
 }
 
 void AppendEntry(ProtoWriter& out, const std::uint8_t* value, std::size_t size, const std::string& typeName) {
-  AppendEntry(out, size, typeName, [&](std::uint8_t* at) {
-    if (size > 0) std::memcpy(at, value, size);
-  });
+  AppendEntry(out, size, typeName, [&](ProtoWriter& w) { w.Raw(value, size); });
+}
+
+// The entry of the function name: its root form, nothing for an absent name.
+void AppendNameEntry(ProtoWriter& out, const std::optional<std::string>& name) {
+  static const std::string kStringName = "System.String";
+  if (!name) {
+    AppendEntry(out, nullptr, 0, kStringName);
+    return;
+  }
+  const std::size_t rootSize = 1 + CodedOutputStream::VarintSize64(name->size()) + name->size();
+  AppendEntry(out, rootSize, kStringName, [&](ProtoWriter& w) { w.LengthDelimited(1, name->data(), name->size()); });
 }
 
 }  // namespace
@@ -95,11 +103,9 @@ Bytes NetConvert::Serialize(const std::vector<Value>& pars) {
 
 Bytes NetConvert::Serialize(const std::optional<std::string>& funcName, const std::vector<Value>& pars) {
   try {
-    static const std::string kStringName = "System.String";
     ProtoWriter out;
-    ProtoWriter root;  // one buffer for every Protocol Buffers entry, cleared in between
-    if (funcName) root.LengthDelimited(1, funcName->data(), funcName->size());
-    AppendEntry(out, root.data(), root.size(), kStringName);
+    ProtoWriter root;  // one buffer for every Protocol Buffers argument, cleared in between
+    AppendNameEntry(out, funcName);
     for (std::size_t i = 0; i < pars.size(); ++i) {
       const Value& par = pars[i];
       if (par.IsAbsent())
@@ -112,8 +118,8 @@ Bytes NetConvert::Serialize(const std::optional<std::string>& funcName, const st
         AppendEntry(out, root.data(), root.size(), type.name);
       } else if (par.kind() == ValueKind::Bytes && type.valueKind == ValueKind::Bytes) {
         const Bytes& bytes = par.AsBytes();
-        AppendEntry(out, detail::ByteArrayJsonSize(bytes.size()), type.name,
-                    [&](std::uint8_t* at) { detail::WriteByteArrayJson(bytes, at); });
+        const std::size_t size = detail::ByteArrayJsonSize(bytes.size());
+        AppendEntry(out, size, type.name, [&](ProtoWriter& w) { detail::WriteByteArrayJson(bytes, w.Extend(size)); });
       } else {
         const Bytes json = SerializeComplex(type, par);
         AppendEntry(out, json.data(), json.size(), type.name);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <numeric>
@@ -116,6 +117,37 @@ Registry& State() {
   static Registry registry;
   return registry;
 }
+
+// The last few names this thread resolved. A payload carries a handful of type names, so most
+// lookups end here, without the registry's lock. Entries never move and a name always resolves
+// to the same one, so what is kept here never goes stale.
+class RecentNames {
+ public:
+  [[nodiscard]] const TypeInfo* Find(std::string_view name) const {
+    for (const Slot& s : slots_)
+      if (s.type && s.size == name.size() && std::memcmp(s.name, name.data(), name.size()) == 0) return s.type;
+    return nullptr;
+  }
+  void Add(std::string_view name, const TypeInfo* type) {
+    if (name.size() > sizeof(Slot::name)) return;
+    Slot& s = slots_[next_];
+    next_ = (next_ + 1) % slots_.size();
+    std::memcpy(s.name, name.data(), name.size());
+    s.size = name.size();
+    s.type = type;
+  }
+
+ private:
+  struct Slot {
+    char name[96];
+    std::size_t size = 0;
+    const TypeInfo* type = nullptr;
+  };
+  std::array<Slot, 4> slots_{};
+  std::size_t next_ = 0;
+};
+
+thread_local RecentNames tRecentNames;
 
 TypeInfo MakeArray(const TypeInfo& element) {
   TypeInfo info;
@@ -257,10 +289,15 @@ void TypeRegistry::Prepare() { EnsureBuiltins(); }
 
 const TypeInfo* TypeRegistry::Find(std::string_view typeName) {
   EnsureBuiltins();
+  if (const TypeInfo* t = tRecentNames.Find(typeName)) return t;
   Registry& r = State();
-  if (const TypeInfo* t = r.Cached(typeName)) return t;
-  const TypeInfo* t = Resolve(typeName, 0);
-  if (t) r.Cache(typeName, t);
+  const TypeInfo* t = r.Cached(typeName);
+  if (!t) {
+    t = Resolve(typeName, 0);
+    if (!t) return nullptr;
+    r.Cache(typeName, t);
+  }
+  tRecentNames.Add(typeName, t);
   return t;
 }
 
