@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Component::~Component() = default;
+Component::~Component() {
+  if ((timerEntries_ != 0 || routineEntries_ != 0) && owner_) owner_->world_->OrphanTasks(*this);
+}
 
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
@@ -48,15 +50,14 @@ TimerId Component::InvokeRepeating(std::function<void()> fn, float delaySeconds,
   World& w = *owner_->world_;
   auto t = std::make_unique<detail::Timer>();
   t->id = w.nextTaskId_++;
-  t->owner.Reset(this);
-  t->ownerRaw = this;
+  t->owner = this;
   t->fn = std::move(fn);
   t->due = w.clock_.time + std::max(0.0f, delaySeconds);
   t->interval = intervalSeconds;
   t->repeat = intervalSeconds > 0.0f;
   const TimerId id = t->id;
   w.timers_.push_back(std::move(t));
-  ++taskEntries_;
+  ++timerEntries_;
   return id;
 }
 
@@ -65,22 +66,26 @@ TimerId Component::Invoke(std::function<void()> fn, float delaySeconds) {
 }
 
 void Component::CancelInvoke(TimerId id) {
-  if (taskEntries_ == 0 || !owner_ || id == 0) return;
-  for (auto& t : owner_->world_->timers_)
-    if (t->id == id && t->ownerRaw == this) t->cancelled = true;
+  if (id == 0 || !owner_) return;
+  detail::ForEachEntryOf(owner_->world_->timers_, this, timerEntries_, [id](detail::Timer& t) {
+    if (t.id != id) return true;
+    t.cancelled = true;
+    return false;
+  });
 }
 
 void Component::CancelInvoke() {
-  if (taskEntries_ == 0 || !owner_) return;
-  for (auto& t : owner_->world_->timers_)
-    if (t->ownerRaw == this) t->cancelled = true;
+  if (owner_) owner_->world_->EndTimers(*this);
 }
 
 bool Component::IsInvoking() const {
-  if (taskEntries_ == 0 || !owner_) return false;
-  for (auto& t : owner_->world_->timers_)
-    if (t->ownerRaw == this && !t->cancelled) return true;
-  return false;
+  if (!owner_) return false;
+  bool invoking = false;
+  detail::ForEachEntryOf(owner_->world_->timers_, this, timerEntries_, [&invoking](const detail::Timer& t) {
+    invoking = !t.cancelled;
+    return !invoking;
+  });
+  return invoking;
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
@@ -92,31 +97,26 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
   World& w = *owner_->world_;
   auto e = std::make_unique<detail::RoutineEntry>();
   e->id = w.nextTaskId_++;
-  e->owner.Reset(this);
-  e->ownerRaw = this;
+  e->owner = this;
   e->routine = std::move(routine);
   detail::RoutineEntry* raw = e.get();
   w.routines_.push_back(std::move(e));
-  ++taskEntries_;
-  raw->running = true;
-  struct Leave {
-    detail::RoutineEntry* e;
-    ~Leave() { e->running = false; }
-  } leave{raw};
-  raw->routine.Resume();
+  ++routineEntries_;
+  raw->Step();
   return {raw->id};
 }
 
 void Component::StopCoroutine(RoutineHandle handle) {
-  if (taskEntries_ == 0 || !owner_ || !handle.valid()) return;
-  for (auto& r : owner_->world_->routines_)
-    if (r->id == handle.id && r->ownerRaw == this) r->stopped = true;
+  if (!handle.valid() || !owner_) return;
+  detail::ForEachEntryOf(owner_->world_->routines_, this, routineEntries_, [id = handle.id](detail::RoutineEntry& r) {
+    if (r.id != id) return true;
+    r.stopped = true;
+    return false;
+  });
 }
 
 void Component::StopAllCoroutines() {
-  if (taskEntries_ == 0 || !owner_) return;
-  for (auto& r : owner_->world_->routines_)
-    if (r->ownerRaw == this) r->stopped = true;
+  if (owner_) owner_->world_->EndRoutines(*this);
 }
 
 }  // namespace engine

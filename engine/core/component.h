@@ -126,9 +126,10 @@ class Component : public Object {
   bool callbacksEnabled_ = false;  // OnEnable delivered and OnDisable not yet
   bool destroying_ = false;
   std::uint8_t callbackBits_ = kAllCallbacks;  // OverriddenCallbacks(), noted when attached
-  // Timers and routines in the world's lists that name this component (cancelled ones too,
-  // until the list drops them), so ending its tasks needs no scan when it has none.
-  std::uint32_t taskEntries_ = 0;
+  // Timers and routines in the world's lists that name this component (ended ones too, until
+  // the list drops them), so a search for its tasks stops once it has seen them all.
+  std::uint32_t timerEntries_ = 0;
+  std::uint32_t routineEntries_ = 0;
   // Position in each of the world's update lists (Update, FixedUpdate, LateUpdate).
   static constexpr std::uint32_t kNoSlot = 0xffffffffu;
   std::uint32_t updateSlots_[3] = {kNoSlot, kNoSlot, kNoSlot};

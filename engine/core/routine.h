@@ -41,6 +41,9 @@ struct RoutineWait {
   std::int64_t frame = 0;  // frame the wait began in
   std::function<bool()> predicate;
 };
+
+// Whether wait `w` is over, given the clocks.
+[[nodiscard]] bool WaitIsOver(const RoutineWait& w, double gameTime, double realTime, std::int64_t frame);
 }  // namespace detail
 
 // The return type of a routine. Move-only; owns the coroutine frame.
@@ -82,6 +85,8 @@ class Routine {
   void Resume();
   // Whether the current wait is over, given the clocks.
   [[nodiscard]] bool Ready(double gameTime, double realTime, std::int64_t frame) const;
+  // The current wait; null when done.
+  [[nodiscard]] const detail::RoutineWait* currentWait() const { return done() ? nullptr : &h_.promise().wait; }
 
  private:
   explicit Routine(Handle h) : h_(h) {}

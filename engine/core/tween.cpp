@@ -1,9 +1,15 @@
 #include "engine/core/tween.h"
 
+#include <algorithm>
+
 #include "engine/core/detail/tasks.h"
 #include "engine/core/world.h"
 
 namespace engine {
+
+namespace {
+std::uint64_t g_nextTweenId = 1;
+}
 
 float Evaluate(Ease ease, float t) {
   t = math::Clamp01(t);
@@ -17,30 +23,39 @@ float Evaluate(Ease ease, float t) {
   return t;
 }
 
+detail::TweenState* TweenHandle::state() const {
+  World* w = World::CurrentOrNull();
+  if (!w || id_ == 0) return nullptr;
+  auto& tweens = w->tweens_;
+  auto it = std::lower_bound(tweens.begin(), tweens.end(), id_,
+                             [](const detail::TweenState& s, std::uint64_t id) { return s.id < id; });
+  return it != tweens.end() && it->id == id_ ? &*it : nullptr;
+}
+
 TweenHandle& TweenHandle::SetEase(Ease ease) {
-  if (auto s = state_.lock()) s->ease = ease;
+  if (auto* s = state()) s->ease = ease;
   return *this;
 }
 
 TweenHandle& TweenHandle::SetUnscaled(bool unscaled) {
-  if (auto s = state_.lock()) s->unscaled = unscaled;
+  if (auto* s = state()) s->unscaled = unscaled;
   return *this;
 }
 
 TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) {
-  if (auto s = state_.lock(); s && !s->finished) s->onComplete = std::move(fn);
+  if (auto* s = state(); s && !s->finished) s->onComplete = std::move(fn);
   return *this;
 }
 
 void TweenHandle::Kill() {
-  if (auto s = state_.lock()) {
+  if (auto* s = state()) {
     s->finished = true;
     s->onComplete = nullptr;
   }
 }
 
 bool TweenHandle::active() const {
-  auto s = state_.lock();
+  const auto* s = state();
   return s && !s->finished && s->target;
 }
 
@@ -66,9 +81,9 @@ TweenHandle Tween::Scale(GameObject& obj, Vector3 targetLocalScale, float durati
 int Tween::Kill(GameObject& obj) {
   int n = 0;
   for (auto& s : World::Current().tweens_) {
-    if (s->targetRaw == &obj && !s->finished) {
-      s->finished = true;
-      s->onComplete = nullptr;
+    if (s.targetRaw == &obj && !s.finished) {
+      s.finished = true;
+      s.onComplete = nullptr;
       ++n;
     }
   }
@@ -78,20 +93,20 @@ int Tween::Kill(GameObject& obj) {
 int Tween::ActiveCount() {
   int n = 0;
   for (auto& s : World::Current().tweens_)
-    if (!s->finished && s->target) ++n;
+    if (!s.finished && s.target) ++n;
   return n;
 }
 
 TweenHandle Tween::Start(GameObject& obj, detail::TweenKind kind, Vector3 from, Vector3 to, float duration) {
-  auto s = std::make_shared<detail::TweenState>();
-  s->target.Reset(&obj);
-  s->targetRaw = &obj;
-  s->kind = kind;
-  s->from = from;
-  s->to = to;
-  s->duration = duration;
-  World::Current().tweens_.push_back(s);
-  return TweenHandle(s);
+  detail::TweenState& s = World::Current().tweens_.emplace_back();
+  s.id = g_nextTweenId++;
+  s.target.Reset(&obj);
+  s.targetRaw = &obj;
+  s.kind = kind;
+  s.from = from;
+  s.to = to;
+  s.duration = duration;
+  return TweenHandle(s.id);
 }
 
 }  // namespace engine

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 
 #include "engine/core/math.h"
 
@@ -27,7 +26,7 @@ enum class TweenKind : std::uint8_t;
 }  // namespace detail
 
 // Handle to a running tween; chain settings right after creating it. Calls on a handle whose
-// tween is finished or killed do nothing.
+// tween is finished or killed, or made in a world that is not the current one, do nothing.
 class TweenHandle {
  public:
   TweenHandle() = default;
@@ -42,8 +41,10 @@ class TweenHandle {
 
  private:
   friend class Tween;
-  explicit TweenHandle(std::shared_ptr<detail::TweenState> s) : state_(std::move(s)) {}
-  std::weak_ptr<detail::TweenState> state_;
+  explicit TweenHandle(std::uint64_t id) : id_(id) {}
+  // The tween in the current world; null once it has been dropped.
+  [[nodiscard]] detail::TweenState* state() const;
+  std::uint64_t id_ = 0;
 };
 
 class Tween {

@@ -185,11 +185,33 @@ void World::DestroyNow(Object* obj) {
 }
 
 void World::EndComponentTasks(Component& c) {
-  if (c.taskEntries_ == 0) return;
-  for (auto& t : timers_)
-    if (t->ownerRaw == &c) t->cancelled = true;
-  for (auto& r : routines_)
-    if (r->ownerRaw == &c) r->stopped = true;
+  EndTimers(c);
+  EndRoutines(c);
+}
+
+void World::EndTimers(const Component& c) {
+  detail::ForEachEntryOf(timers_, &c, c.timerEntries_, [](detail::Timer& t) {
+    t.cancelled = true;
+    return true;
+  });
+}
+
+void World::EndRoutines(const Component& c) {
+  detail::ForEachEntryOf(routines_, &c, c.routineEntries_, [](detail::RoutineEntry& r) {
+    r.stopped = true;
+    return true;
+  });
+}
+
+void World::OrphanTasks(const Component& c) {
+  detail::ForEachEntryOf(timers_, &c, c.timerEntries_, [](detail::Timer& t) {
+    t.ownerGone = true;
+    return true;
+  });
+  detail::ForEachEntryOf(routines_, &c, c.routineEntries_, [](detail::RoutineEntry& r) {
+    r.ownerGone = true;
+    return true;
+  });
 }
 
 namespace {
@@ -220,7 +242,7 @@ void World::DestroyObjectTree(GameObject& root) {
   }
   for (auto& t : tweens_) {
     for (GameObject* go : tree)
-      if (t->targetRaw == go) t->finished = true;
+      if (t.targetRaw == go) t.finished = true;
   }
   // Detach the root from its parent or scene, then free children before parents.
   if (Transform* p = root.transform_.parent_) {
@@ -395,7 +417,7 @@ void World::RunTimers() {
     detail::Timer* t = timers_[i].get();
     int calls = 0;
     while (!t->cancelled) {
-      if (!t->owner) {
+      if (t->ownerGone) {
         t->cancelled = true;
         break;
       }
@@ -415,7 +437,7 @@ void World::RunTimers() {
   }
   std::erase_if(timers_, [](const std::unique_ptr<detail::Timer>& t) {
     if (!t->cancelled) return false;
-    if (Component* owner = t->owner.get()) --owner->taskEntries_;
+    if (!t->ownerGone) --t->owner->timerEntries_;
     return true;
   });
 }
@@ -424,22 +446,17 @@ void World::RunRoutines() {
   const std::size_t n = routines_.size();
   for (std::size_t i = 0; i < n && i < routines_.size(); ++i) {
     detail::RoutineEntry* e = routines_[i].get();
-    if (e->stopped || e->routine.done()) continue;
-    if (!e->owner) {
+    if (e->stopped || e->done) continue;
+    if (e->ownerGone) {
       e->stopped = true;
       continue;
     }
-    if (!e->routine.Ready(clock_.time, clock_.unscaledTime, clock_.frameCount)) continue;
-    e->running = true;
-    struct Leave {
-      detail::RoutineEntry* e;
-      ~Leave() { e->running = false; }
-    } leave{e};
-    e->routine.Resume();
+    if (!e->Ready(clock_.time, clock_.unscaledTime, clock_.frameCount)) continue;
+    e->Step();
   }
   std::erase_if(routines_, [](const std::unique_ptr<detail::RoutineEntry>& e) {
-    if (e->running || !(e->stopped || e->routine.done())) return false;
-    if (Component* owner = e->owner.get()) --owner->taskEntries_;
+    if (e->running || !(e->stopped || e->done)) return false;
+    if (!e->ownerGone) --e->owner->routineEntries_;
     return true;
   });
 }
@@ -447,7 +464,8 @@ void World::RunRoutines() {
 void World::RunTweens() {
   const std::size_t n = tweens_.size();
   for (std::size_t i = 0; i < n && i < tweens_.size(); ++i) {
-    std::shared_ptr<detail::TweenState> s = tweens_[i];
+    // Not kept past the completion callback, which may add tweens (and so move this one).
+    detail::TweenState* s = &tweens_[i];
     if (s->finished) continue;
     GameObject* go = s->target.get();
     if (!go) {
@@ -476,7 +494,7 @@ void World::RunTweens() {
       if (auto fn = std::move(s->onComplete)) fn();
     }
   }
-  std::erase_if(tweens_, [](const std::shared_ptr<detail::TweenState>& s) { return s->finished; });
+  std::erase_if(tweens_, [](const detail::TweenState& s) { return s.finished; });
 }
 
 void World::ProcessSceneLoad() {

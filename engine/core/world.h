@@ -146,6 +146,9 @@ class World {
   void FreeObject(GameObject& go);
   void UnregisterComponent(Component& c);
   void EndComponentTasks(Component& c);  // timers and routines
+  void EndTimers(const Component& c);
+  void EndRoutines(const Component& c);
+  void OrphanTasks(const Component& c);  // the component is being freed
   void FlushDestroys();
   void CompactComponents();
 
@@ -183,7 +186,7 @@ class World {
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<std::unique_ptr<detail::Timer>> timers_;
   std::vector<std::unique_ptr<detail::RoutineEntry>> routines_;
-  std::vector<std::shared_ptr<detail::TweenState>> tweens_;
+  std::vector<detail::TweenState> tweens_;  // by id, ascending
   std::uint64_t nextTaskId_ = 1;
   int fixedStepsLastFrame_ = 0;
   bool inTick_ = false;

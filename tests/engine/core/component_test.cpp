@@ -78,6 +78,36 @@ TEST(Component, TimersEndWhenTheObjectIsDeactivatedOrDestroyed) {
   EXPECT_EQ(calls, 1);
 }
 
+// Each component's timers are found among many others, also after earlier ones ended.
+TEST(Component, TimerCallsAffectOnlyTheirComponentsTimers) {
+  World world;
+  auto& a = GameObject::Create("a").AddComponent<Ticker>();
+  auto& b = GameObject::Create("b").AddComponent<Ticker>();
+  int aCalls = 0, bCalls = 0;
+  std::vector<TimerId> ids;
+  for (int i = 0; i < 3; ++i) {
+    ids.push_back(a.InvokeRepeating([&aCalls] { ++aCalls; }, 0.1f, 0.1f));
+    b.InvokeRepeating([&bCalls] { ++bCalls; }, 0.1f, 0.1f);
+  }
+  b.CancelInvoke(ids[1]);  // not b's: ignored
+  a.CancelInvoke(ids[1]);
+  world.Tick(0.1f);
+  EXPECT_EQ(aCalls, 2);
+  EXPECT_EQ(bCalls, 3);
+  a.CancelInvoke(ids[0]);
+  a.CancelInvoke(ids[2]);
+  EXPECT_FALSE(a.IsInvoking());
+  EXPECT_TRUE(b.IsInvoking());
+  world.Tick(0.1f);  // a's ended timers are dropped here
+  a.Invoke([&aCalls] { ++aCalls; }, 0.1f);
+  EXPECT_TRUE(a.IsInvoking());
+  a.gameObject().SetActive(false);
+  EXPECT_FALSE(a.IsInvoking());
+  world.Tick(0.1f);
+  EXPECT_EQ(aCalls, 2);
+  EXPECT_EQ(bCalls, 9);
+}
+
 // Routines ---------------------------------------------------------------------------------
 
 struct Walker : Behaviour<Walker> {

@@ -75,6 +75,35 @@ TEST(Tween, IsKilledWithItsObjectOrOnRequest) {
   EXPECT_EQ(Tween::ActiveCount(), 0);
 }
 
+// A handle names its own tween while others finish and while completions add new ones.
+TEST(Tween, HandleNamesItsTweenAsOthersComeAndGo) {
+  World world;
+  GameObject& a = GameObject::Create("a");
+  GameObject& b = GameObject::Create("b");
+  std::vector<GameObject*> extra;
+  for (int i = 0; i < 40; ++i) extra.push_back(&GameObject::Create("x"));
+  int added = 0;
+  TweenHandle shortOne = Tween::LocalMove(a, {1, 0, 0}, 0.1f).OnComplete([&] {
+    for (GameObject* x : extra) Tween::Scale(*x, {2, 2, 2}, 1.0f);
+    added = Tween::ActiveCount();
+  });
+  TweenHandle longOne = Tween::LocalMove(b, {1, 0, 0}, 1.0f);
+  world.Tick(0.1f);
+  EXPECT_EQ(added, 41);
+  EXPECT_FALSE(shortOne.active());
+  EXPECT_TRUE(longOne.active());
+  bool lateDone = false;
+  shortOne.OnComplete([&lateDone] { lateDone = true; });  // finished: ignored
+  longOne.SetEase(Ease::Linear);
+  world.Tick(0.4f);
+  EXPECT_NEAR(b.transform().localPosition().x, 0.5f, 1e-5f);
+  longOne.Kill();
+  EXPECT_EQ(Tween::ActiveCount(), 40);
+  for (int i = 0; i < 10; ++i) world.Tick(0.1f);
+  EXPECT_FALSE(lateDone);
+  EXPECT_NEAR(b.transform().localPosition().x, 0.5f, 1e-5f);
+}
+
 TEST(Tween, UnscaledTweenRunsWhileGameTimeStands) {
   World world;
   GameObject& go = GameObject::Create("ui");
