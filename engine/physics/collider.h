@@ -67,9 +67,6 @@ class Collider : public Component {
   // Refreshes the cached shape; true when it changed (or was made for the first time).
   bool RefreshShape() const;
   mutable ShapeCache cache_;
-  // Physics step state: registered and already tested in an earlier step, unmoved since.
-  bool settled_ = false;
-  bool wasTrigger_ = false;
   std::size_t physicsIndex_ = 0;  // place in the physics world's registration order
 };
 

@@ -50,22 +50,22 @@ bool PhysicsWorld::Registered(const Collider& c) const {
 void PhysicsWorld::Add(Collider& c) {
   if (Registered(c)) return;
   c.physicsIndex_ = colliders_.size();
-  c.settled_ = false;
   colliders_.push_back(&c);
-  sweep_.push_back({0.0f, 0.0f, 0.0f, 0.0f, &c, &c.gameObject(), static_cast<std::uint32_t>(c.physicsIndex_), false, true});
+  proxies_.push_back({0.0f, 0.0f, 0.0f, 0.0f, &c, &c.gameObject(), c.isTrigger, true, false});
+  order_.push_back({0.0f, static_cast<std::uint32_t>(c.physicsIndex_)});
 }
 
 void PhysicsWorld::Remove(Collider& c) {
   if (!Registered(c)) return;
+  // Everything after it moves down by one place, which keeps every list in its order.
   const std::size_t index = c.physicsIndex_;
-  for (auto rest = colliders_.erase(colliders_.begin() + static_cast<std::ptrdiff_t>(index));
-       rest != colliders_.end(); ++rest)
+  const auto at = static_cast<std::ptrdiff_t>(index);
+  for (auto rest = colliders_.erase(colliders_.begin() + at); rest != colliders_.end(); ++rest)
     --(*rest)->physicsIndex_;
-  c.settled_ = false;
-  std::erase_if(sweep_, [&c](const Proxy& p) { return p.collider == &c; });
-  for (Proxy& p : sweep_)
-    if (p.index > index) --p.index;
-  // Its pairs go; the indices after it move down by one, which keeps the list sorted.
+  proxies_.erase(proxies_.begin() + at);
+  std::erase_if(order_, [index](const SweepEntry& e) { return e.index == index; });
+  for (SweepEntry& e : order_)
+    if (e.index > index) --e.index;
   const auto r = static_cast<std::uint64_t>(index);
   std::erase_if(pairs_, [r](PairKey k) { return (k >> 32) == r || (k & kLowHalf) == r; });
   for (PairKey& k : pairs_) {
@@ -104,14 +104,12 @@ void PhysicsWorld::MoveBodies() {
 
 void PhysicsWorld::RefreshProxies() {
   constexpr float kInf = std::numeric_limits<float>::infinity();
-  movedByIndex_.resize(colliders_.size());
-  for (Proxy& p : sweep_) {
+  for (Proxy& p : proxies_) {
     Collider& c = *p.collider;
     const bool changed = c.RefreshShape();
-    p.moved = changed || !c.settled_ || c.isTrigger != c.wasTrigger_;
-    p.trigger = c.wasTrigger_ = c.isTrigger;
-    movedByIndex_[p.index] = p.moved;
-    if (!changed && c.settled_) continue;  // same shape as in the last step: same interval
+    p.moved = changed || !p.settled || c.isTrigger != p.trigger;
+    p.trigger = c.isTrigger;
+    if (!changed && p.settled) continue;  // same shape as in the last step: same interval
     const WorldShape& s = c.cache_.shape;
     // Widened a little so that rounding never sweeps out a pair the exact test would accept.
     const float margin = 1e-5f * (std::fabs(s.center.x) + std::fabs(s.center.z) + s.radius) + 1e-6f;
@@ -126,12 +124,13 @@ void PhysicsWorld::RefreshProxies() {
       p.maxX = p.maxZ = kInf;
     }
   }
+  for (SweepEntry& e : order_) e.minX = proxies_[e.index].minX;
   // Insertion sort: the order barely changes between steps.
-  for (std::size_t i = 1; i < sweep_.size(); ++i) {
-    const Proxy p = sweep_[i];
+  for (std::size_t i = 1; i < order_.size(); ++i) {
+    const SweepEntry e = order_[i];
     std::size_t j = i;
-    for (; j > 0 && p.minX < sweep_[j - 1].minX; --j) sweep_[j] = sweep_[j - 1];
-    sweep_[j] = p;
+    for (; j > 0 && e.minX < order_[j - 1].minX; --j) order_[j] = order_[j - 1];
+    order_[j] = e;
   }
 }
 
@@ -139,10 +138,12 @@ void PhysicsWorld::SweepPairs() {
   found_.clear();
   pairTests_ = 0;
   swept_ = 0;
-  for (std::size_t i = 0; i < sweep_.size(); ++i) {
-    const Proxy& a = sweep_[i];
-    for (std::size_t k = i + 1; k < sweep_.size() && sweep_[k].minX <= a.maxX; ++k) {
-      const Proxy& b = sweep_[k];
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    const std::uint32_t ai = order_[i].index;
+    const Proxy& a = proxies_[ai];
+    for (std::size_t k = i + 1; k < order_.size() && order_[k].minX <= a.maxX; ++k) {
+      const std::uint32_t bi = order_[k].index;
+      const Proxy& b = proxies_[bi];
       if (b.minZ > a.maxZ || a.minZ > b.maxZ) continue;
       ++swept_;
       if (!a.trigger && !b.trigger) continue;
@@ -150,14 +151,14 @@ void PhysicsWorld::SweepPairs() {
       if (!a.moved && !b.moved) continue;  // carried over below
       ++pairTests_;
       if (Overlaps(a.collider->cache_.shape, b.collider->cache_.shape))
-        found_.push_back(a.index < b.index ? (PairKey{a.index} << 32) | b.index : (PairKey{b.index} << 32) | a.index);
+        found_.push_back(ai < bi ? (PairKey{ai} << 32) | bi : (PairKey{bi} << 32) | ai);
     }
   }
   // A pair of two colliders that did not move since the last step keeps that step's answer: it
   // overlaps now exactly when it is in the last step's list.
   for (const PairKey k : pairs_)
-    if (!movedByIndex_[k >> 32] && !movedByIndex_[k & kLowHalf]) found_.push_back(k);
-  for (Collider* c : colliders_) c->settled_ = true;
+    if (!proxies_[k >> 32].moved && !proxies_[k & kLowHalf].moved) found_.push_back(k);
+  for (Proxy& p : proxies_) p.settled = true;
 }
 
 void PhysicsWorld::BuildEvents() {

@@ -55,15 +55,21 @@ class PhysicsWorld final : public WorldSystem {
   // Registration indices i < j of an overlapping pair as (i << 32) | j: sorting the keys sorts
   // the pairs in registration order.
   using PairKey = std::uint64_t;
-  // A collider's bounding interval on x (the sweep axis) and on z, with what the sweep reads of
-  // it, so that the sweep stays within this array.
+  // A registered collider as the step sees it (one per collider, in registration order): its
+  // bounding intervals on x (the sweep axis) and on z, and what the sweep reads of it, so that
+  // the sweep stays within this array.
   struct Proxy {
     float minX, maxX, minZ, maxZ;
     Collider* collider;
     const GameObject* owner;
-    std::uint32_t index;  // the collider's place in the registration order
     bool trigger;
-    bool moved;  // moved (or newly registered, or its trigger flag changed) since the last step
+    bool moved;    // moved (or newly registered, or its trigger flag changed) since the last step
+    bool settled;  // already swept in an earlier step
+  };
+  // A proxy's place in the sweep order.
+  struct SweepEntry {
+    float minX;
+    std::uint32_t index;  // into proxies_
   };
   // The step's events point at colliders directly; a collider freed while they go out clears
   // itself from them (Forget), so a later event of it is skipped.
@@ -95,10 +101,10 @@ class PhysicsWorld final : public WorldSystem {
   std::vector<Rigidbody*> bodies_;
   std::vector<PairKey> pairs_;  // overlapping after the last step, sorted
   // Scratch kept between steps.
-  std::vector<Proxy> sweep_;     // sorted by minX
-  std::vector<PairKey> found_;   // overlapping in this step, sorted before the merge
+  std::vector<Proxy> proxies_;      // by registration index, as colliders_
+  std::vector<SweepEntry> order_;   // sorted by minX
+  std::vector<PairKey> found_;      // overlapping in this step, sorted before the merge
   std::vector<PairKey> sortScratch_;
-  std::vector<std::uint8_t> movedByIndex_;  // this step's moved flags, by registration index
   std::vector<std::uint32_t> runStarts_;
   std::vector<Exit> exits_;     // pairs of the last step that separated
   std::vector<Event> events_;   // filled and emptied within a step
