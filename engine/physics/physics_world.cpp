@@ -12,33 +12,7 @@
 namespace engine {
 
 namespace {
-
-constexpr std::uint64_t kLowHalf = 0xFFFFFFFFu;
-
-// Sorts pair keys whose halves are below `indexCount`: a counting pass on the first index, then
-// each run (a collider's few partners) by insertion on the second. Linear for a field's pairs.
-void SortPairKeys(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& scratch,
-                  std::vector<std::uint32_t>& starts, std::size_t indexCount) {
-  starts.assign(indexCount + 1, 0);
-  for (const std::uint64_t k : keys) ++starts[(k >> 32) + 1];
-  for (std::size_t i = 1; i <= indexCount; ++i) starts[i] += starts[i - 1];
-  scratch.resize(keys.size());
-  for (const std::uint64_t k : keys) scratch[starts[k >> 32]++] = k;
-  // starts[i] is now the end of run i.
-  std::size_t begin = 0;
-  for (std::size_t i = 0; i < indexCount; ++i) {
-    const std::size_t end = starts[i];
-    for (std::size_t a = begin + 1; a < end; ++a) {
-      const std::uint64_t k = scratch[a];
-      std::size_t b = a;
-      for (; b > begin && k < scratch[b - 1]; --b) scratch[b] = scratch[b - 1];
-      scratch[b] = k;
-    }
-    begin = end;
-  }
-  keys.swap(scratch);
-}
-
+constexpr std::uint64_t kLowHalf = 0xFFFFFFFFu;  // a pair key's second index
 }  // namespace
 
 PhysicsWorld* PhysicsWorld::delivering_ = nullptr;
@@ -135,7 +109,7 @@ void PhysicsWorld::RefreshProxies() {
 }
 
 void PhysicsWorld::SweepPairs() {
-  found_.clear();
+  tested_.clear();
   pairTests_ = 0;
   swept_ = 0;
   for (std::size_t i = 0; i < order_.size(); ++i) {
@@ -151,19 +125,22 @@ void PhysicsWorld::SweepPairs() {
       if (!a.moved && !b.moved) continue;  // carried over below
       ++pairTests_;
       if (Overlaps(a.collider->cache_.shape, b.collider->cache_.shape))
-        found_.push_back(ai < bi ? (PairKey{ai} << 32) | bi : (PairKey{bi} << 32) | ai);
+        tested_.push_back(ai < bi ? (PairKey{ai} << 32) | bi : (PairKey{bi} << 32) | ai);
     }
   }
+  std::sort(tested_.begin(), tested_.end());
   // A pair of two colliders that did not move since the last step keeps that step's answer: it
-  // overlaps now exactly when it is in the last step's list.
+  // overlaps now exactly when it is in the last step's list (whose order it keeps).
+  carried_.clear();
   for (const PairKey k : pairs_)
-    if (!proxies_[k >> 32].moved && !proxies_[k & kLowHalf].moved) found_.push_back(k);
+    if (!proxies_[k >> 32].moved && !proxies_[k & kLowHalf].moved) carried_.push_back(k);
+  found_.resize(tested_.size() + carried_.size());
+  std::merge(tested_.begin(), tested_.end(), carried_.begin(), carried_.end(), found_.begin());
   for (Proxy& p : proxies_) p.settled = true;
 }
 
 void PhysicsWorld::BuildEvents() {
   // Both lists in registration order: a pair in both stays; one only in the old list exits.
-  SortPairKeys(found_, sortScratch_, runStarts_, colliders_.size());
   events_.clear();
   exits_.clear();
   const auto separated = [this](PairKey k) {

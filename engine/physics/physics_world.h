@@ -103,9 +103,9 @@ class PhysicsWorld final : public WorldSystem {
   // Scratch kept between steps.
   std::vector<Proxy> proxies_;      // by registration index, as colliders_
   std::vector<SweepEntry> order_;   // sorted by minX
-  std::vector<PairKey> found_;      // overlapping in this step, sorted before the merge
-  std::vector<PairKey> sortScratch_;
-  std::vector<std::uint32_t> runStarts_;
+  std::vector<PairKey> tested_;     // found overlapping by the exact test in this step
+  std::vector<PairKey> carried_;    // kept from the last step (both unmoved)
+  std::vector<PairKey> found_;      // overlapping in this step, sorted
   std::vector<Exit> exits_;     // pairs of the last step that separated
   std::vector<Event> events_;   // filled and emptied within a step
   // The worlds delivering events now, innermost first (a callback may step another world).
