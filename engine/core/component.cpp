@@ -12,8 +12,6 @@ Component::~Component() {
 
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
-Transform& Component::transform() const { return owner_->transform(); }
-
 const std::string& Component::name() const { return owner_ ? owner_->name() : Object::name(); }
 
 void Component::SetName(std::string name) {

@@ -48,7 +48,7 @@ class Component : public Object {
   ~Component() override;
 
   [[nodiscard]] GameObject& gameObject() const { return *owner_; }
-  [[nodiscard]] Transform& transform() const;
+  [[nodiscard]] Transform& transform() const { return *transform_; }
   // A component's name is its object's name, as in the usual engines.
   [[nodiscard]] const std::string& name() const;
   void SetName(std::string name);
@@ -120,6 +120,7 @@ class Component : public Object {
   friend class GameObject;
   friend class World;
   GameObject* owner_ = nullptr;
+  Transform* transform_ = nullptr;  // the owner's
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

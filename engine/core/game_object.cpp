@@ -140,6 +140,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::Attach(std::unique_ptr<Component> component, bool activate) {
   Component& c = *component;
   c.owner_ = this;
+  c.transform_ = &transform_;
   c.callbackBits_ = c.OverriddenCallbacks();
   CountTriggerHandlers(c, 1);
   components_.push_back(std::move(component));

@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -70,6 +71,11 @@ void World::VisitLoadedComponents(bool includeInactive, const std::function<bool
 }
 
 namespace detail {
+std::size_t NewServiceSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+
 void VisitLoadedComponents(bool includeInactive, const std::function<bool(Component&)>& visit) {
   World::Current().VisitLoadedComponents(includeInactive, visit);
 }
@@ -132,14 +138,20 @@ void World::UnregisterComponent(Component& c) {
 }
 
 void World::RefreshComponent(Component& c) {
+  RefreshComponent(c, c.owner_ && c.owner_->activeInHierarchy());
+}
+
+void World::RefreshComponent(Component& c, bool objectActive) {
   const GameObject* go = c.owner_;
-  const bool should = go && !go->isTemplate_ && !go->destroying_ && !c.destroying_ && c.awoken_ && c.enabled_ &&
-                      go->activeInHierarchy();
+  const bool should =
+      go && !go->isTemplate_ && !go->destroying_ && !c.destroying_ && c.awoken_ && c.enabled_ && objectActive;
   if (should && !c.callbacksEnabled_) {
     c.callbacksEnabled_ = true;
+    ++lifecycleCalls_;
     c.OnEnable();
   } else if (!should && c.callbacksEnabled_) {
     c.callbacksEnabled_ = false;
+    ++lifecycleCalls_;
     c.OnDisable();
     EndComponentTasks(c);
   }
@@ -149,15 +161,23 @@ void World::ActivateSubtree(GameObject& go) {
   if (go.isTemplate_ || go.destroying_) return;
   const bool active = go.activeInHierarchy();
   Ref<GameObject> alive(&go);
+  // Activity is worked out again only after a callback, the only thing here that can change it.
+  bool activeNow = active;
+  std::uint64_t callsSeen = lifecycleCalls_;
   for (std::size_t i = 0; i < go.components_.size() && alive; ++i) {
     Component& c = *go.components_[i];
     if (c.destroying_) continue;
     if (active && !c.awoken_) {
       c.awoken_ = true;
+      ++lifecycleCalls_;
       c.Awake();
       if (!alive) return;
     }
-    RefreshComponent(c);
+    if (callsSeen != lifecycleCalls_) {
+      activeNow = go.activeInHierarchy();
+      callsSeen = lifecycleCalls_;
+    }
+    RefreshComponent(c, activeNow);
   }
   if (!alive) return;
   for (std::size_t i = 0; i < go.transform_.children_.size(); ++i)

@@ -45,6 +45,14 @@ namespace detail {
 struct TweenState;
 struct Timer;
 struct RoutineEntry;
+
+// A small number per service type, naming its place in a world's direct look-up table.
+std::size_t NewServiceSlot();
+template <class T>
+std::size_t ServiceSlot() {
+  static const std::size_t slot = NewServiceSlot();
+  return slot;
+}
 }  // namespace detail
 
 // A per-world service that takes part in the frame (physics, animation, a backend's input or
@@ -77,8 +85,7 @@ class World {
 
   template <class T>
   requires std::is_base_of_v<WorldSystem, T> T& Service() {
-    auto it = services_.find(std::type_index(typeid(T)));
-    if (it != services_.end()) return static_cast<T&>(*it->second);
+    if (T* found = FindService<T>()) return *found;
     auto owned = std::make_unique<T>(*this);
     T& ref = *owned;
     serviceOrder_.push_back(owned.get());
@@ -87,8 +94,13 @@ class World {
   }
   template <class T>
   [[nodiscard]] T* FindService() const {
+    const std::size_t slot = detail::ServiceSlot<T>();
+    if (slot < servicesBySlot_.size() && servicesBySlot_[slot]) return static_cast<T*>(servicesBySlot_[slot]);
     auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    if (it == services_.end()) return nullptr;
+    if (slot >= servicesBySlot_.size()) servicesBySlot_.resize(slot + 1, nullptr);
+    servicesBySlot_[slot] = it->second.get();
+    return static_cast<T*>(it->second.get());
   }
 
   // --- Scenes ---
@@ -139,6 +151,8 @@ class World {
   void ActivateSubtree(GameObject& go);  // Awake/OnEnable after creation or activation
   void RefreshActive(GameObject& go);    // OnEnable/OnDisable after a flag change
   void RefreshComponent(Component& c);
+  // The same, given whether the component's object is active in the hierarchy.
+  void RefreshComponent(Component& c, bool objectActive);
   void RequestDestroy(Object* obj, float delay);
   void DestroyNow(Object* obj);
   void DestroyObjectTree(GameObject& go);
@@ -188,10 +202,12 @@ class World {
   std::vector<std::unique_ptr<detail::RoutineEntry>> routines_;
   std::vector<detail::TweenState> tweens_;  // by id, ascending
   std::uint64_t nextTaskId_ = 1;
+  std::uint64_t lifecycleCalls_ = 0;  // Awake/OnEnable/OnDisable calls so far, which may change activity
   int fixedStepsLastFrame_ = 0;
   bool inTick_ = false;
   std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> services_;
   std::vector<WorldSystem*> serviceOrder_;
+  mutable std::vector<WorldSystem*> servicesBySlot_;  // by detail::ServiceSlot, filled on first look-up
 };
 
 }  // namespace engine

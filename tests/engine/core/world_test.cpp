@@ -150,6 +150,27 @@ TEST(World, OnEnableAndOnDisableRunOnEveryActivationChange) {
   EXPECT_EQ(*journal, (Journal{"r:OnDisable@0", "r:OnEnable@0", "r:OnDisable@0", "r:OnEnable@0"}));
 }
 
+// A component that deactivates its object from OnEnable: the components after it on that
+// object (already woken) get no OnEnable, and those below it are not woken.
+TEST(World, ActivationNoticesACallbackThatDeactivatesTheObject) {
+  World world;
+  auto journal = std::make_shared<Journal>();
+  struct Shy : Behaviour<Shy> {
+    bool hide = false;
+    void OnEnable() override {
+      if (hide) gameObject().SetActive(false);
+    }
+  };
+  GameObject& go = GameObject::Create("go");
+  go.SetActive(false);
+  go.AddComponent<Shy>().hide = true;
+  go.AddComponent<Recorder>(journal, "same");
+  GameObject::Create("child", &go.transform()).AddComponent<Recorder>(journal, "child");
+  go.SetActive(true);
+  EXPECT_FALSE(go.activeSelf());
+  EXPECT_EQ(*journal, (Journal{"same:Awake@0"}));
+}
+
 TEST(World, ComponentOnInactiveObjectWakesOnFirstActivation) {
   World world;
   auto journal = std::make_shared<Journal>();
@@ -337,6 +358,20 @@ TEST(World, SystemsAreMadeOnceAndCalledInTheirPhases) {
   EXPECT_EQ(world.FindService<Log>(), &log);
   world.Tick(0.04f);
   EXPECT_EQ(log.calls, (std::vector<std::string>{"begin", "fixed", "fixed", "anim", "end"}));
+}
+
+TEST(World, EachWorldHasItsOwnSystems) {
+  struct Counter : WorldSystem {
+    explicit Counter(World&) {}
+    int n = 0;
+  };
+  World first;
+  first.Service<Counter>().n = 1;
+  World second;
+  EXPECT_EQ(second.FindService<Counter>(), nullptr);
+  EXPECT_EQ(second.Service<Counter>().n, 0);
+  EXPECT_NE(&second.Service<Counter>(), &first.Service<Counter>());
+  EXPECT_EQ(first.FindService<Counter>()->n, 1);
 }
 
 TEST(World, NewestWorldIsCurrentAndTheOuterOneComesBack) {
