@@ -6,12 +6,9 @@
 #include <vector>
 
 #include "net/share/buffers.h"
+#include "net/share/frame.h"
 
 namespace net {
-
-// A fresh check index, uniform in 0..255, from a generator of the calling thread (seeded once
-// per thread; reseeding for every frame cost ~100 us).
-[[nodiscard]] std::uint8_t FreshCheckIndex();
 
 // Writes the frame of `entry` into `stream` (replacing its contents). Returns false, leaving
 // `stream` empty, when the payload does not fit the length field.

@@ -2,8 +2,8 @@
 
 #include <cstring>
 #include <limits>
+#include <random>
 
-#include "net/share/maths/random.h"
 #include "net/share/utf16.h"
 
 namespace net {
@@ -69,8 +69,13 @@ std::vector<std::uint8_t> BuildFrame(std::uint8_t cmd, std::span<const std::uint
   return out;
 }
 
+std::uint8_t FreshCheckIndex() {
+  thread_local std::mt19937 generator{std::random_device{}()};
+  return static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, 255)(generator));
+}
+
 std::vector<std::uint8_t> BuildClientFrame(std::uint8_t cmd, std::span<const std::uint8_t> payload) {
-  return BuildFrame(cmd, payload, static_cast<std::uint8_t>(Random::Range(0, 256)));
+  return BuildFrame(cmd, payload, FreshCheckIndex());
 }
 
 std::vector<std::uint8_t> BuildServerFrame(std::uint8_t cmd, std::span<const std::uint8_t> payload) {

@@ -78,7 +78,10 @@ bool AppendFrame(std::vector<std::uint8_t>& out, std::uint8_t cmd, std::span<con
 // A frame with the given check index. Empty when the payload is too long for the length field.
 [[nodiscard]] std::vector<std::uint8_t> BuildFrame(std::uint8_t cmd, std::span<const std::uint8_t> payload,
                                                    std::uint8_t checkIndex);
-// A client frame: a fresh check index from Random.Range(0, 256).
+// A fresh check index, uniform in 0..255, from a generator of the calling thread (seeded once
+// per thread; reseeding for every frame cost ~100 us).
+[[nodiscard]] std::uint8_t FreshCheckIndex();
+// A client frame with a fresh check index.
 [[nodiscard]] std::vector<std::uint8_t> BuildClientFrame(std::uint8_t cmd, std::span<const std::uint8_t> payload);
 // The close frame: QuitGame, empty, check index 0 with the table's entry 0.
 [[nodiscard]] std::vector<std::uint8_t> BuildQuitFrame();

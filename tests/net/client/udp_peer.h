@@ -16,18 +16,9 @@
 
 #include "net/share/frame.h"
 #include "net/share/netconvert.h"
+#include "tests/net/share/bounded_wait.h"
 
 namespace net::test {
-
-// Polls `done` every millisecond for up to `limit`. Returns its last answer.
-inline bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return done();
-}
 
 struct PeerFrame {
   std::uint8_t cmd = 0;

@@ -37,7 +37,7 @@ class MainServerTest : public ::testing::Test {
       peers.push_back(std::make_unique<RawPeer>(server.port()));
       peers.back()->SendCall("Hello", {}, NetCmd::EntityRpc);
     }
-    Eventually([&] { return server.Clients.Count() == n; }, std::chrono::seconds(10));
+    WaitUntil([&] { return server.Clients.Count() == n; }, std::chrono::seconds(10));
     return peers;
   }
 
@@ -75,9 +75,9 @@ TEST_F(MainServerTest, ClientFollowsTheSwitchAndIsServedByTheSubServer) {
   ASSERT_TRUE(task.valid() && task.get());
   client->Send("Hello", {});
   TestServer& sub = *main.ServerArea()[0];
-  ASSERT_TRUE(Eventually([&] { return client->Port() == sub.Port.load() && client->Connected(); }));
+  ASSERT_TRUE(WaitUntil([&] { return client->Port() == sub.Port.load() && client->Connected(); }));
   client->Send("Count", {Value(std::int32_t{9})});
-  EXPECT_TRUE(Eventually([&] { return sub.countTotal.load() == 9; }));
+  EXPECT_TRUE(WaitUntil([&] { return sub.countTotal.load() == 9; }));
 }
 
 class MainServerAtFullSize : public MainServerTest {

@@ -27,7 +27,7 @@ TEST(NetBehaviour, RegistersWithTheRunningServerOnceAndRemoves) {
   EXPECT_EQ(Behaviour::AddRpcs(shop), 0u);  // without append an owner is registered once
   RawPeer peer(server.port());
   peer.SendCall("Buy", {Value(std::int32_t{12})});
-  EXPECT_TRUE(Eventually([&] { return shop->bought.load() == 12; }));
+  EXPECT_TRUE(WaitUntil([&] { return shop->bought.load() == 12; }));
 
   Behaviour::RemoveRpc(server, shop);
   EXPECT_FALSE(server.RpcsDic().contains("Buy"));

@@ -19,7 +19,7 @@ TEST(SecretArgumentRpcs, FailureLogLeavesOutTheirArgumentsOnly) {
   peer.SendCall("Count", {Value("hunter2-secret")});
   peer.SendCall("Echo", {Value(std::int32_t{1}), Value("visible-text")});
   peer.SendCall("Count", {Value(std::int32_t{1})});
-  ASSERT_TRUE(Eventually([&] { return server.countCalls.load() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return server.countCalls.load() == 1; }));
   ASSERT_TRUE(NDebug::Flush());
 
   bool hidden = false, shown = false;

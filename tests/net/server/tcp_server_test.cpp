@@ -74,10 +74,10 @@ TEST_F(TcpServerTest, FramesInTheAdmittingReadAreThePlayersFramesInOrder) {
   RawStream peer(server.port());
   peer.Write(Cat({Call(NetCmd::EntityRpc, "Hello", {}), Call(NetCmd::EntityRpc, "Private", {Value("a")}),
                   Call(NetCmd::EntityRpc, "Private", {Value("b")})}));
-  ASSERT_TRUE(Eventually([&] { return server.Clients.Count() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return server.Clients.Count() == 1; }));
   const auto player = server.PlayerAt(peer.LocalPort());
   ASSERT_TRUE(player);
-  EXPECT_TRUE(Eventually([&] { return PrivateCalls(player).size() == 2; }));
+  EXPECT_TRUE(WaitUntil([&] { return PrivateCalls(player).size() == 2; }));
   EXPECT_EQ(PrivateCalls(player), (std::vector<std::string>{"a", "b"}));
   // Exactly one Identify came (it may be resent until acknowledged, with the same index).
   const Bytes got = peer.ReadFor(50ms);
@@ -89,18 +89,18 @@ TEST_F(TcpServerTest, FramesInTheAdmittingReadAreThePlayersFramesInOrder) {
 TEST_F(TcpServerTest, TwoFramesInOneReadAreBothHandledInOrder) {
   RawStream peer(server.port());
   peer.Write(Call(NetCmd::EntityRpc, "Hello", {}));
-  ASSERT_TRUE(Eventually([&] { return server.Clients.Count() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return server.Clients.Count() == 1; }));
   const auto player = server.PlayerAt(peer.LocalPort());
   peer.Write(
       Cat({Call(NetCmd::EntityRpc, "Private", {Value("one")}), Call(NetCmd::EntityRpc, "Private", {Value("two")})}));
-  EXPECT_TRUE(Eventually([&] { return PrivateCalls(player).size() == 2; }));
+  EXPECT_TRUE(WaitUntil([&] { return PrivateCalls(player).size() == 2; }));
   EXPECT_EQ(PrivateCalls(player), (std::vector<std::string>{"one", "two"}));
 }
 
 TEST_F(TcpServerTest, FrameSplitOverThreeReadsIsHandledOnce) {
   RawStream peer(server.port());
   peer.Write(Call(NetCmd::EntityRpc, "Hello", {}));
-  ASSERT_TRUE(Eventually([&] { return server.Clients.Count() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return server.Clients.Count() == 1; }));
   const auto player = server.PlayerAt(peer.LocalPort());
   const Bytes frame = Call(NetCmd::CallRpc, "Count", {Value(std::int32_t{4})});
   const std::size_t third = frame.size() / 3;
@@ -109,7 +109,7 @@ TEST_F(TcpServerTest, FrameSplitOverThreeReadsIsHandledOnce) {
   peer.Write(Bytes(frame.begin() + 3, frame.begin() + 2 * third));
   std::this_thread::sleep_for(20ms);
   peer.Write(Bytes(frame.begin() + 2 * third, frame.end()));
-  ASSERT_TRUE(Eventually([&] { return server.countCalls.load() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return server.countCalls.load() == 1; }));
   std::this_thread::sleep_for(20ms);
   EXPECT_EQ(server.countCalls.load(), 1);
   EXPECT_EQ(server.countTotal.load(), 4);
@@ -119,14 +119,14 @@ TEST_F(TcpServerTest, FrameSplitOverThreeReadsIsHandledOnce) {
 TEST_F(TcpServerTest, SixMebibyteLengthDropsTheRestOfThatReadOnly) {
   RawStream peer(server.port());
   peer.Write(Call(NetCmd::EntityRpc, "Hello", {}));
-  ASSERT_TRUE(Eventually([&] { return server.Clients.Count() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return server.Clients.Count() == 1; }));
   net::test::LogCapture errors(NDebug::LogErrorHandle());
   Bytes huge = {NetCmd::CallRpc, 0, 0, 0, 0, 0, CRCCode()[0]};
   WriteInt32Le(huge.data() + 1, 6 * 1024 * 1024);
   peer.Write(Cat({huge, Call(NetCmd::CallRpc, "Count", {Value(std::int32_t{1})})}));
   std::this_thread::sleep_for(30ms);
   peer.Write(Call(NetCmd::CallRpc, "Count", {Value(std::int32_t{10})}));
-  ASSERT_TRUE(Eventually([&] { return server.countCalls.load() >= 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return server.countCalls.load() >= 1; }));
   std::this_thread::sleep_for(20ms);
   EXPECT_EQ(server.countTotal.load(), 10);
   ASSERT_TRUE(NDebug::Flush());
@@ -141,7 +141,7 @@ TEST_F(TcpServerTest, RefusedConnectionIsAnsweredAndClosed) {
   server.OnlineLimit = 1;
   RawStream first(server.port()), second(server.port());
   first.Write(Call(NetCmd::EntityRpc, "Hello", {}));
-  ASSERT_TRUE(Eventually([&] { return server.Clients.Count() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return server.Clients.Count() == 1; }));
   second.Write(Call(NetCmd::EntityRpc, "Hello", {}));
   bool closed = false;
   const Bytes got = second.ReadFor(2000ms, &closed);
@@ -157,7 +157,7 @@ TEST(TcpServerTimers, UnknownConnectionPastItsTimeIsClosed) {
   server.StartOnFreePort();
   RawStream peer(server.port());
   peer.Write(BuildClientFrame(NetCmd::ReliableTransport, BuildRTChunkPayload(1, 0, 4, {}, Bytes{1, 2, 3, 4})));
-  ASSERT_TRUE(Eventually([&] { return server.UnClients.Count() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return server.UnClients.Count() == 1; }));
   bool closed = false;
   peer.ReadFor(2000ms, &closed);
   EXPECT_TRUE(closed);
@@ -184,8 +184,8 @@ TEST_F(TcpServerTest, ClientIsAdmittedGetsOperationsAndIsRemovedAtOnceWhenItClos
   StreamClient c;
   ASSERT_TRUE(c.Connect(server.port()));
   c.client->Send("Count", {Value(std::int32_t{6})});
-  ASSERT_TRUE(Eventually([&] { return server.countTotal.load() == 6; }));
-  ASSERT_TRUE(Eventually([&] { return !c.client->Identify().empty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return server.countTotal.load() == 6; }));
+  ASSERT_TRUE(WaitUntil([&] { return !c.client->Identify().empty(); }));
   const auto player = server.Players.Get(c.client->Identify());
   ASSERT_TRUE(player);
 
@@ -194,10 +194,10 @@ TEST_F(TcpServerTest, ClientIsAdmittedGetsOperationsAndIsRemovedAtOnceWhenItClos
   c.client->OnOperationSync.Subscribe(
       [&](const OperationList& l) { operations += static_cast<int>(l.operations.size()); });
   for (std::int32_t i = 0; i < 3; ++i) server.AddOperation(player, Operation(1, "op", i));
-  EXPECT_TRUE(Eventually([&] { return operations.load() == 3; }));
+  EXPECT_TRUE(WaitUntil([&] { return operations.load() == 3; }));
 
   c.client->Close();
-  EXPECT_TRUE(Eventually([&] { return removed.load() == 1; }));
+  EXPECT_TRUE(WaitUntil([&] { return removed.load() == 1; }));
   EXPECT_EQ(server.Clients.Count(), 0u);
   EXPECT_FALSE(server.Players.Contains(player->playerID()));
 }
@@ -208,7 +208,7 @@ TEST_F(TcpServerTest, LargeReliableSendReachesTheClientOverTheStream) {
   Latest<Bytes> received;
   c.client->OnRevdRTDataBuffer.Subscribe([&](const Bytes& d) { received.Set(d); });
   c.client->Send("Count", {Value(std::int32_t{1})});
-  ASSERT_TRUE(Eventually([&] { return !c.client->Identify().empty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !c.client->Identify().empty(); }));
   const auto player = server.Players.Get(c.client->Identify());
   ASSERT_TRUE(player);
   Bytes data(300000);
@@ -220,7 +220,7 @@ TEST_F(TcpServerTest, LargeReliableSendReachesTheClientOverTheStream) {
 TEST_F(TcpServerTest, CloseClosesEveryConnection) {
   RawStream peer(server.port());
   peer.Write(Call(NetCmd::EntityRpc, "Hello", {}));
-  ASSERT_TRUE(Eventually([&] { return server.Clients.Count() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return server.Clients.Count() == 1; }));
   server.Close();
   EXPECT_EQ(server.Clients.Count(), 0u);
   bool closed = false;

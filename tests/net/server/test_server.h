@@ -1,7 +1,7 @@
 #pragma once
 // The player, scene and server types the server tests run: an echo procedure, a SafeCall
 // procedure that sees its caller, a plain procedure that counts, and hooks that record what
-// the server told them. Plus `Eventually`, the bounded wait every test uses.
+// the server told them. Tests wait with the bounded WaitUntil.
 
 #include <atomic>
 #include <chrono>
@@ -15,19 +15,11 @@
 
 #include "net/server/net_server.h"
 #include "net/server/tcp_server_base.h"
+#include "tests/net/share/bounded_wait.h"
 
 namespace net::server::test {
 
-// Polls `condition` every millisecond for at most `limit`; true once it holds.
-inline bool Eventually(const std::function<bool()>& condition,
-                       std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return condition();
-}
+using net::test::WaitUntil;
 
 // The last value a callback on another thread handed over, waited for with a bound.
 template <class T>
@@ -39,7 +31,7 @@ class Latest {
   }
   // The value once there is one; nullopt when none came within `limit`.
   std::optional<T> Wait(std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
-    Eventually(
+    WaitUntil(
         [this] {
           std::lock_guard lock(mutex_);
           return value_.has_value();

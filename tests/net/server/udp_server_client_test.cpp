@@ -71,7 +71,7 @@ class UdpServerWithClient : public ::testing::Test, public ServerFixture {
     if (!c.Connect(server.port())) return nullptr;
     c.client->Send("Hello", {});
     TestServer::Player player;
-    Eventually([&] {
+    WaitUntil([&] {
       for (const auto& p : server.GetClients())
         if (!c.client->Identify().empty() && p->playerID() == c.client->Identify()) player = p;
       return player != nullptr;
@@ -85,8 +85,8 @@ TEST_F(UdpServerWithClient, FirstCallAdmitsAndRunsAndTheClientLearnsADecimalIden
   ASSERT_TRUE(c.Connect(server.port()));
   c.client->Send("Count", {Value(std::int32_t{5})});
   // The admitting frame is the player's first frame: its call ran.
-  EXPECT_TRUE(Eventually([&] { return server.countTotal.load() == 5; }));
-  ASSERT_TRUE(Eventually([&] { return !c.client->Identify().empty(); }));
+  EXPECT_TRUE(WaitUntil([&] { return server.countTotal.load() == 5; }));
+  ASSERT_TRUE(WaitUntil([&] { return !c.client->Identify().empty(); }));
   const std::string id = c.client->Identify();
   EXPECT_TRUE(std::all_of(id.begin(), id.end(), [](char ch) { return ch >= '0' && ch <= '9'; }));
   EXPECT_LT(std::stol(id), 9999999);
@@ -113,7 +113,7 @@ TEST(UdpServerHooks, IdentifierSetByTheAdmissionHookIsKept) {
   Client c;
   ASSERT_TRUE(c.Connect(server.port()));
   c.client->Send("Count", {Value(std::int32_t{1})});
-  EXPECT_TRUE(Eventually([&] { return c.client->Identify() == "hero"; }));
+  EXPECT_TRUE(WaitUntil([&] { return c.client->Identify() == "hero"; }));
   EXPECT_TRUE(server.Players.Contains("hero"));
 }
 
@@ -125,7 +125,7 @@ TEST_F(UdpServerWithClient, QuitOnCloseRemovesThePlayer) {
   c.client->Close();
   // Frames the client still had queued may follow its quit frame and admit the endpoint anew,
   // so the test looks for this player record, not for an empty map.
-  ASSERT_TRUE(Eventually([&] { return server.Clients.Get(player->RemotePoint) != player; }));
+  ASSERT_TRUE(WaitUntil([&] { return server.Clients.Get(player->RemotePoint) != player; }));
   EXPECT_FALSE(server.Players.Contains(player->playerID()));
   ASSERT_TRUE(NDebug::Flush());
   EXPECT_EQ(CountContaining(log.Lines(), "[" + player->playerID() + "]玩家退出游戏!"), 1u);
@@ -139,7 +139,7 @@ TEST_F(UdpServerWithClient, UnregisteredNameWarnsOnceAndFailingHandlerIsLogged) 
   c.client->Send("Nope", {});
   c.client->Send("Count", {Value("text")});
   c.client->Send("Count", {Value(std::int32_t{1})});
-  ASSERT_TRUE(Eventually([&] { return server.countCalls.load() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return server.countCalls.load() == 1; }));
   ASSERT_TRUE(NDebug::Flush());
   EXPECT_EQ(CountContaining(warnings.Lines(), "没有找到:Nope的Rpc方法!Nope方法没有注册!请使用AddRpcHandle方法注册"),
             1u);
@@ -153,7 +153,7 @@ TEST_F(UdpServerWithClient, EntityRpcRunsOnlyThePlayersPrivateProcedure) {
   c.client->Send(NetCmd::EntityRpc, "Private", {Value("mine")});
   c.client->Send(NetCmd::EntityRpc, "Count", {Value(std::int32_t{1})});  // server-wide: not run this way
   c.client->Send("Count", {Value(std::int32_t{2})});
-  ASSERT_TRUE(Eventually([&] { return server.countCalls.load() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return server.countCalls.load() == 1; }));
   EXPECT_EQ(server.countTotal.load(), 2);
   std::lock_guard lock(player->mutex);
   EXPECT_EQ(player->privateCalls, std::vector<std::string>{"mine"});
@@ -164,7 +164,7 @@ TEST_F(UdpServerWithClient, CallWithBlockRunsTheProcedureWithTheBlockLast) {
   ASSERT_TRUE(Join(c));
   const Bytes block = {9, 8, 7};
   c.client->SendERT(block, "Store", {Value("save")});
-  ASSERT_TRUE(Eventually([&] {
+  ASSERT_TRUE(WaitUntil([&] {
     std::lock_guard lock(server.mutex);
     return !server.stored.empty();
   }));
@@ -180,7 +180,7 @@ TEST_F(UdpServerWithClient, UploadAboveTheLimitIsRefusedAndLogged) {
   server.OnRevdRTBufferHandle.Subscribe([&](const TestServer::Player&, const Bytes&) { ++completed; });
   net::test::LogCapture warnings(NDebug::LogWarningHandle());
   c.client->SendRT(RTCmd::PublicRT, SendRTProgress(), Bytes(1001));
-  ASSERT_TRUE(Eventually([&] {
+  ASSERT_TRUE(WaitUntil([&] {
     NDebug::Flush();
     return CountContaining(warnings.Lines(), "可靠传输数据过大") >= 1;
   }));
@@ -196,7 +196,7 @@ TEST_F(UdpServerWithClient, CustomCommandsReachTheHooks) {
     if (cmd == 42 && n == 2 && b[static_cast<std::size_t>(i)] == 5) ++seen;
   });
   c.client->Send(42, Bytes{5, 6});
-  EXPECT_TRUE(Eventually([&] { return seen.load() == 1; }));
+  EXPECT_TRUE(WaitUntil([&] { return seen.load() == 1; }));
 }
 
 TEST_F(UdpServerWithClient, SafeCallEchoReachesOnlyTheCallerAndPlainCallsFollowOnInvokeRpc) {
@@ -204,10 +204,10 @@ TEST_F(UdpServerWithClient, SafeCallEchoReachesOnlyTheCallerAndPlainCallsFollowO
   const auto pa = Join(a);
   ASSERT_TRUE(pa && Join(b));
   a.client->Send("Count", {Value(std::int32_t{3})});
-  ASSERT_TRUE(Eventually([&] { return server.countTotal.load() == 3; }));
+  ASSERT_TRUE(WaitUntil([&] { return server.countTotal.load() == 3; }));
   EXPECT_EQ(server.lastInvoker.load(), pa.get());
   a.client->Send(NetCmd::SafeCall, "Echo", {Value("hi")});
-  ASSERT_TRUE(Eventually([&] {
+  ASSERT_TRUE(WaitUntil([&] {
     std::lock_guard lock(a.handlers->mutex);
     return !a.handlers->echoes.empty();
   }));
@@ -223,7 +223,7 @@ TEST_F(UdpServerWithClient, RelaysReachTheirAudience) {
   ASSERT_TRUE(server.CreateScene(pc, "Other"));
   a.client->Send(NetCmd::SceneCmd, "InScene", {});
   a.client->Send(NetCmd::AllCmd, "ToAll", {});
-  EXPECT_TRUE(Eventually([&] { return a.handlers->toAll == 1 && b.handlers->toAll == 1 && c.handlers->toAll == 1; }));
+  EXPECT_TRUE(WaitUntil([&] { return a.handlers->toAll == 1 && b.handlers->toAll == 1 && c.handlers->toAll == 1; }));
   EXPECT_EQ(a.handlers->inScene.load(), 1);
   EXPECT_EQ(b.handlers->inScene.load(), 1);
   EXPECT_EQ(c.handlers->inScene.load(), 0);
@@ -231,7 +231,7 @@ TEST_F(UdpServerWithClient, RelaysReachTheirAudience) {
   ASSERT_TRUE(server.ExitScene(pa, false));
   a.client->Send(NetCmd::SceneCmd, "InScene", {});
   a.client->Send(NetCmd::AllCmd, "ToAll", {});
-  EXPECT_TRUE(Eventually([&] { return b.handlers->toAll == 2; }));
+  EXPECT_TRUE(WaitUntil([&] { return b.handlers->toAll == 2; }));
   EXPECT_EQ(b.handlers->inScene.load(), 1);
 }
 
@@ -244,7 +244,7 @@ TEST_F(UdpServerWithClient, MebibyteReliableSendReachesTheClientWhole) {
   std::atomic<bool> complete{false};
   server.SendRT(player, "Big", [&](float, RTState s) { complete = complete || s == RTState::Complete; }, {Value(data)});
   EXPECT_EQ(c.handlers->big.Wait(), data);
-  EXPECT_TRUE(Eventually([&] { return complete.load(); }));
+  EXPECT_TRUE(WaitUntil([&] { return complete.load(); }));
 }
 
 TEST_F(UdpServerWithClient, CallWithBlockFromTheServerReachesTheClient) {
@@ -279,7 +279,7 @@ TEST_F(UdpServerWithClient, OperationBatchesArriveInOrder) {
     for (const Operation& op : list.operations) seen.push_back(op.index);
   });
   for (std::int32_t i = 0; i < 1500; ++i) server.AddOperation(player, Operation(1, "op", i));
-  ASSERT_TRUE(Eventually([&] {
+  ASSERT_TRUE(WaitUntil([&] {
     std::lock_guard lock(mutex);
     return seen.size() >= 1500;
   }));
@@ -307,7 +307,7 @@ TEST_F(UdpServerWithClient, FullServerTellsTheClient) {
   b.client->OnBlockConnectionHandle.Subscribe([&] { ++blocked; });
   ASSERT_TRUE(b.Connect(server.port()));
   b.client->Send("Count", {Value(std::int32_t{1})});
-  EXPECT_TRUE(Eventually([&] { return blocked.load() >= 1; }));
+  EXPECT_TRUE(WaitUntil([&] { return blocked.load() >= 1; }));
   EXPECT_EQ(server.Clients.Count(), 1u);
 }
 
@@ -318,13 +318,13 @@ TEST(UdpServerRestart, ClientOfARestartedServerIsServedAgain) {
   Client c;
   ASSERT_TRUE(c.Connect(static_cast<std::uint16_t>(port)));
   c.client->Send("Count", {Value(std::int32_t{1})});
-  ASSERT_TRUE(Eventually([&] { return first->countTotal.load() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return first->countTotal.load() == 1; }));
   first.reset();
   TestServer second;
   second.Start(port);
   // The client never noticed; its next call admits it on the new server and is not lost.
   c.client->Send("Count", {Value(std::int32_t{7})});
-  EXPECT_TRUE(Eventually([&] { return second.countTotal.load() == 7; }));
+  EXPECT_TRUE(WaitUntil([&] { return second.countTotal.load() == 7; }));
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST_F(UdpServerDispatch, ChunkedTransferFromAPlayerIsReassembledAndAcknowledged
   EXPECT_TRUE(ackIs(1, false));
   peer.SendRaw(ChunkFrame(NetCmd::ReliableTransport, 1, 1, 70000, second));
   EXPECT_TRUE(ackIs(1, true));
-  ASSERT_TRUE(Eventually([&] {
+  ASSERT_TRUE(WaitUntil([&] {
     std::lock_guard lock(mutex);
     return !received.empty();
   }));
@@ -96,7 +96,7 @@ TEST_F(UdpServerDispatch, ProgressCallOfEachChunkRunsBeforeTheCallWithBlock) {
   const Bytes progress = NetConvert::Serialize("Count", {});
   peer.SendRaw(BuildClientFrame(NetCmd::ReliableTransport,
                                 BuildRTChunkPayload(3, 0, static_cast<std::int32_t>(data.size()), progress, data)));
-  ASSERT_TRUE(Eventually([&] {
+  ASSERT_TRUE(WaitUntil([&] {
     std::lock_guard lock(server.mutex);
     return !server.stored.empty();
   }));

@@ -47,7 +47,7 @@ TEST_F(UdpServerSend, ChunkedTransferSendsChunksInOrderAndReportsCompletion) {
   std::vector<std::int32_t> chunks;
   EXPECT_EQ(peer.ReceiveTransfer(RTCmd::PublicRT, &chunks), data);
   EXPECT_EQ(chunks, (std::vector<std::int32_t>{0, 1, 2}));
-  ASSERT_TRUE(Eventually([&] {
+  ASSERT_TRUE(WaitUntil([&] {
     std::lock_guard lock(mutex);
     return !reports.empty() && reports.back().second == RTState::Complete;
   }));
@@ -83,7 +83,7 @@ TEST_F(UdpServerSend, UnansweredTransferIsGivenUpWithTheOnesQueuedBehindIt) {
       if (chunk && chunk->header.rtLength == 20) ++second;
     }
   };
-  ASSERT_TRUE(Eventually(
+  ASSERT_TRUE(WaitUntil(
       [&] {
         count(std::chrono::milliseconds(20));
         std::lock_guard lock(player->rtLock);

@@ -43,7 +43,7 @@ TEST(UdpServer, FullQueueRefusesWithRunningCountUntilTheNextAdmission) {
   net::test::LogCapture log(NDebug::LogHandle());
   RawPeer queued(server.port());
   queued.SendFrame(NetCmd::ReliableTransport, QueuedChunkPayload());
-  ASSERT_TRUE(Eventually([&] { return server.UnClients.Count() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return server.UnClients.Count() == 1; }));
 
   RawPeer first(server.port()), second(server.port());
   first.SendCall("Count", {Value(std::int32_t{1})});
@@ -59,7 +59,7 @@ TEST(UdpServer, FullQueueRefusesWithRunningCountUntilTheNextAdmission) {
   server.LineUp = 10;
   RawPeer admitted(server.port());
   admitted.SendCall("Count", {Value(std::int32_t{1})});
-  ASSERT_TRUE(Eventually([&] { return server.Clients.Count() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return server.Clients.Count() == 1; }));
   EXPECT_EQ(server.exceededNumber.load(), 0);
   EXPECT_EQ(server.blockConnection.load(), 0);
 }
@@ -72,7 +72,7 @@ TEST(UdpServer, SilentPlayerIsPingedFiveTimesThenRemovedOnce) {
   server.StartOnFreePort();
   RawPeer peer(server.port());
   peer.SendCall("Count", {Value(std::int32_t{1})});
-  ASSERT_TRUE(Eventually([&] { return server.PlayerAt(peer.LocalPort()) != nullptr; }));
+  ASSERT_TRUE(WaitUntil([&] { return server.PlayerAt(peer.LocalPort()) != nullptr; }));
   const auto player = server.PlayerAt(peer.LocalPort());
   int pings = 0;
   auto countPings = [&](std::chrono::milliseconds limit, bool untilRemoved) {
@@ -96,8 +96,8 @@ TEST(UdpServer, UnknownClientLeavesAfterItsTimeLimit) {
   server.StartOnFreePort();
   RawPeer peer(server.port());
   peer.SendFrame(NetCmd::ReliableTransport, QueuedChunkPayload());
-  ASSERT_TRUE(Eventually([&] { return server.UnClients.Count() == 1; }));
-  EXPECT_TRUE(Eventually([&] { return server.UnClients.Count() == 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return server.UnClients.Count() == 1; }));
+  EXPECT_TRUE(WaitUntil([&] { return server.UnClients.Count() == 0; }));
 }
 
 TEST(UdpServer, WrongCheckValueIsDroppedAndLoggedThenTheNextFrameRuns) {
@@ -107,13 +107,13 @@ TEST(UdpServer, WrongCheckValueIsDroppedAndLoggedThenTheNextFrameRuns) {
   peer.SendCall("Count", {Value(std::int32_t{1})});
   const auto id = peer.ReceiveIdentify();
   ASSERT_TRUE(id);
-  ASSERT_TRUE(Eventually([&] { return server.countCalls.load() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return server.countCalls.load() == 1; }));
   net::test::LogCapture errors(NDebug::LogErrorHandle());
   Bytes bad = BuildFrame(NetCmd::CallRpc, NetConvert::Serialize("Count", {Value(std::int32_t{10})}), 3);
   bad[6] = static_cast<std::uint8_t>(bad[6] + 1);
   peer.SendRaw(bad);
   peer.SendCall("Count", {Value(std::int32_t{100})});
-  ASSERT_TRUE(Eventually([&] { return server.countCalls.load() == 2; }));
+  ASSERT_TRUE(WaitUntil([&] { return server.countCalls.load() == 2; }));
   EXPECT_EQ(server.countTotal.load(), 101);
   ASSERT_TRUE(NDebug::Flush());
   EXPECT_TRUE(Contains(errors.Lines(), "CRC校验失败:" + *id));
@@ -124,7 +124,7 @@ TEST(UdpServer, MalformedDatagramsNeverStopTheReceiveLoop) {
   server.StartOnFreePort();
   RawPeer player(server.port());
   player.SendCall("Count", {Value(std::int32_t{1})});
-  ASSERT_TRUE(Eventually([&] { return server.countCalls.load() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return server.countCalls.load() == 1; }));
   const std::vector<Bytes> garbage = {
       Bytes{0xFF},
       Bytes{NetCmd::CallRpc, 0xFF, 0xFF, 0xFF, 0x7F, 0, CRCCode()[0]},      // length far past the datagram
@@ -137,7 +137,7 @@ TEST(UdpServer, MalformedDatagramsNeverStopTheReceiveLoop) {
   RawPeer stranger(server.port());
   for (const Bytes& g : garbage) stranger.SendRaw(g);
   player.SendCall("Count", {Value(std::int32_t{1})});
-  EXPECT_TRUE(Eventually([&] { return server.countCalls.load() == 2; }));
+  EXPECT_TRUE(WaitUntil([&] { return server.countCalls.load() == 2; }));
 }
 
 TEST(UdpServer, StartTwiceFailsAndStartAfterCloseServesAgain) {
@@ -189,9 +189,9 @@ TEST(UdpServer, TrafficReportCountsTheSecondsFrames) {
   server.StartOnFreePort();
   RawPeer peer(server.port());
   for (int i = 0; i < 3; ++i) peer.SendCall("Count", {Value(std::int32_t{1})});
-  ASSERT_TRUE(Eventually([&] { return server.countCalls.load() == 3; }));
+  ASSERT_TRUE(WaitUntil([&] { return server.countCalls.load() == 3; }));
   std::int32_t received = 0, resolved = 0, sent = 0;
-  ASSERT_TRUE(Eventually(
+  ASSERT_TRUE(WaitUntil(
       [&] {
         std::lock_guard lock(mutex);
         received = resolved = sent = 0;
