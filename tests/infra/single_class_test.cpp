@@ -60,6 +60,20 @@ TEST(SingleClass, SurvivesASceneChange) {
   EXPECT_EQ(Pooler::Instance(), instance);
 }
 
+TEST(SingleClass, EachWorldAnswersForItself) {
+  engine::World first;
+  Pooler* ended = Pooler::Instance();
+  engine::Object::DestroyImmediate(&ended->gameObject());  // the first world is quitting
+  engine::World second;  // now current
+  Pooler* other = Pooler::Instance();
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(Pooler::Instance(), other);
+  first.MakeCurrent();
+  EXPECT_EQ(Pooler::Instance(), nullptr);
+  second.MakeCurrent();
+  EXPECT_EQ(Pooler::Instance(), other);
+}
+
 TEST(SingleClass, ANewRunStartsWithoutTheQuittingFlag) {
   {
     engine::World world;
