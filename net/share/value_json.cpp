@@ -1,7 +1,6 @@
 #include "net/share/value_json.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
