@@ -178,6 +178,15 @@ TEST(ProtoRecord, WritesTheBytesOfTheValueWalk) {
     EXPECT_EQ(Write(v, RecordPath::Direct), Write(v, RecordPath::Values)) << v.TypeName();
 }
 
+TEST(ProtoRecord, LongSubMessagesTakeWiderLengths) {
+  OperationList list;
+  for (const std::size_t size : {100, 200, 20000}) list.Add(Operation(1, Bytes(size, 7)));  // 1-, 2- and 3-byte lengths
+  const Value v = ToValue(list);
+  const Bytes bytes = Write(v, RecordPath::Direct);
+  EXPECT_EQ(bytes, Write(v, RecordPath::Values));
+  EXPECT_EQ(ValueAs<OperationList>(detail::ReadProtoRoot(TypeOf<OperationList>(), bytes)), list);
+}
+
 TEST(ProtoRecord, ReadsWhatTheValueWalkReads) {
   for (const Value& v : Samples()) {
     const Bytes bytes = Write(v, RecordPath::Values);
