@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <bit>
-#include <cstdint>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -14,12 +12,6 @@ namespace engine {
 
 namespace {
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-// Bitwise equality, so that -0 against 0 (or a NaN) also counts as a change.
-bool SameBits(Vector3 a, Vector3 b) {
-  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
-         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
-         std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
-}
 }  // namespace
 
 Collider::~Collider() { PhysicsWorld::Forget(*this); }
@@ -121,17 +113,13 @@ WorldShape BoxCollider::ComputeShape() const {
   return s;
 }
 
-bool Collider::RefreshShape() const {
-  const std::uint64_t version = transform().placementVersion();
-  const Vector3 size = SizeKey();
+void Collider::RecomputeShape(std::uint64_t placementVersion, Vector3 size) const {
   ShapeCache& k = cache_;
-  if (k.valid && k.placementVersion == version && SameBits(k.center, center) && SameBits(k.size, size)) return false;
   k.shape = ComputeShape();
-  k.placementVersion = version;
+  k.placementVersion = placementVersion;
   k.center = center;
   k.size = size;
   k.valid = true;
-  return true;
 }
 
 const WorldShape& Collider::worldShape() const {

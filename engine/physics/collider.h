@@ -12,6 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -64,8 +65,24 @@ class Collider : public Component {
     Vector3 size{};
     bool valid = false;
   };
-  // Refreshes the cached shape; true when it changed (or was made for the first time).
-  bool RefreshShape() const;
+  // Refreshes the cached shape; true when it changed (or was made for the first time). The
+  // check is inline: the physics step asks every collider on every step.
+  bool RefreshShape() const {
+    const std::uint64_t version = transform().placementVersion();
+    const Vector3 size = SizeKey();
+    if (cache_.valid && cache_.placementVersion == version && SameBits(cache_.center, center) &&
+        SameBits(cache_.size, size))
+      return false;
+    RecomputeShape(version, size);
+    return true;
+  }
+  void RecomputeShape(std::uint64_t placementVersion, Vector3 size) const;
+  // Bitwise equality, so that -0 against 0 (or a NaN) also counts as a change.
+  static bool SameBits(Vector3 a, Vector3 b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+  }
   mutable ShapeCache cache_;
   std::size_t physicsIndex_ = 0;  // place in the physics world's registration order
 };

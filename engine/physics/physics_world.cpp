@@ -110,24 +110,32 @@ void PhysicsWorld::RefreshProxies() {
 
 void PhysicsWorld::SweepPairs() {
   tested_.clear();
-  pairTests_ = 0;
-  swept_ = 0;
-  for (std::size_t i = 0; i < order_.size(); ++i) {
-    const std::uint32_t ai = order_[i].index;
-    const Proxy& a = proxies_[ai];
-    for (std::size_t k = i + 1; k < order_.size() && order_[k].minX <= a.maxX; ++k) {
-      const std::uint32_t bi = order_[k].index;
-      const Proxy& b = proxies_[bi];
-      if (b.minZ > a.maxZ || a.minZ > b.maxZ) continue;
-      ++swept_;
+  // Locals throughout: a store to a member inside the loop would make the compiler read every
+  // bound again on each pass.
+  const SweepEntry* order = order_.data();
+  const std::size_t n = order_.size();
+  const Proxy* proxies = proxies_.data();
+  std::size_t swept = 0;
+  std::size_t tests = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t ai = order[i].index;
+    const Proxy& a = proxies[ai];
+    const float maxX = a.maxX, minZ = a.minZ, maxZ = a.maxZ;
+    for (std::size_t k = i + 1; k < n && order[k].minX <= maxX; ++k) {
+      const std::uint32_t bi = order[k].index;
+      const Proxy& b = proxies[bi];
+      if (b.minZ > maxZ || minZ > b.maxZ) continue;
+      ++swept;
       if (!a.trigger && !b.trigger) continue;
       if (a.owner == b.owner) continue;
       if (!a.moved && !b.moved) continue;  // carried over below
-      ++pairTests_;
+      ++tests;
       if (Overlaps(a.collider->cache_.shape, b.collider->cache_.shape))
         tested_.push_back(ai < bi ? (PairKey{ai} << 32) | bi : (PairKey{bi} << 32) | ai);
     }
   }
+  swept_ = swept;
+  pairTests_ = tests;
   std::sort(tested_.begin(), tested_.end());
   // A pair of two colliders that did not move since the last step keeps that step's answer: it
   // overlaps now exactly when it is in the last step's list (whose order it keeps).
