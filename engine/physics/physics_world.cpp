@@ -37,17 +37,24 @@ void PhysicsWorld::Remove(Collider& c) {
   for (auto rest = colliders_.erase(colliders_.begin() + at); rest != colliders_.end(); ++rest)
     --(*rest)->physicsIndex_;
   proxies_.erase(proxies_.begin() + at);
-  std::erase_if(order_, [index](const SweepEntry& e) { return e.index == index; });
-  for (SweepEntry& e : order_)
-    if (e.index > index) --e.index;
-  const auto r = static_cast<std::uint64_t>(index);
-  std::erase_if(pairs_, [r](PairKey k) { return (k >> 32) == r || (k & kLowHalf) == r; });
-  for (PairKey& k : pairs_) {
-    std::uint64_t i = k >> 32, j = k & kLowHalf;
-    if (i > r) --i;
-    if (j > r) --j;
-    k = (i << 32) | j;
+  // One pass each: drop its entries and renumber the rest.
+  const auto r = static_cast<std::uint32_t>(index);
+  auto sweepOut = order_.begin();
+  for (SweepEntry e : order_) {
+    if (e.index == r) continue;
+    e.index -= e.index > r ? 1u : 0u;
+    *sweepOut++ = e;
   }
+  order_.erase(sweepOut, order_.end());
+  auto pairOut = pairs_.begin();
+  for (const PairKey k : pairs_) {
+    std::uint64_t i = k >> 32, j = k & kLowHalf;
+    if (i == r || j == r) continue;
+    i -= i > r ? 1u : 0u;
+    j -= j > r ? 1u : 0u;
+    *pairOut++ = (i << 32) | j;
+  }
+  pairs_.erase(pairOut, pairs_.end());
 }
 
 void PhysicsWorld::Add(Rigidbody& b) {
