@@ -108,6 +108,8 @@ class GameObject final : public Object {
            ((triggerBits & kTriggerStayCallback) && triggerHandlers_[1] > 0) ||
            ((triggerBits & kTriggerExitCallback) && triggerHandlers_[2] > 0);
   }
+  // The same for one kind: 0 enter, 1 stay, 2 exit.
+  [[nodiscard]] bool hasTriggerHandlersOfKind(std::size_t kind) const { return triggerHandlers_[kind] > 0; }
   [[nodiscard]] Component* GetComponentAt(std::size_t index) const {
     return index < components_.size() ? components_[index].get() : nullptr;
   }

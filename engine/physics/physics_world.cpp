@@ -219,10 +219,10 @@ void PhysicsWorld::DeliverEvents() {
   // passed over here, without a call.
   for (std::size_t i = 0; i < events_.size(); ++i) {
     const Contact kind = events_[i].kind;
-    const std::uint8_t bit = CallbackBit(kind);
-    if (events_[i].a && events_[i].b && events_[i].a->gameObject().hasTriggerHandlers(bit))
+    const auto k = static_cast<std::size_t>(kind);
+    if (events_[i].a && events_[i].b && events_[i].a->gameObject().hasTriggerHandlersOfKind(k))
       Deliver(*events_[i].a, *events_[i].b, kind);
-    if (events_[i].a && events_[i].b && events_[i].b->gameObject().hasTriggerHandlers(bit))
+    if (events_[i].a && events_[i].b && events_[i].b->gameObject().hasTriggerHandlersOfKind(k))
       Deliver(*events_[i].b, *events_[i].a, kind);
   }
 }

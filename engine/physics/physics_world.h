@@ -51,7 +51,8 @@ class PhysicsWorld final : public WorldSystem {
 
  private:
   friend class Collider;
-  enum class Contact : std::uint8_t { Enter, Stay, Exit };
+  // The values are the kinds of GameObject::hasTriggerHandlersOfKind.
+  enum class Contact : std::uint8_t { Enter = 0, Stay = 1, Exit = 2 };
   // Registration indices i < j of an overlapping pair as (i << 32) | j: sorting the keys sorts
   // the pairs in registration order.
   using PairKey = std::uint64_t;
