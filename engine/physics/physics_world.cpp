@@ -143,6 +143,10 @@ void PhysicsWorld::SweepPairs() {
   }
   swept_ = swept;
   pairTests_ = tests;
+  for (Proxy& p : proxies_) p.settled = true;
+}
+
+void PhysicsWorld::CollectFound() {
   std::sort(tested_.begin(), tested_.end());
   // A pair of two colliders that did not move since the last step keeps that step's answer: it
   // overlaps now exactly when it is in the last step's list (whose order it keeps).
@@ -151,7 +155,6 @@ void PhysicsWorld::SweepPairs() {
     if (!proxies_[k >> 32].moved && !proxies_[k & kLowHalf].moved) carried_.push_back(k);
   found_.resize(tested_.size() + carried_.size());
   std::merge(tested_.begin(), tested_.end(), carried_.begin(), carried_.end(), found_.begin());
-  for (Proxy& p : proxies_) p.settled = true;
 }
 
 void PhysicsWorld::BuildEvents() {
@@ -239,6 +242,7 @@ void PhysicsWorld::FixedStep() {
   MoveBodies();
   RefreshProxies();
   SweepPairs();
+  CollectFound();
   BuildEvents();
   DeliverEvents();
 }

@@ -90,6 +90,8 @@ class PhysicsWorld final : public WorldSystem {
   void MoveBodies();
   void RefreshProxies();
   void SweepPairs();
+  // The step's overlapping pairs, in registration order, into found_.
+  void CollectFound();
   void BuildEvents();
   void DeliverEvents();
   [[nodiscard]] static std::uint8_t CallbackBit(Contact kind);
