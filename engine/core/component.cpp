@@ -35,6 +35,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::StartAgainNextFrame() {
   if (!started_ || destroying_ || !owner_ || owner_->isTemplate()) return;
   started_ = false;
+  owner_->world_->NoteCallable(*this);
   owner_->world_->pendingStart_.emplace_back(this);
 }
 

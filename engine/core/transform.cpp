@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/debug.h"
+#include "engine/core/detail/erase_one.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 
@@ -98,7 +99,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Scene* scene = go.scene_;
 
   if (parent_) {
-    std::erase(parent_->children_, this);
+    detail::EraseOne(parent_->children_, this);
   } else {
     w.RemoveRoot(go);
   }

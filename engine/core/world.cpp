@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/core/debug.h"
+#include "engine/core/detail/erase_one.h"
 #include "engine/core/detail/tasks.h"
 
 namespace engine {
@@ -110,17 +111,17 @@ void World::AddRoot(Scene& scene, GameObject& go) {
 
 void World::RemoveRoot(GameObject& go) {
   if (go.isTemplate_) {
-    std::erase(templates_, &go);
+    detail::EraseOne(templates_, &go);
     return;
   }
-  if (go.scene_) std::erase(go.scene_->roots_, &go);
+  if (go.scene_) detail::EraseOne(go.scene_->roots_, &go);
 }
 
 void World::RegisterComponent(Component& c) {
   for (std::size_t k = 0; k < 3; ++k) {
     if (!(c.callbackBits_ & kUpdateListBits[k])) continue;
     c.updateSlots_[k] = static_cast<std::uint32_t>(updateLists_[k].items.size());
-    updateLists_[k].items.push_back(&c);
+    updateLists_[k].items.push_back({&c, c.started_ && c.callbacksEnabled_});
   }
   pendingStart_.emplace_back(&c);
 }
@@ -129,11 +130,19 @@ void World::UnregisterComponent(Component& c) {
   for (std::size_t k = 0; k < 3; ++k) {
     UpdateList& list = updateLists_[k];
     const std::uint32_t slot = c.updateSlots_[k];
-    if (slot < list.items.size() && list.items[slot] == &c) {
-      list.items[slot] = nullptr;
+    if (slot < list.items.size() && list.items[slot].component == &c) {
+      list.items[slot] = {nullptr, false};
       ++list.removed;
     }
     c.updateSlots_[k] = Component::kNoSlot;
+  }
+}
+
+void World::NoteCallable(const Component& c) {
+  const bool callable = c.started_ && c.callbacksEnabled_;
+  for (std::size_t k = 0; k < 3; ++k) {
+    const std::uint32_t slot = c.updateSlots_[k];
+    if (slot != Component::kNoSlot) updateLists_[k].items[slot].callable = callable;
   }
 }
 
@@ -147,10 +156,12 @@ void World::RefreshComponent(Component& c, bool objectActive) {
       go && !go->isTemplate_ && !go->destroying_ && !c.destroying_ && c.awoken_ && c.enabled_ && objectActive;
   if (should && !c.callbacksEnabled_) {
     c.callbacksEnabled_ = true;
+    NoteCallable(c);
     ++lifecycleCalls_;
     c.OnEnable();
   } else if (!should && c.callbacksEnabled_) {
     c.callbacksEnabled_ = false;
+    NoteCallable(c);
     ++lifecycleCalls_;
     c.OnDisable();
     EndComponentTasks(c);
@@ -266,7 +277,7 @@ void World::DestroyObjectTree(GameObject& root) {
   }
   // Detach the root from its parent or scene, then free children before parents.
   if (Transform* p = root.transform_.parent_) {
-    std::erase(p->children_, &root.transform_);
+    detail::EraseOne(p->children_, &root.transform_);
     root.transform_.parent_ = nullptr;
     root.transform_.InvalidateSubtree();
   } else {
@@ -328,10 +339,10 @@ void World::CompactComponents() {
     UpdateList& list = updateLists_[k];
     if (list.removed == 0) continue;
     std::size_t out = 0;
-    for (Component* c : list.items) {
-      if (!c) continue;
-      c->updateSlots_[k] = static_cast<std::uint32_t>(out);
-      list.items[out++] = c;
+    for (const UpdateEntry& e : list.items) {
+      if (!e.component) continue;
+      e.component->updateSlots_[k] = static_cast<std::uint32_t>(out);
+      list.items[out++] = e;
     }
     list.items.resize(out);
     list.removed = 0;
@@ -393,6 +404,7 @@ void World::RunStarts() {
       continue;
     }
     c->started_ = true;
+    NoteCallable(*c);
     c->Start();
   }
   // Components made during these Starts wait for the next frame, after the ones still waiting.
@@ -402,11 +414,10 @@ void World::RunStarts() {
 
 void World::RunUpdates(void (Component::*callback)(), std::size_t list) {
   // Components added during the pass are not called in it; removed ones are skipped.
-  const std::vector<Component*>& items = updateLists_[list].items;
+  const std::vector<UpdateEntry>& items = updateLists_[list].items;
   const std::size_t n = items.size();
   for (std::size_t i = 0; i < n && i < items.size(); ++i) {
-    Component* c = items[i];
-    if (c && c->started_ && c->callbacksEnabled_) (c->*callback)();
+    if (items[i].callable) (items[i].component->*callback)();
   }
 }
 

@@ -159,6 +159,7 @@ class World {
   void DestroyComponentNow(Component& c);
   void FreeObject(GameObject& go);
   void UnregisterComponent(Component& c);
+  void NoteCallable(const Component& c);  // after started_ or callbacksEnabled_ changed
   void EndComponentTasks(Component& c);  // timers and routines
   void EndTimers(const Component& c);
   void EndRoutines(const Component& c);
@@ -181,8 +182,12 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;  // every live object; index in worldIndex_
   // The components overriding Update, FixedUpdate and LateUpdate (kUpdateLists order), each
   // in creation order; a removed one leaves a null until the end of the frame.
+  struct UpdateEntry {
+    Component* component;
+    bool callable;  // started and enabled (kept equal to the component's flags)
+  };
   struct UpdateList {
-    std::vector<Component*> items;
+    std::vector<UpdateEntry> items;
     std::size_t removed = 0;
   };
   UpdateList updateLists_[3];

@@ -250,6 +250,28 @@ TEST(World, PassesFollowCreationOrderAcrossRemovalsAndChangesDuringThePass) {
                                "new:LateUpdate@4"}));
 }
 
+TEST(World, ComponentEnabledOrDisabledEarlierInAPassIsCalledOrSkippedInIt) {
+  World world;
+  auto journal = std::make_shared<Journal>();
+  struct Switch : Behaviour<Switch> {
+    Ref<Recorder> on, off;
+    void Update() override {
+      if (on) on->SetEnabled(true);
+      if (off) off->SetEnabled(false);
+    }
+  };
+  auto& sw = GameObject::Create("switch").AddComponent<Switch>();
+  auto& later = GameObject::Create("later").AddComponent<Recorder>(journal, "later");
+  auto& other = GameObject::Create("other").AddComponent<Recorder>(journal, "other");
+  world.Tick(kFrame);
+  later.SetEnabled(false);
+  sw.on = Ref<Recorder>(later);
+  sw.off = Ref<Recorder>(other);
+  world.Tick(kFrame);
+  EXPECT_EQ(later.updates, 2);
+  EXPECT_EQ(other.updates, 1);
+}
+
 struct StepCase {
   std::vector<float> frames;
   std::vector<int> stepsPerFrame;
