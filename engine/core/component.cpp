@@ -47,15 +47,14 @@ TimerId Component::InvokeRepeating(std::function<void()> fn, float delaySeconds,
     return 0;
   }
   World& w = *owner_->world_;
-  auto t = std::make_unique<detail::Timer>();
-  t->id = w.nextTaskId_++;
-  t->owner = this;
-  t->fn = std::move(fn);
-  t->due = w.clock_.time + std::max(0.0f, delaySeconds);
-  t->interval = intervalSeconds;
-  t->repeat = intervalSeconds > 0.0f;
-  const TimerId id = t->id;
-  w.timers_.push_back(std::move(t));
+  detail::Timer& t = *w.timers_.emplace_back(std::make_unique<detail::Timer>());
+  t.id = w.nextTaskId_++;
+  t.owner = this;
+  t.fn = std::move(fn);
+  t.due = w.clock_.time + std::max(0.0f, delaySeconds);
+  t.interval = intervalSeconds;
+  t.repeat = intervalSeconds > 0.0f;
+  const TimerId id = t.id;
   ++timerEntries_;
   return id;
 }
@@ -94,15 +93,13 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
     return {};
   }
   World& w = *owner_->world_;
-  auto e = std::make_unique<detail::RoutineEntry>();
-  e->id = w.nextTaskId_++;
-  e->owner = this;
-  e->routine = std::move(routine);
-  detail::RoutineEntry* raw = e.get();
-  w.routines_.push_back(std::move(e));
+  detail::RoutineEntry& e = *w.routines_.emplace_back(std::make_unique<detail::RoutineEntry>());
+  e.id = w.nextTaskId_++;
+  e.owner = this;
+  e.routine = std::move(routine);
   ++routineEntries_;
-  raw->Step();
-  return {raw->id};
+  e.Step();
+  return {e.id};
 }
 
 void Component::StopCoroutine(RoutineHandle handle) {

@@ -11,18 +11,6 @@ namespace {
 std::uint64_t g_nextTweenId = 1;
 }
 
-float Evaluate(Ease ease, float t) {
-  t = math::Clamp01(t);
-  switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return t * (2.0f - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
-    case Ease::InOutSine: return 0.5f * (1.0f - std::cos(math::kPi * t));
-  }
-  return t;
-}
-
 detail::TweenState* TweenHandle::state() const {
   World* w = World::CurrentOrNull();
   if (!w || id_ == 0) return nullptr;

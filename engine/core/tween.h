@@ -6,6 +6,7 @@
 //   Tween::LocalMoveY(text, 2.0f, 0.35f);
 //   Tween::Scale(text, Vector3::one(), 0.35f).OnComplete([t = Ref(text)] { Object::Destroy(t.get()); });
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 
@@ -18,7 +19,17 @@ class GameObject;
 enum class Ease : std::uint8_t { Linear, InQuad, OutQuad, InOutQuad, InOutSine };
 
 // Value of the easing curve at t in [0, 1].
-[[nodiscard]] float Evaluate(Ease ease, float t);
+[[nodiscard]] inline float Evaluate(Ease ease, float t) {
+  t = math::Clamp01(t);
+  switch (ease) {
+    case Ease::Linear: return t;
+    case Ease::InQuad: return t * t;
+    case Ease::OutQuad: return t * (2.0f - t);
+    case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
+    case Ease::InOutSine: return 0.5f * (1.0f - std::cos(math::kPi * t));
+  }
+  return t;
+}
 
 namespace detail {
 struct TweenState;

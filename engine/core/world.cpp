@@ -458,7 +458,7 @@ void World::RunTimers() {
       } else {
         t->cancelled = true;
       }
-      auto fn = t->fn;  // the callback may cancel (and so release) its own timer
+      auto fn = t->fn;  // through a copy: a mutable callback starts every call from its stored state
       fn();
       if (++calls >= 10000) {
         Debug::LogWarning("engine: a repeating timer fell far behind; skipping missed calls");
@@ -498,11 +498,8 @@ void World::RunTweens() {
     // Not kept past the completion callback, which may add tweens (and so move this one).
     detail::TweenState* s = &tweens_[i];
     if (s->finished) continue;
-    GameObject* go = s->target.get();
-    if (!go) {
-      s->finished = true;
-      continue;
-    }
+    // Alive: an object's tweens are finished before the object is freed (DestroyObjectTree).
+    GameObject* go = s->targetRaw;
     s->elapsed += s->unscaled ? clock_.unscaledDeltaTime : clock_.deltaTime;
     const bool complete = s->duration <= 0.0f || s->elapsed + 1e-6 >= s->duration;
     const float t = complete ? 1.0f : static_cast<float>(s->elapsed / s->duration);

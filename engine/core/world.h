@@ -35,6 +35,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/detail/tasks.h"
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
@@ -42,10 +43,6 @@
 namespace engine {
 
 namespace detail {
-struct TweenState;
-struct Timer;
-struct RoutineEntry;
-
 // A small number per service type, naming its place in a world's direct look-up table.
 std::size_t NewServiceSlot();
 template <class T>
@@ -203,6 +200,7 @@ class World {
     double due;
   };
   std::vector<DelayedDestroy> delayedDestroys_;
+  // Each entry on the heap, so it stays where it is while its callback or step adds entries.
   std::vector<std::unique_ptr<detail::Timer>> timers_;
   std::vector<std::unique_ptr<detail::RoutineEntry>> routines_;
   std::vector<detail::TweenState> tweens_;  // by id, ascending

@@ -1,10 +1,9 @@
 #pragma once
 // Internal records of the world's per-frame tasks: timers, routines and tweens.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -64,11 +63,10 @@ struct RoutineEntry {
 
 // Calls `f` on the live entries of `owner` in `list`, newest first, until `count` (how many it
 // has) were seen or `f` returns false.
-template <class Entry, class F>
-void ForEachEntryOf(const std::vector<std::unique_ptr<Entry>>& list, const Component* owner, std::uint32_t count,
-                    F&& f) {
+template <class List, class F>
+void ForEachEntryOf(List& list, const Component* owner, std::uint32_t count, F&& f) {
   for (std::size_t i = list.size(); count > 0 && i-- > 0;) {
-    Entry& e = *list[i];
+    auto& e = *list[i];
     if (e.owner != owner || e.ownerGone) continue;
     --count;
     if (!f(e)) return;
@@ -80,7 +78,7 @@ enum class TweenKind : std::uint8_t { LocalMove, LocalMoveY, Move, Scale };
 struct TweenState {
   std::uint64_t id = 0;  // unique in the process (TweenHandle names it)
   Ref<GameObject> target;
-  const GameObject* targetRaw = nullptr;
+  GameObject* targetRaw = nullptr;
   TweenKind kind = TweenKind::LocalMove;
   Vector3 from{};
   Vector3 to{};

@@ -1,5 +1,7 @@
 #include "engine/core/component.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/time.h"
@@ -209,6 +211,36 @@ TEST(Component, RoutinesStopWhenDisabledStoppedOrDestroyed) {
   world.Tick(0.1f);  // destroyed at the end of this frame; the routine still ran in it
   EXPECT_FALSE(ref);
   world.Tick(0.1f);  // must not touch the freed component
+}
+
+// Entries added from inside a timer's call or a routine's step (many, so the lists grow) leave
+// the running entry intact.
+TEST(Component, TimersAndRoutinesMayStartManyMoreFromTheirOwnCall) {
+  World world;
+  auto& w = GameObject::Create("w").AddComponent<Walker>();
+  int spawnedCalls = 0, repeats = 0;
+  w.InvokeRepeating(
+      [&] {
+        if (++repeats > 1) return;
+        for (int i = 0; i < 200; ++i) w.Invoke([&spawnedCalls] { ++spawnedCalls; }, 0.1f);
+      },
+      0.1f, 0.1f);
+  struct Spawner {
+    static Routine Run(Walker* w, int depth) {
+      if (depth == 0)
+        for (int i = 0; i < 200; ++i) w->StartCoroutine(Run(w, 1));
+      w->log.push_back("step");
+      co_await NextFrame{};
+      w->log.push_back("resumed");
+    }
+  };
+  w.StartCoroutine(Spawner::Run(&w, 0));
+  EXPECT_EQ(w.log.size(), 201u);
+  world.Tick(0.1f);
+  world.Tick(0.1f);
+  EXPECT_EQ(repeats, 2);
+  EXPECT_EQ(spawnedCalls, 200);
+  EXPECT_EQ(std::count(w.log.begin(), w.log.end(), "resumed"), 201);
 }
 
 TEST(Component, StartCoroutineOnAnInactiveComponentDoesNothing) {
