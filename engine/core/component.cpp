@@ -56,6 +56,7 @@ TimerId Component::InvokeRepeating(std::function<void()> fn, float delaySeconds,
   t.repeat = intervalSeconds > 0.0f;
   const TimerId id = t.id;
   ++timerEntries_;
+  w.timersChanged_ = true;
   return id;
 }
 
@@ -65,9 +66,11 @@ TimerId Component::Invoke(std::function<void()> fn, float delaySeconds) {
 
 void Component::CancelInvoke(TimerId id) {
   if (id == 0 || !owner_) return;
-  detail::ForEachEntryOf(owner_->world_->timers_, this, timerEntries_, [id](detail::Timer& t) {
+  World& w = *owner_->world_;
+  detail::ForEachEntryOf(w.timers_, this, timerEntries_, [&w, id](detail::Timer& t) {
     if (t.id != id) return true;
     t.cancelled = true;
+    w.timersChanged_ = true;
     return false;
   });
 }

@@ -43,7 +43,17 @@ struct RoutineWait {
 };
 
 // Whether wait `w` is over, given the clocks.
-[[nodiscard]] bool WaitIsOver(const RoutineWait& w, double gameTime, double realTime, std::int64_t frame);
+[[nodiscard]] inline bool WaitIsOver(const RoutineWait& w, double gameTime, double realTime, std::int64_t frame) {
+  constexpr double kEps = 1e-6;  // float frame times summed in double
+  switch (w.kind) {
+    case WaitKind::None: return true;
+    case WaitKind::Frame: return frame > w.frame;
+    case WaitKind::GameTime: return frame > w.frame && gameTime + kEps >= w.until;
+    case WaitKind::RealTime: return frame > w.frame && realTime + kEps >= w.until;
+    case WaitKind::Predicate: return frame > w.frame && (!w.predicate || w.predicate());
+  }
+  return true;
+}
 }  // namespace detail
 
 // The return type of a routine. Move-only; owns the coroutine frame.

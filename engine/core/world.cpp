@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/core/debug.h"
 #include "engine/core/detail/erase_one.h"
@@ -221,6 +222,7 @@ void World::EndComponentTasks(Component& c) {
 }
 
 void World::EndTimers(const Component& c) {
+  if (c.timerEntries_ != 0) timersChanged_ = true;
   detail::ForEachEntryOf(timers_, &c, c.timerEntries_, [](detail::Timer& t) {
     t.cancelled = true;
     return true;
@@ -235,6 +237,7 @@ void World::EndRoutines(const Component& c) {
 }
 
 void World::OrphanTasks(const Component& c) {
+  if (c.timerEntries_ != 0) timersChanged_ = true;
   detail::ForEachEntryOf(timers_, &c, c.timerEntries_, [](detail::Timer& t) {
     t.ownerGone = true;
     return true;
@@ -443,6 +446,8 @@ void World::RunFixedSteps() {
 }
 
 void World::RunTimers() {
+  if (!timersChanged_ && clock_.time + kTimeEpsilon < nextTimerDue_) return;
+  timersChanged_ = true;  // until the pass completes
   const std::size_t n = timers_.size();
   for (std::size_t i = 0; i < n && i < timers_.size(); ++i) {
     detail::Timer* t = timers_[i].get();
@@ -466,11 +471,17 @@ void World::RunTimers() {
       }
     }
   }
-  std::erase_if(timers_, [](const std::unique_ptr<detail::Timer>& t) {
-    if (!t->cancelled) return false;
+  double nextDue = std::numeric_limits<double>::infinity();
+  std::erase_if(timers_, [&nextDue](const std::unique_ptr<detail::Timer>& t) {
+    if (!t->cancelled) {
+      nextDue = std::isnan(t->due) ? -std::numeric_limits<double>::infinity() : std::min(nextDue, t->due);
+      return false;
+    }
     if (!t->ownerGone) --t->owner->timerEntries_;
     return true;
   });
+  nextTimerDue_ = nextDue;
+  timersChanged_ = false;
 }
 
 void World::RunRoutines() {

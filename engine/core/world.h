@@ -202,6 +202,10 @@ class World {
   std::vector<DelayedDestroy> delayedDestroys_;
   // Each entry on the heap, so it stays where it is while its callback or step adds entries.
   std::vector<std::unique_ptr<detail::Timer>> timers_;
+  // RunTimers has nothing to do while no timer is due (nextTimerDue_) and none was added or
+  // ended since its last pass (timersChanged_).
+  bool timersChanged_ = true;
+  double nextTimerDue_ = 0.0;
   std::vector<std::unique_ptr<detail::RoutineEntry>> routines_;
   std::vector<detail::TweenState> tweens_;  // by id, ascending
   std::uint64_t nextTaskId_ = 1;

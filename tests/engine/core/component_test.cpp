@@ -110,6 +110,23 @@ TEST(Component, TimerCallsAffectOnlyTheirComponentsTimers) {
   EXPECT_EQ(bCalls, 9);
 }
 
+// Frames in which no timer is due are passed over; a timer added or ended meanwhile still counts.
+TEST(Component, TimersAddedOrEndedWhileNoneIsDueTakeEffect) {
+  World world;
+  auto& t = GameObject::Create("t").AddComponent<Ticker>();
+  int far = 0, near = 0;
+  const TimerId farId = t.Invoke([&far] { ++far; }, 5.0f);
+  RunTo(world, 1.0f);
+  t.Invoke([&near] { ++near; }, 0.2f);
+  RunTo(world, 1.3f);
+  EXPECT_EQ(near, 1);
+  t.CancelInvoke(farId);
+  world.Tick(0.1f);
+  EXPECT_FALSE(t.IsInvoking());
+  RunTo(world, 6.0f);
+  EXPECT_EQ(far, 0);
+}
+
 // Routines ---------------------------------------------------------------------------------
 
 struct Walker : Behaviour<Walker> {
