@@ -185,7 +185,7 @@ void PhysicsWorld::BuildEvents() {
 }
 
 std::uint8_t PhysicsWorld::CallbackBit(Contact kind) {
-  return kind == Contact::Enter ? kTriggerEnterCallback
+  return kind == Contact::Enter  ? kTriggerEnterCallback
          : kind == Contact::Stay ? kTriggerStayCallback
                                  : kTriggerExitCallback;
 }

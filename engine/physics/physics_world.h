@@ -5,13 +5,15 @@
 // World::Service<PhysicsWorld>(). Main thread only.
 //
 // A step: shapes are refreshed (only those whose placement changed are recomputed); a sweep
-// along x over bounding intervals proposes pairs whose z intervals also meet; a pair of two
-// colliders that were both unmoved since the last step keeps its last answer instead of being
-// tested again (it is taken from the last step's list); the overlapping pairs, as registration-index pairs in registration order, are
-// merged with the last step's list (kept in the same order; a removal shifts the indices after
-// it, which keeps the order) to find enters, stays and exits. Events go out in the order of the
-// pair test over the registration order (enters and stays), then exits by instance ids. The
-// buffers are kept between steps, so a steady field allocates nothing.
+// along x over bounding intervals proposes pairs whose z intervals also meet; each proposed pair
+// with a side that moved since the last step gets the exact test, and a pair of two unmoved
+// colliders keeps its last answer (it is carried over from the last step's list). The
+// overlapping pairs, as registration-index pairs in registration order, are merged with the
+// last step's list (kept in the same order: a removal shifts the indices after it, which keeps
+// the order) to find enters, stays and exits. Events go out in the order of the pair test over
+// the registration order (enters and stays), then exits by instance ids, each only to objects
+// with a handler for it. The buffers are kept between steps, so a steady field allocates
+// nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -104,13 +106,13 @@ class PhysicsWorld final : public WorldSystem {
   std::vector<Rigidbody*> bodies_;
   std::vector<PairKey> pairs_;  // overlapping after the last step, sorted
   // Scratch kept between steps.
-  std::vector<Proxy> proxies_;      // by registration index, as colliders_
-  std::vector<SweepEntry> order_;   // sorted by minX
-  std::vector<PairKey> tested_;     // found overlapping by the exact test in this step
-  std::vector<PairKey> carried_;    // kept from the last step (both unmoved)
-  std::vector<PairKey> found_;      // overlapping in this step, sorted
-  std::vector<Exit> exits_;     // pairs of the last step that separated
-  std::vector<Event> events_;   // filled and emptied within a step
+  std::vector<Proxy> proxies_;     // by registration index, as colliders_
+  std::vector<SweepEntry> order_;  // sorted by minX
+  std::vector<PairKey> tested_;    // found overlapping by the exact test in this step
+  std::vector<PairKey> carried_;   // kept from the last step (both unmoved)
+  std::vector<PairKey> found_;     // overlapping in this step, sorted
+  std::vector<Exit> exits_;        // pairs of the last step that separated
+  std::vector<Event> events_;      // filled and emptied within a step
   // The worlds delivering events now, innermost first (a callback may step another world).
   static PhysicsWorld* delivering_;
   PhysicsWorld* outerDelivering_ = nullptr;
