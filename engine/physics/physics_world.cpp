@@ -135,7 +135,7 @@ void PhysicsWorld::SweepPairs() {
       ++swept;
       if (!a.trigger && !b.trigger) continue;
       if (a.owner == b.owner) continue;
-      if (!a.moved && !b.moved) continue;  // carried over below
+      if (!a.moved && !b.moved) continue;  // carried over by CollectFound
       ++tests;
       if (Overlaps(a.collider->cache_.shape, b.collider->cache_.shape))
         tested_.push_back(ai < bi ? (PairKey{ai} << 32) | bi : (PairKey{bi} << 32) | ai);
