@@ -77,9 +77,16 @@ class GameObject final : public Object {
   // First component of type T (or derived from T) on this object; null when none.
   template <class T>
   [[nodiscard]] T* GetComponent() const {
-    for (const auto& c : components_)
-      if (!c->destroying_)
-        if (T* t = detail::CachedCast<T>(c.get())) return t;
+    const void* key = &detail::kTypeKey<T>;
+    if (lastFound_.key == key && !lastFound_.component->destroying_)
+      return static_cast<T*>(const_cast<void*>(lastFound_.found));
+    for (const auto& c : components_) {
+      if (c->destroying_) continue;
+      if (T* t = detail::CachedCast<T>(c.get())) {
+        lastFound_ = {key, c.get(), t};
+        return t;
+      }
+    }
     return nullptr;
   }
   template <class T>
@@ -157,6 +164,14 @@ class GameObject final : public Object {
   bool destroying_ = false;
   Scene* scene_ = nullptr;
   std::size_t worldIndex_ = 0;
+  // The last GetComponent answer: still the first match while that component lives, since
+  // components are only appended (a removal clears it) and others only stop counting.
+  struct LastFound {
+    const void* key = nullptr;  // &detail::kTypeKey<T>
+    const Component* component = nullptr;
+    const void* found = nullptr;  // the component as a T
+  };
+  mutable LastFound lastFound_;
   // Components overriding OnTriggerEnter, OnTriggerStay, OnTriggerExit.
   std::uint32_t triggerHandlers_[3] = {0, 0, 0};
   void CountTriggerHandlers(const Component& c, int delta);

@@ -317,6 +317,7 @@ void World::DestroyComponentNow(Component& c) {
                          [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
   if (it != go.components_.end()) {
     go.CountTriggerHandlers(c, -1);
+    go.lastFound_ = {};
     go.components_.erase(it);
   }
 }

@@ -20,6 +20,10 @@ struct CastEntry {
 inline constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
 inline constexpr std::size_t kCastSlots = 64;  // classes remembered per T; more are cast each time
 
+// A distinct address per type, naming it in caches.
+template <class T>
+inline constexpr char kTypeKey = 0;
+
 // One table per target type and thread (a World and its objects belong to one thread).
 template <class T>
 inline thread_local CastEntry castTable[kCastSlots] = {};

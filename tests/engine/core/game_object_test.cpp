@@ -164,6 +164,33 @@ TEST(GameObject, TypeTestsAgreeWithDynamicCastForEveryObjectOfAClass) {
   EXPECT_EQ(Object::CountObjectsOfType<Tagged>(), 3u);
 }
 
+// GetComponent remembers its last answer per object; removals, destroys and additions show.
+TEST(GameObject, GetComponentFollowsRemovalsAndAdditions) {
+  World world;
+  struct Watcher : Behaviour<Watcher> {
+    Health** seenAtDestroy = nullptr;
+    void OnDestroy() override { *seenAtDestroy = GetComponent<Health>(); }
+  };
+  GameObject& go = GameObject::Create("go");
+  auto& first = go.AddComponent<Health>();
+  auto& poison = go.AddComponent<Poison>();
+  EXPECT_EQ(go.GetComponent<Health>(), &first);
+  EXPECT_EQ(go.GetComponent<Poison>(), &poison);
+  EXPECT_EQ(go.GetComponent<Health>(), &first);
+  Object::DestroyImmediate(first);
+  EXPECT_EQ(go.GetComponent<Health>(), &poison);
+  Object::Destroy(poison);
+  EXPECT_EQ(go.GetComponent<Health>(), &poison);  // until the end of the frame
+  world.Tick(0.02f);
+  EXPECT_EQ(go.GetComponent<Health>(), nullptr);
+  auto& added = go.AddComponent<Health>();
+  EXPECT_EQ(go.GetComponent<Health>(), &added);
+  Health* seen = &added;
+  go.AddComponent<Watcher>().seenAtDestroy = &seen;
+  Object::DestroyImmediate(go);  // `added` is being destroyed when the watcher asks
+  EXPECT_EQ(seen, nullptr);
+}
+
 TEST(GameObject, FindLooksUpActiveObjectsByNameOrPath) {
   World world;
   GameObject& canvas = GameObject::Create("Canvas");
