@@ -12,7 +12,17 @@
 namespace engine {
 
 namespace {
+
 constexpr std::uint64_t kLowHalf = 0xFFFFFFFFu;  // a pair key's second index
+
+// Half the shape's extent along a world axis: a sphere's radius, or a box's projection on the
+// axis (a long wall's interval is its own, not its bounding sphere's).
+float HalfWidth(const WorldShape& s, float Vector3::*axis) {
+  if (!s.isBox) return s.radius;
+  return std::fabs(s.axis[0].*axis) * s.halfExtents[0] + std::fabs(s.axis[1].*axis) * s.halfExtents[1] +
+         std::fabs(s.axis[2].*axis) * s.halfExtents[2];
+}
+
 }  // namespace
 
 PhysicsWorld* PhysicsWorld::delivering_ = nullptr;
@@ -94,11 +104,12 @@ void PhysicsWorld::RefreshProxies() {
     const WorldShape& s = c.cache_.shape;
     // Widened a little so that rounding never sweeps out a pair the exact test would accept.
     const float margin = 1e-5f * (std::fabs(s.center.x) + std::fabs(s.center.z) + s.radius) + 1e-6f;
-    const float reach = s.radius + margin;
-    p.minX = s.center.x - reach;
-    p.maxX = s.center.x + reach;
-    p.minZ = s.center.z - reach;
-    p.maxZ = s.center.z + reach;
+    const float reachX = HalfWidth(s, &Vector3::x) + margin;
+    const float reachZ = HalfWidth(s, &Vector3::z) + margin;
+    p.minX = s.center.x - reachX;
+    p.maxX = s.center.x + reachX;
+    p.minZ = s.center.z - reachZ;
+    p.maxZ = s.center.z + reachZ;
     if (!std::isfinite(p.minX + p.maxX + p.minZ + p.maxZ)) {
       // Tested against everything; the exact test decides.
       p.minX = p.minZ = -kInf;
