@@ -146,7 +146,7 @@ void PhysicsWorld::SweepPairs() {
       ++swept;
       if (!a.trigger && !b.trigger) continue;
       if (a.owner == b.owner) continue;
-      if (!a.moved && !b.moved) continue;  // carried over by CollectFound
+      if (!a.moved && !b.moved) continue;  // carried over by BuildEvents
       ++tests;
       if (Overlaps(a.collider->cache_.shape, b.collider->cache_.shape))
         tested_.push_back(ai < bi ? (PairKey{ai} << 32) | bi : (PairKey{bi} << 32) | ai);
@@ -157,38 +157,35 @@ void PhysicsWorld::SweepPairs() {
   for (Proxy& p : proxies_) p.settled = true;
 }
 
-void PhysicsWorld::CollectFound() {
-  std::sort(tested_.begin(), tested_.end());
-  // A pair of two colliders that did not move since the last step keeps that step's answer: it
-  // overlaps now exactly when it is in the last step's list (whose order it keeps).
-  carried_.clear();
-  for (const PairKey k : pairs_)
-    if (!proxies_[k >> 32].moved && !proxies_[k & kLowHalf].moved) carried_.push_back(k);
-  found_.resize(tested_.size() + carried_.size());
-  std::merge(tested_.begin(), tested_.end(), carried_.begin(), carried_.end(), found_.begin());
-}
-
 void PhysicsWorld::BuildEvents() {
-  // Both lists in registration order: a pair in both stays; one only in the old list exits.
+  // One merge in registration order of the last step's pairs with the pairs the exact test found
+  // now. An old pair of two unmoved colliders still overlaps and stays; any other old pair stays
+  // when it was found again and exits otherwise; a found pair not in the old list enters.
+  std::sort(tested_.begin(), tested_.end());
   events_.clear();
   exits_.clear();
-  const auto separated = [this](PairKey k) {
-    Collider* a = colliders_[k >> 32];
-    Collider* b = colliders_[k & kLowHalf];
-    if (b->instanceId() < a->instanceId()) std::swap(a, b);
-    exits_.push_back({a->instanceId(), b->instanceId(), a, b});
-  };
-  auto old = pairs_.begin();
-  for (const PairKey k : found_) {
-    while (old != pairs_.end() && *old < k) separated(*old++);
-    Contact kind = Contact::Enter;
-    if (old != pairs_.end() && *old == k) {
-      kind = Contact::Stay;
-      ++old;
-    }
+  found_.clear();
+  const auto overlapping = [this](PairKey k, Contact kind) {
+    found_.push_back(k);
     events_.push_back({colliders_[k >> 32], colliders_[k & kLowHalf], kind});
+  };
+  auto tested = tested_.begin();
+  const auto testedEnd = tested_.end();
+  for (const PairKey old : pairs_) {
+    for (; tested != testedEnd && *tested < old; ++tested) overlapping(*tested, Contact::Enter);
+    if (!proxies_[old >> 32].moved && !proxies_[old & kLowHalf].moved) {
+      overlapping(old, Contact::Stay);
+    } else if (tested != testedEnd && *tested == old) {
+      overlapping(old, Contact::Stay);
+      ++tested;
+    } else {
+      Collider* a = colliders_[old >> 32];
+      Collider* b = colliders_[old & kLowHalf];
+      if (b->instanceId() < a->instanceId()) std::swap(a, b);
+      exits_.push_back({a->instanceId(), b->instanceId(), a, b});
+    }
   }
-  for (; old != pairs_.end(); ++old) separated(*old);
+  for (; tested != testedEnd; ++tested) overlapping(*tested, Contact::Enter);
   std::sort(exits_.begin(), exits_.end(),
             [](const Exit& x, const Exit& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; });
   for (const Exit& e : exits_) events_.push_back({e.first, e.second, Contact::Exit});
@@ -253,7 +250,6 @@ void PhysicsWorld::FixedStep() {
   MoveBodies();
   RefreshProxies();
   SweepPairs();
-  CollectFound();
   BuildEvents();
   DeliverEvents();
 }

@@ -92,8 +92,7 @@ class PhysicsWorld final : public WorldSystem {
   void MoveBodies();
   void RefreshProxies();
   void SweepPairs();
-  // The step's overlapping pairs, in registration order, into found_.
-  void CollectFound();
+  // The step's overlapping pairs (found_, then pairs_) and its events.
   void BuildEvents();
   void DeliverEvents();
   [[nodiscard]] static std::uint8_t CallbackBit(Contact kind);
@@ -109,7 +108,6 @@ class PhysicsWorld final : public WorldSystem {
   std::vector<Proxy> proxies_;     // by registration index, as colliders_
   std::vector<SweepEntry> order_;  // sorted by minX
   std::vector<PairKey> tested_;    // found overlapping by the exact test in this step
-  std::vector<PairKey> carried_;   // kept from the last step (both unmoved)
   std::vector<PairKey> found_;     // overlapping in this step, sorted
   std::vector<Exit> exits_;        // pairs of the last step that separated
   std::vector<Event> events_;      // filled and emptied within a step
