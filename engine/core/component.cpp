@@ -101,15 +101,18 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
   e.owner = this;
   e.routine = std::move(routine);
   ++routineEntries_;
+  w.routinesChanged_ = true;
   e.Step();
   return {e.id};
 }
 
 void Component::StopCoroutine(RoutineHandle handle) {
   if (!handle.valid() || !owner_) return;
-  detail::ForEachEntryOf(owner_->world_->routines_, this, routineEntries_, [id = handle.id](detail::RoutineEntry& r) {
+  World& w = *owner_->world_;
+  detail::ForEachEntryOf(w.routines_, this, routineEntries_, [&w, id = handle.id](detail::RoutineEntry& r) {
     if (r.id != id) return true;
     r.stopped = true;
+    w.routinesChanged_ = true;
     return false;
   });
 }

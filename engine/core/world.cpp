@@ -230,6 +230,7 @@ void World::EndTimers(const Component& c) {
 }
 
 void World::EndRoutines(const Component& c) {
+  if (c.routineEntries_ != 0) routinesChanged_ = true;
   detail::ForEachEntryOf(routines_, &c, c.routineEntries_, [](detail::RoutineEntry& r) {
     r.stopped = true;
     return true;
@@ -238,6 +239,7 @@ void World::EndRoutines(const Component& c) {
 
 void World::OrphanTasks(const Component& c) {
   if (c.timerEntries_ != 0) timersChanged_ = true;
+  if (c.routineEntries_ != 0) routinesChanged_ = true;
   detail::ForEachEntryOf(timers_, &c, c.timerEntries_, [](detail::Timer& t) {
     t.ownerGone = true;
     return true;
@@ -486,6 +488,10 @@ void World::RunTimers() {
 }
 
 void World::RunRoutines() {
+  if (!routinesChanged_ && clock_.time + kTimeEpsilon < nextRoutineGameTime_ &&
+      clock_.unscaledTime + kTimeEpsilon < nextRoutineRealTime_)
+    return;
+  routinesChanged_ = true;  // until the pass completes
   const std::size_t n = routines_.size();
   for (std::size_t i = 0; i < n && i < routines_.size(); ++i) {
     detail::RoutineEntry* e = routines_[i].get();
@@ -497,11 +503,28 @@ void World::RunRoutines() {
     if (!e->Ready(clock_.time, clock_.unscaledTime, clock_.frameCount)) continue;
     e->Step();
   }
-  std::erase_if(routines_, [](const std::unique_ptr<detail::RoutineEntry>& e) {
-    if (e->running || !(e->stopped || e->done)) return false;
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  double nextGame = kNever, nextReal = kNever;
+  std::erase_if(routines_, [&](const std::unique_ptr<detail::RoutineEntry>& e) {
+    if (e->running || !(e->stopped || e->done)) {
+      // Only waits for a time let the pass be skipped (a NaN time never does).
+      const detail::RoutineWait& w = e->wait;
+      double* next = w.kind == detail::WaitKind::GameTime   ? &nextGame
+                     : w.kind == detail::WaitKind::RealTime ? &nextReal
+                                                            : nullptr;
+      if (!next || std::isnan(w.until)) {
+        nextGame = -kNever;
+      } else {
+        *next = std::min(*next, w.until);
+      }
+      return false;
+    }
     if (!e->ownerGone) --e->owner->routineEntries_;
     return true;
   });
+  nextRoutineGameTime_ = nextGame;
+  nextRoutineRealTime_ = nextReal;
+  routinesChanged_ = false;
 }
 
 void World::RunTweens() {

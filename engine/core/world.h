@@ -207,6 +207,11 @@ class World {
   bool timersChanged_ = true;
   double nextTimerDue_ = 0.0;
   std::vector<std::unique_ptr<detail::RoutineEntry>> routines_;
+  // RunRoutines likewise while every routine waits for a time not yet reached (the earliest
+  // game and real times below) and none was started or ended since its last pass.
+  bool routinesChanged_ = true;
+  double nextRoutineGameTime_ = 0.0;
+  double nextRoutineRealTime_ = 0.0;
   std::vector<detail::TweenState> tweens_;  // by id, ascending
   std::uint64_t nextTaskId_ = 1;
   std::uint64_t lifecycleCalls_ = 0;  // Awake/OnEnable/OnDisable calls so far, which may change activity

@@ -260,6 +260,29 @@ TEST(Component, TimersAndRoutinesMayStartManyMoreFromTheirOwnCall) {
   EXPECT_EQ(std::count(w.log.begin(), w.log.end(), "resumed"), 201);
 }
 
+// Frames in which every routine waits for a later time are passed over; routines started or
+// stopped meanwhile, and waits of other kinds, still count.
+TEST(Component, RoutinesStartedOrStoppedWhileAllWaitTakeEffect) {
+  World world;
+  auto& w = GameObject::Create("w").AddComponent<Walker>();
+  w.StartCoroutine(w.Wait(5.0f));
+  RunTo(world, 1.0f);
+  w.StartCoroutine(w.Forever());
+  world.Tick(0.1f);
+  world.Tick(0.1f);
+  EXPECT_EQ(std::count(w.log.begin(), w.log.end(), "tick"), 3);
+  w.StopAllCoroutines();  // the 5 s wait too
+  bool flag = false;
+  w.StartCoroutine(w.Until(&flag));
+  world.Tick(0.1f);
+  flag = true;
+  world.Tick(0.1f);
+  EXPECT_EQ(w.log.back(), "until@" + std::to_string(Time::frameCount()));
+  RunTo(world, 7.0f);
+  EXPECT_EQ(std::count(w.log.begin(), w.log.end(), "tick"), 3);
+  EXPECT_EQ(std::count_if(w.log.begin(), w.log.end(), [](const std::string& l) { return l.starts_with("after"); }), 0);
+}
+
 TEST(Component, StartCoroutineOnAnInactiveComponentDoesNothing) {
   World world;
   GameObject& go = GameObject::Create("w");
