@@ -4,17 +4,6 @@
 
 namespace engine {
 
-float Vector3::Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
-
-Vector3 Vector3::LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
-
-Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDelta) {
-  const Vector3 d = target - current;
-  const float dist = d.magnitude();
-  if (dist <= maxDelta || dist == 0.0f) return target;
-  return current + d / dist * maxDelta;
-}
-
 float Vector3::Angle(Vector3 from, Vector3 to) {
   const float denom = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
   if (denom < 1e-15f) return 0.0f;

@@ -96,6 +96,17 @@ inline Vector3 Vector3::normalized() const {
   return m > 1e-5f ? *this / m : Vector3::zero();
 }
 
+inline float Vector3::Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
+
+inline Vector3 Vector3::LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+
+inline Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDelta) {
+  const Vector3 d = target - current;
+  const float dist = d.magnitude();
+  if (dist <= maxDelta || dist == 0.0f) return target;
+  return current + d / dist * maxDelta;
+}
+
 inline Quaternion Quaternion::normalized() const {
   const float m = std::sqrt(x * x + y * y + z * z + w * w);
   if (m < 1e-12f) return identity();
