@@ -5,8 +5,7 @@
 
 namespace infra {
 
-SceneObjectPool* SceneObjectPool::Adopt(SceneObjectPool* pool, const engine::GameObject& templateObject,
-                                        int maxCount) {
+SceneObjectPool* SceneObjectPool::Adopt(SceneObjectPool* pool, const engine::GameObject& templateObject, int maxCount) {
   if (pool) {
     if (pool->Template() != &templateObject) pool->SetTemplate(const_cast<engine::GameObject*>(&templateObject));
     pool->SetMaxCount(maxCount);

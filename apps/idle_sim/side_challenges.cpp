@@ -20,7 +20,8 @@ double SideChallenges::ShownDamage() {
   const game::LevelConfig* row = game::LevelConfig::ConfigMap().find(won);
   if (row == nullptr) return 0.0;
   m_shownFor = won;
-  m_shown = static_cast<double>(GqRules::kWaveSize) * static_cast<double>(row->bosshp) * GqRules::ChallengeHpFactor(won);
+  m_shown =
+      static_cast<double>(GqRules::kWaveSize) * static_cast<double>(row->bosshp) * GqRules::ChallengeHpFactor(won);
   return m_shown;
 }
 

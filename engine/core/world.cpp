@@ -147,9 +147,7 @@ void World::NoteCallable(const Component& c) {
   }
 }
 
-void World::RefreshComponent(Component& c) {
-  RefreshComponent(c, c.owner_ && c.owner_->activeInHierarchy());
-}
+void World::RefreshComponent(Component& c) { RefreshComponent(c, c.owner_ && c.owner_->activeInHierarchy()); }
 
 void World::RefreshComponent(Component& c, bool objectActive) {
   const GameObject* go = c.owner_;

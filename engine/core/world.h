@@ -157,7 +157,7 @@ class World {
   void FreeObject(GameObject& go);
   void UnregisterComponent(Component& c);
   void NoteCallable(const Component& c);  // after started_ or callbacksEnabled_ changed
-  void EndComponentTasks(Component& c);  // timers and routines
+  void EndComponentTasks(Component& c);   // timers and routines
   void EndTimers(const Component& c);
   void EndRoutines(const Component& c);
   void OrphanTasks(const Component& c);  // the component is being freed

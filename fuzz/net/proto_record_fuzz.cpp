@@ -15,9 +15,17 @@ namespace {
 
 using net::detail::RecordPath;
 
-constexpr const char* kTypes[] = {"Net.Share.OperationList", "Net.Share.Operation", "Net.Vector2", "Net.Vector3",
-                                  "Net.Vector4", "Net.Quaternion", "Net.Rect", "Net.Color", "Net.Color32",
-                                  "Net.Matrix4x4", "Net.Share.Data"};
+constexpr const char* kTypes[] = {"Net.Share.OperationList",
+                                  "Net.Share.Operation",
+                                  "Net.Vector2",
+                                  "Net.Vector3",
+                                  "Net.Vector4",
+                                  "Net.Quaternion",
+                                  "Net.Rect",
+                                  "Net.Color",
+                                  "Net.Color32",
+                                  "Net.Matrix4x4",
+                                  "Net.Share.Data"};
 
 net::Bytes Write(const net::Value& v, RecordPath path) {
   net::ProtoWriter out;

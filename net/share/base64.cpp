@@ -75,8 +75,7 @@ bool Decode(const std::uint8_t* text, std::size_t chars, Bytes& out) {
   for (std::size_t i = 0; i < full; i += 4, o += 3) {
     const std::uint8_t* p = text + i * Unit;
     if constexpr (Unit == 2) high |= p[1] | p[3] | p[5] | p[7];
-    const std::uint32_t n =
-        kDigits[0][p[0]] | kDigits[1][p[Unit]] | kDigits[2][p[2 * Unit]] | kDigits[3][p[3 * Unit]];
+    const std::uint32_t n = kDigits[0][p[0]] | kDigits[1][p[Unit]] | kDigits[2][p[2 * Unit]] | kDigits[3][p[3 * Unit]];
     bad |= n;
     o[0] = static_cast<std::uint8_t>(n >> 16);
     o[1] = static_cast<std::uint8_t>(n >> 8);

@@ -61,7 +61,8 @@ struct ProtoMember<M, std::enable_if_t<std::is_arithmetic_v<M> || std::is_enum_v
   static void WriteItem(ProtoWriter& out, const TypeInfo&, int field, M v, int) {
     if constexpr (std::is_same_v<M, float>) out.FloatField(field, v);
     else if constexpr (std::is_same_v<M, double>) out.DoubleField(field, v);
-    else if constexpr (std::is_enum_v<M>) out.VarintField(field, static_cast<std::uint64_t>(static_cast<std::int64_t>(v)));
+    else if constexpr (std::is_enum_v<M>)
+      out.VarintField(field, static_cast<std::uint64_t>(static_cast<std::int64_t>(v)));
     else if constexpr (std::is_signed_v<M>) out.VarintField(field, static_cast<std::uint64_t>(std::int64_t{v}));
     else out.VarintField(field, std::uint64_t{v});  // booleans, characters, unsigned
   }
@@ -148,8 +149,7 @@ struct ProtoRepeated {
     const TypeInfo& element = Element(type);
     for (const E& item : v) ProtoMember<E>::WriteItem(out, element, field, item, depth);
   }
-  static void Read(ProtoReader& in, const TypeInfo& type, std::uint32_t wireType, Container& v, bool first,
-                   int depth) {
+  static void Read(ProtoReader& in, const TypeInfo& type, std::uint32_t wireType, Container& v, bool first, int depth) {
     if (first) v.clear();
     ProtoMember<E>::ReadItem(in, Element(type), wireType, v, depth);
   }

@@ -17,7 +17,8 @@ void RequireWritableRecord(const TypeInfo& type, int depth) {
   if (depth > kMaxProtoDepth) throw SerializeError("records nested too deeply");
   if (type.kind != TypeKind::Contract) throw SerializeError("type '" + type.name + "' has no Protocol Buffers layout");
   if (!Writable(type))
-    throw SerializeError("type '" + type.name + "' cannot be written: its argument array has no Protocol Buffers layout");
+    throw SerializeError("type '" + type.name +
+                         "' cannot be written: its argument array has no Protocol Buffers layout");
 }
 
 void WriteRecordDirect(const TypeInfo& type, const void* object, ProtoWriter& out, int depth) {

@@ -64,7 +64,7 @@ TEST(SingleClass, EachWorldAnswersForItself) {
   engine::World first;
   Pooler* ended = Pooler::Instance();
   engine::Object::DestroyImmediate(&ended->gameObject());  // the first world is quitting
-  engine::World second;  // now current
+  engine::World second;                                    // now current
   Pooler* other = Pooler::Instance();
   ASSERT_NE(other, nullptr);
   EXPECT_EQ(Pooler::Instance(), other);

@@ -240,14 +240,14 @@ TEST(World, PassesFollowCreationOrderAcrossRemovalsAndChangesDuringThePass) {
   m.victim = e;
   journal->clear();
   world.Tick(kFrame);  // m removes e (not yet called) and makes "new" during Update
-  EXPECT_EQ(*journal, (Journal{"d:Start@3", "e:Start@3", "a:Update@3", "c:Update@3", "meddler:Update",
-                               "e:OnDisable@3", "e:OnDestroy@3", "new:Awake@3", "new:OnEnable@3", "d:Update@3",
-                               "a:LateUpdate@3", "late", "c:LateUpdate@3", "d:LateUpdate@3"}));
+  EXPECT_EQ(*journal, (Journal{"d:Start@3", "e:Start@3", "a:Update@3", "c:Update@3", "meddler:Update", "e:OnDisable@3",
+                               "e:OnDestroy@3", "new:Awake@3", "new:OnEnable@3", "d:Update@3", "a:LateUpdate@3", "late",
+                               "c:LateUpdate@3", "d:LateUpdate@3"}));
   journal->clear();
   world.Tick(kFrame);
-  EXPECT_EQ(*journal, (Journal{"new:Start@4", "a:Update@4", "c:Update@4", "meddler:Update", "d:Update@4",
-                               "new:Update@4", "a:LateUpdate@4", "late", "c:LateUpdate@4", "d:LateUpdate@4",
-                               "new:LateUpdate@4"}));
+  EXPECT_EQ(*journal,
+            (Journal{"new:Start@4", "a:Update@4", "c:Update@4", "meddler:Update", "d:Update@4", "new:Update@4",
+                     "a:LateUpdate@4", "late", "c:LateUpdate@4", "d:LateUpdate@4", "new:LateUpdate@4"}));
 }
 
 TEST(World, ComponentEnabledOrDisabledEarlierInAPassIsCalledOrSkippedInIt) {

@@ -24,9 +24,14 @@ Bytes EncodeUtf16(const Bytes& bytes) {
 }
 
 TEST(Base64, EncodesTheStandardVectorsAsTextAndUtf16) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xFF\xEF\xBE", "/+++"}};
+  const std::vector<std::pair<std::string, std::string>> cases = {{"", ""},
+                                                                  {"f", "Zg=="},
+                                                                  {"fo", "Zm8="},
+                                                                  {"foo", "Zm9v"},
+                                                                  {"foob", "Zm9vYg=="},
+                                                                  {"fooba", "Zm9vYmE="},
+                                                                  {"foobar", "Zm9vYmFy"},
+                                                                  {"\xFF\xEF\xBE", "/+++"}};
   for (const auto& [plain, text] : cases) {
     EXPECT_EQ(Base64Encode(Ascii(plain)), text);
     EXPECT_EQ(EncodeUtf16(Ascii(plain)), Utf16(text)) << text;

@@ -149,11 +149,20 @@ Color HexColor() {
 // Values of every record with direct forms, and of some without.
 std::vector<Value> Samples() {
   Register();
-  return {ToValue(FullSample()),         ToValue(Sample()),          ToValue(SampleOperations()),
-          ToValue(OperationList()),      ToValue(Operation(7)),      ToValue(Vector2(1.5f, -2)),
-          ToValue(Vector4(1, 2, 3, 4)),  ToValue(Quaternion()),      ToValue(Rect(1, 2, 30, 40)),
-          ToValue(HexColor()),           ToValue(Color32(1, 2, 3, 0)), ToValue(Matrix4x4::identity()),
-          ToValue(Data("System.Int32", {8, 1})), ToValue(WithMap{4, {{1, 2}}})};
+  return {ToValue(FullSample()),
+          ToValue(Sample()),
+          ToValue(SampleOperations()),
+          ToValue(OperationList()),
+          ToValue(Operation(7)),
+          ToValue(Vector2(1.5f, -2)),
+          ToValue(Vector4(1, 2, 3, 4)),
+          ToValue(Quaternion()),
+          ToValue(Rect(1, 2, 30, 40)),
+          ToValue(HexColor()),
+          ToValue(Color32(1, 2, 3, 0)),
+          ToValue(Matrix4x4::identity()),
+          ToValue(Data("System.Int32", {8, 1})),
+          ToValue(WithMap{4, {{1, 2}}})};
 }
 
 TEST(ProtoRecord, DirectFormsCoverTheFrameworkRecords) {
@@ -226,13 +235,14 @@ TEST(ProtoRecord, RepeatedOccurrencesReadAsTheValueWalkReadsThem) {
       {&sample, {0x52, 0x04, 0x00, 0x7F, 0x80, 0x01, 0x50, 0x05}},  // numbers packed, then one more
       {&sample, {0x8A, 0x01, 0x04, 0x00, 0x00, 0xC0, 0x3F}},        // packed floats
       {&sample, {0x52, 0x02, 0x01}},                                // a packed run cut short
-      {&sample, {0x5A, 0x05, 0x0D, 0x00, 0x00, 0x80, 0x3F, 0x5A, 0x05, 0x15, 0x00, 0x00, 0x80,
-                 0x3F}},                                            // origin twice: replaced, not merged
-      {&sample, {0x50, 0x01, 0x20, 0x02, 0x50, 0x03}},              // a list interleaved with a number
-      {&list, {0x12, 0x00, 0x08, 0x05, 0x12, 0x02, 0x10, 0x01}},    // operations around the frame
-      {&list, {0x12, 0x03, 0x10, 0x01}},                            // a sub-message longer than the rest
-      {&list, {0x12, 0x02, 0x10, 0x01, 0x00}},                      // field number 0
-      {&list, {0x10, 0x01}},                                        // operations as a varint
+      {&sample,
+       {0x5A, 0x05, 0x0D, 0x00, 0x00, 0x80, 0x3F, 0x5A, 0x05, 0x15, 0x00, 0x00, 0x80,
+        0x3F}},                                                   // origin twice: replaced, not merged
+      {&sample, {0x50, 0x01, 0x20, 0x02, 0x50, 0x03}},            // a list interleaved with a number
+      {&list, {0x12, 0x00, 0x08, 0x05, 0x12, 0x02, 0x10, 0x01}},  // operations around the frame
+      {&list, {0x12, 0x03, 0x10, 0x01}},                          // a sub-message longer than the rest
+      {&list, {0x12, 0x02, 0x10, 0x01, 0x00}},                    // field number 0
+      {&list, {0x10, 0x01}},                                      // operations as a varint
   };
   for (const auto& [type, bytes] : cases)
     EXPECT_EQ(ReadBack(*type, bytes, RecordPath::Direct), ReadBack(*type, bytes, RecordPath::Values))
