@@ -12,6 +12,8 @@ namespace engine {
 
 namespace {
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Quaternion q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 }  // namespace
 
 Collider::~Collider() { PhysicsWorld::Forget(*this); }
@@ -90,16 +92,26 @@ bool BoxBox(const WorldShape& a, const WorldShape& b) {
 
 }  // namespace
 
+Vector3 Collider::ShapeCenter() const {
+  const Transform& t = transform();
+  // With no offset this is the object's own (cached) position: turning and scaling the zero
+  // offset adds only zeros, of either sign, which no overlap test can tell apart.
+  if (center.x == 0.0f && center.y == 0.0f && center.z == 0.0f && Finite(t.localRotation()) &&
+      Finite(t.localScale()))
+    return t.position();
+  return t.TransformPoint(center);
+}
+
 WorldShape SphereCollider::ComputeShape() const {
   WorldShape s;
-  s.center = worldCenter();
+  s.center = ShapeCenter();
   s.radius = worldRadius();
   return s;
 }
 
 WorldShape BoxCollider::ComputeShape() const {
   WorldShape s;
-  s.center = worldCenter();
+  s.center = ShapeCenter();
   s.isBox = true;
   const Quaternion r = worldRotation();
   const Vector3 e = worldHalfExtents();

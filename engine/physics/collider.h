@@ -53,6 +53,8 @@ class Collider : public Component {
   Collider() = default;
   Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger), center(other.center) {}
   [[nodiscard]] virtual WorldShape ComputeShape() const = 0;
+  // The centre for the shape: worldCenter(), up to the signs of zeros.
+  [[nodiscard]] Vector3 ShapeCenter() const;
   // The shape's own size fields as three numbers (part of the cache key).
   [[nodiscard]] virtual Vector3 SizeKey() const = 0;
 
