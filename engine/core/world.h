@@ -31,8 +31,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/detail/tasks.h"
@@ -83,21 +81,16 @@ class World {
   template <class T>
   requires std::is_base_of_v<WorldSystem, T> T& Service() {
     if (T* found = FindService<T>()) return *found;
-    auto owned = std::make_unique<T>(*this);
-    T& ref = *owned;
-    serviceOrder_.push_back(owned.get());
-    services_.emplace(std::type_index(typeid(T)), std::move(owned));
-    return ref;
+    const std::size_t slot = detail::ServiceSlot<T>();
+    if (slot >= services_.size()) services_.resize(slot + 1);
+    services_[slot] = std::make_unique<T>(*this);
+    serviceOrder_.push_back(services_[slot].get());
+    return static_cast<T&>(*services_[slot]);
   }
   template <class T>
   [[nodiscard]] T* FindService() const {
     const std::size_t slot = detail::ServiceSlot<T>();
-    if (slot < servicesBySlot_.size() && servicesBySlot_[slot]) return static_cast<T*>(servicesBySlot_[slot]);
-    auto it = services_.find(std::type_index(typeid(T)));
-    if (it == services_.end()) return nullptr;
-    if (slot >= servicesBySlot_.size()) servicesBySlot_.resize(slot + 1, nullptr);
-    servicesBySlot_[slot] = it->second.get();
-    return static_cast<T*>(it->second.get());
+    return slot < services_.size() ? static_cast<T*>(services_[slot].get()) : nullptr;
   }
 
   // --- Scenes ---
@@ -217,9 +210,8 @@ class World {
   std::uint64_t lifecycleCalls_ = 0;  // Awake/OnEnable/OnDisable calls so far, which may change activity
   int fixedStepsLastFrame_ = 0;
   bool inTick_ = false;
-  std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> services_;
+  std::vector<std::unique_ptr<WorldSystem>> services_;  // by detail::ServiceSlot; null where none
   std::vector<WorldSystem*> serviceOrder_;
-  mutable std::vector<WorldSystem*> servicesBySlot_;  // by detail::ServiceSlot, filled on first look-up
 };
 
 }  // namespace engine

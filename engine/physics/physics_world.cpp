@@ -98,9 +98,11 @@ void PhysicsWorld::RefreshProxies() {
   for (Proxy& p : proxies_) {
     Collider& c = *p.collider;
     const bool changed = c.RefreshShape();
-    p.moved = changed || !p.settled || c.isTrigger != p.trigger;
+    const bool settled = p.settled;
+    p.moved = changed || !settled || c.isTrigger != p.trigger;
     p.trigger = c.isTrigger;
-    if (!changed && p.settled) continue;  // same shape as in the last step: same interval
+    p.settled = true;
+    if (!changed && settled) continue;  // same shape as in the last step: same interval
     const WorldShape& s = c.cache_.shape;
     // Widened a little so that rounding never sweeps out a pair the exact test would accept.
     const float margin = 1e-5f * (std::fabs(s.center.x) + std::fabs(s.center.z) + s.radius) + 1e-6f;
@@ -154,7 +156,6 @@ void PhysicsWorld::SweepPairs() {
   }
   swept_ = swept;
   pairTests_ = tests;
-  for (Proxy& p : proxies_) p.settled = true;
 }
 
 void PhysicsWorld::BuildEvents() {

@@ -67,7 +67,7 @@ class PhysicsWorld final : public WorldSystem {
     const GameObject* owner;
     bool trigger;
     bool moved;    // moved (or newly registered, or its trigger flag changed) since the last step
-    bool settled;  // already swept in an earlier step
+    bool settled;  // seen by an earlier step
   };
   // A proxy's place in the sweep order.
   struct SweepEntry {
